@@ -1,0 +1,32 @@
+#pragma once
+#include <string>
+
+namespace platform {
+
+// The environment values that choose the data directory, apart so tests can set them.
+struct DataDirEnv {
+    std::string xdgDataHome;
+    std::string home;
+    static DataDirEnv FromProcess();
+};
+
+struct DataDirResult {
+    std::string path;   // absolute, without a trailing slash; empty on failure
+    std::string error;  // a sentence for the player; empty on success
+    bool ok() const { return error.empty(); }
+};
+
+// Where the game keeps its files: `flagValue` (the --data-dir argument, empty when not
+// given), else $XDG_DATA_HOME/tritile, else $HOME/.local/share/tritile. A relative
+// XDG_DATA_HOME is ignored, as the XDG base directory rules ask. Returns an empty text when
+// no candidate is known.
+std::string ChooseDataDir(const std::string& flagValue, const DataDirEnv& env);
+
+// Chooses the directory, creates it with its parents and checks that a file can be created
+// in it.
+DataDirResult PrepareDataDir(const std::string& flagValue, const DataDirEnv& env = DataDirEnv::FromProcess());
+
+std::string PreferenceStorePath(const std::string& dataDir);  // <dir>/prefs.sqlite3
+std::string LogFilePath(const std::string& dataDir);          // <dir>/tritile.log
+
+}  // namespace platform

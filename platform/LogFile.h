@@ -1,0 +1,36 @@
+#pragma once
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace platform {
+
+// Appends every line of the game's log to a file, "[info] text" or "[error] text", one entry
+// per line, flushed as it is written so a crash loses nothing that was logged.
+class LogFile {
+public:
+    // Opens `path` for appending and adds the sink; the sink is removed when the LogFile is
+    // destroyed. A file already above kRotateBytes is first renamed to `<path>.old`
+    // (replacing an older one) so the log cannot grow without bound. Returns null and sets
+    // `error` when the file cannot be opened.
+    static std::unique_ptr<LogFile> Open(const std::string& path, std::string& error);
+
+    ~LogFile();
+    LogFile(const LogFile&) = delete;
+    LogFile& operator=(const LogFile&) = delete;
+
+    const std::string& Path() const { return path_; }
+
+    static constexpr long kRotateBytes = 1 << 20;
+
+private:
+    LogFile(std::string path, std::FILE* file);
+
+    std::string path_;
+    std::FILE* file_;
+    std::mutex mutex_;  // audio and other library threads may log too
+    int sinkId_ = 0;
+};
+
+}  // namespace platform

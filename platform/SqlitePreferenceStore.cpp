@@ -1,0 +1,365 @@
+#include "platform/SqlitePreferenceStore.h"
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <vector>
+
+#include "engine/Log.h"
+
+namespace platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+struct QueryResult {
+    int rc = SQLITE_OK;
+    std::string error;
+    Rows rows;
+    bool ok() const { return rc == SQLITE_OK; }
+};
+
+// Runs one SQL statement without parameters and collects its rows as text.
+QueryResult Query(sqlite3* db, const char* sql) {
+    QueryResult result;
+    sqlite3_stmt* stmt = nullptr;
+    result.rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    if (result.rc == SQLITE_OK) {
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            std::vector<std::string> row;
+            for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
+                auto text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+                row.emplace_back(text ? text : "");
+            }
+            result.rows.push_back(std::move(row));
+        }
+        result.rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
+    }
+    if (result.rc != SQLITE_OK) result.error = sqlite3_errmsg(db);
+    sqlite3_finalize(stmt);
+    return result;
+}
+
+bool IsBusy(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+// sqlite3's own message for a failed open is vague ("unable to open database file"); the
+// system's reason is what tells the player what to fix.
+std::string OpenFailure(sqlite3* db) {
+    std::string text = db ? sqlite3_errmsg(db) : "out of memory";
+    int sysErr = db ? sqlite3_system_errno(db) : 0;
+    if (sysErr != 0) text += std::string(" (") + std::strerror(sysErr) + ")";
+    return text;
+}
+
+std::string OneLine(std::string text) {
+    for (char& c : text) {
+        if (c == '\n' || c == '\r') c = ' ';
+    }
+    return text;
+}
+
+std::string UtcStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%S", &utc);
+    return buf;
+}
+
+bool Exists(const std::string& path) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path, ec));
+}
+
+void CloseDb(sqlite3*& db) {
+    if (db) sqlite3_close_v2(db);
+    db = nullptr;
+}
+
+void Configure(sqlite3* db) {
+    sqlite3_extended_result_codes(db, 1);
+    // Another running game may hold the write lock for a moment.
+    sqlite3_busy_timeout(db, 1000);
+}
+
+// Whether an open connection holds a store of ours. Returns an empty text when it does (or
+// when the database is empty and may be set up as one), else why not. Throws StoreError when
+// the file cannot be judged now (locked by another program).
+std::string Inspect(sqlite3* db, const std::string& path, bool& empty) {
+    empty = false;
+    auto check = Query(db, "PRAGMA integrity_check");
+    if (IsBusy(check.rc)) {
+        throw StoreError("The preference store " + path + " is locked by another program: " + check.error);
+    }
+    if (!check.ok()) return check.error;
+    if (check.rows.size() != 1 || check.rows[0].empty() || check.rows[0][0] != "ok") {
+        std::string detail;
+        for (size_t i = 0; i < check.rows.size() && i < 2; ++i) {
+            if (!check.rows[i].empty()) detail += (detail.empty() ? "" : "; ") + check.rows[i][0];
+        }
+        return "integrity check failed: " + detail;
+    }
+
+    auto objects = Query(db, "SELECT count(*) FROM sqlite_schema");
+    auto appId = Query(db, "PRAGMA application_id");
+    auto version = Query(db, "PRAGMA user_version");
+    for (auto* q : {&objects, &appId, &version}) {
+        if (!q->ok()) return q->error;
+        if (q->rows.size() != 1 || q->rows[0].size() != 1) return "unreadable database header";
+    }
+    if (objects.rows[0][0] == "0" && appId.rows[0][0] == "0") {
+        empty = true;
+        return {};
+    }
+    if (appId.rows[0][0] != std::to_string(SqlitePreferenceStore::kApplicationId)) {
+        return "not a preference store of this game";
+    }
+    if (version.rows[0][0] != std::to_string(SqlitePreferenceStore::kSchemaVersion)) {
+        return "unknown store version " + version.rows[0][0];
+    }
+    // cid, name, type, notnull, default, pk
+    auto columns = Query(db, "PRAGMA table_info(prefs)");
+    if (!columns.ok()) return columns.error;
+    const Rows expected = {{"0", "key", "TEXT", "1", "", "1"}, {"1", "value", "INTEGER", "1", "", "0"}};
+    if (columns.rows != expected) return "the table of values has an unexpected layout";
+    return {};
+}
+
+// Moves a damaged store and its journal files out of the way. Returns the new name.
+std::string SetAside(const std::string& path, const std::string& reason) {
+    std::string base = path + ".corrupt-" + UtcStamp();
+    std::string target = base;
+    for (int n = 2; Exists(target) || Exists(target + "-wal"); ++n) target = base + "-" + std::to_string(n);
+
+    std::error_code ec;
+    fs::rename(path, target, ec);
+    if (ec) {
+        throw StoreError("The preference store " + path + " is damaged (" + reason + ") and cannot be moved aside: " +
+                         ec.message());
+    }
+    // A leftover log would be replayed into the fresh file: it goes with the damaged one.
+    for (const char* suffix : {"-wal", "-journal"}) {
+        if (!Exists(path + suffix)) continue;
+        fs::rename(path + suffix, target + suffix, ec);
+        if (ec) fs::remove(path + suffix, ec);
+        if (ec) {
+            throw StoreError("The preference store " + path + " was damaged and its file " + path + suffix +
+                             " cannot be removed: " + ec.message());
+        }
+    }
+    fs::remove(path + "-shm", ec);  // derived from the log; sqlite rebuilds it
+    return target;
+}
+
+}  // namespace
+
+std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::string& path) {
+    sqlite3* db = nullptr;
+    std::string setAside;
+
+    if (Exists(path)) {
+        if (::access(path.c_str(), R_OK | W_OK) != 0) {
+            throw StoreError("Cannot read and write the preference store " + path + ": " + std::strerror(errno));
+        }
+        std::string reason;
+        int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        if (rc != SQLITE_OK) {
+            reason = OpenFailure(db);
+            CloseDb(db);
+        } else {
+            Configure(db);
+            // Closing a connection folds the write-ahead log into the main file; a file we
+            // reject must be set aside as it was found, so that waits until it passed.
+            sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+            bool empty = false;
+            try {
+                reason = Inspect(db, path, empty);
+            } catch (...) {
+                CloseDb(db);
+                throw;
+            }
+            if (reason.empty()) {
+                sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+            } else {
+                CloseDb(db);
+            }
+        }
+        if (!db) {
+            reason = OneLine(reason);
+            setAside = SetAside(path, reason);
+            engine::Log::Error("Preference store " + path + " is damaged (" + reason + "); moved it to " + setAside +
+                               " and started a fresh store");
+        }
+    }
+
+    if (!db) {
+        int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (rc != SQLITE_OK) {
+            std::string why = OpenFailure(db);
+            CloseDb(db);
+            throw StoreError("Cannot create the preference store " + path + ": " + why);
+        }
+        Configure(db);
+    }
+
+    // WAL keeps readers off the writer's back and makes each commit one appended, synced
+    // record; FULL syncs the log on every commit, so a write survives power loss too.
+    const char* setup[] = {
+        "PRAGMA journal_mode=WAL",
+        "PRAGMA synchronous=FULL",
+        "BEGIN IMMEDIATE",
+        "CREATE TABLE IF NOT EXISTS prefs (key TEXT NOT NULL PRIMARY KEY, value INTEGER NOT NULL) STRICT, "
+        "WITHOUT ROWID",
+        "PRAGMA application_id=1416784212",
+        "PRAGMA user_version=1",
+        "COMMIT",
+    };
+    static_assert(kApplicationId == 1416784212 && kSchemaVersion == 1, "keep the setup pragmas in step");
+    for (const char* sql : setup) {
+        auto result = Query(db, sql);
+        if (!result.ok()) {
+            std::string why = OpenFailure(db);
+            CloseDb(db);
+            throw StoreError("Cannot set up the preference store " + path + ": " + why);
+        }
+    }
+
+    std::unique_ptr<SqlitePreferenceStore> store(new SqlitePreferenceStore(path, db));
+    store->setAside_ = setAside;
+    store->Prepare();
+    store->LoadAll();
+    return store;
+}
+
+SqlitePreferenceStore::SqlitePreferenceStore(std::string path, sqlite3* db) : path_(std::move(path)), db_(db) {}
+
+SqlitePreferenceStore::~SqlitePreferenceStore() {
+    if (!pending_.empty()) Flush();
+    sqlite3_finalize(select_);
+    sqlite3_finalize(upsert_);
+    sqlite3_close_v2(db_);
+}
+
+void SqlitePreferenceStore::Prepare() {
+    auto prepare = [this](const char* sql, sqlite3_stmt** stmt) {
+        if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr) != SQLITE_OK) {
+            throw StoreError("Cannot use the preference store " + path_ + ": " + sqlite3_errmsg(db_));
+        }
+    };
+    prepare("SELECT value FROM prefs WHERE key = ?1", &select_);
+    prepare("INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value",
+            &upsert_);
+}
+
+void SqlitePreferenceStore::LoadAll() {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs", -1, &stmt, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            auto text = static_cast<const char*>(sqlite3_column_blob(stmt, 0));
+            std::string key(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
+            known_[key] = static_cast<int>(sqlite3_column_int64(stmt, 1));
+        }
+    }
+    sqlite3_finalize(stmt);
+}
+
+namespace {
+int ClampToInt(sqlite3_int64 v) {
+    if (v < INT_MIN) return INT_MIN;
+    if (v > INT_MAX) return INT_MAX;
+    return static_cast<int>(v);
+}
+}  // namespace
+
+bool SqlitePreferenceStore::Read(const std::string& key, int& value) const {
+    sqlite3_reset(select_);
+    sqlite3_bind_text(select_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    int rc = sqlite3_step(select_);
+    bool found = rc == SQLITE_ROW;
+    if (found) value = ClampToInt(sqlite3_column_int64(select_, 0));
+    std::string error = (rc == SQLITE_ROW || rc == SQLITE_DONE) ? "" : sqlite3_errmsg(db_);
+    sqlite3_reset(select_);
+    sqlite3_clear_bindings(select_);
+    if (!error.empty()) throw std::runtime_error(error);
+    return found;
+}
+
+int SqlitePreferenceStore::GetInt(const std::string& key) const {
+    if (auto it = pending_.find(key); it != pending_.end()) return it->second;
+    try {
+        int value = 0;
+        if (Read(key, value)) {
+            known_[key] = value;
+        } else {
+            known_.erase(key);
+        }
+        failing_ = false;
+        return value;
+    } catch (const std::exception& e) {
+        ReportFailure(std::string("cannot read \"") + key + "\": " + e.what());
+        auto it = known_.find(key);
+        return it == known_.end() ? 0 : it->second;
+    }
+}
+
+bool SqlitePreferenceStore::HasKey(const std::string& key) const {
+    if (pending_.count(key)) return true;
+    try {
+        int value = 0;
+        bool found = Read(key, value);
+        failing_ = false;
+        return found;
+    } catch (const std::exception& e) {
+        ReportFailure(std::string("cannot read \"") + key + "\": " + e.what());
+        return known_.count(key) != 0;
+    }
+}
+
+void SqlitePreferenceStore::SetInt(const std::string& key, int value) {
+    pending_[key] = value;
+    Flush();
+}
+
+bool SqlitePreferenceStore::Flush() {
+    // One autocommit statement per value: each is its own transaction, synced before step
+    // returns. A value that cannot be written stays pending, is still what GetInt answers,
+    // and is tried again with the next write.
+    for (auto it = pending_.begin(); it != pending_.end();) {
+        sqlite3_reset(upsert_);
+        sqlite3_bind_text(upsert_, 1, it->first.data(), static_cast<int>(it->first.size()), SQLITE_STATIC);
+        sqlite3_bind_int64(upsert_, 2, it->second);
+        int rc = sqlite3_step(upsert_);
+        std::string error = rc == SQLITE_DONE ? "" : sqlite3_errmsg(db_);
+        sqlite3_reset(upsert_);
+        sqlite3_clear_bindings(upsert_);
+        if (!error.empty()) {
+            ReportFailure("cannot save \"" + it->first + "\" = " + std::to_string(it->second) + ": " + error);
+            return false;
+        }
+        known_[it->first] = it->second;
+        it = pending_.erase(it);
+    }
+    failing_ = false;
+    return true;
+}
+
+void SqlitePreferenceStore::ReportFailure(const std::string& what) const {
+    if (failing_) return;
+    failing_ = true;
+    engine::Log::Error("Preference store " + path_ + ": " + OneLine(what));
+}
+
+}  // namespace platform

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages that building, playing and testing need.
+# Does nothing when all of them are present. Set TRITILE_SKIP_SETUP=1 to skip this step
+# on a machine whose packages you manage yourself.
+set -euo pipefail
+
+PACKAGES=(
+  build-essential cmake pkg-config
+  libsdl2-dev libsdl2-mixer-dev libglm-dev libstb-dev libfreetype-dev libsqlite3-dev
+  libgles-dev libegl-dev nlohmann-json3-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth mesa-utils
+  fonts-noto-core fonts-noto-color-emoji fonts-symbola fonts-dejavu-core fonts-wqy-microhei
+)
+
+say() { printf 'setup: %s\n' "$*" >&2; }
+
+if [[ "${TRITILE_SKIP_SETUP:-0}" == 1 ]]; then
+  exit 0
+fi
+
+if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then
+  say "this step expects Debian 12 (dpkg and apt-get were not found)."
+  say "Install the equivalents of these packages yourself, then rerun with TRITILE_SKIP_SETUP=1:"
+  say "  ${PACKAGES[*]}"
+  exit 1
+fi
+
+missing=()
+for pkg in "${PACKAGES[@]}"; do
+  # "installed" only: a removed package can leave its configuration behind and still be listed.
+  status="$(dpkg-query -W -f='${db:Status-Status}' "$pkg" 2>/dev/null || true)"
+  if [[ "$status" != installed ]]; then
+    missing+=("$pkg")
+  fi
+done
+
+if ((${#missing[@]} == 0)); then
+  exit 0
+fi
+
+install_line="apt-get update && apt-get install -y ${missing[*]}"
+say "missing packages: ${missing[*]}"
+
+if [[ "$(id -u)" == 0 ]]; then
+  run=()
+elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+  run=(sudo -n)
+else
+  say "cannot install them: not root, and sudo is not available without a password."
+  say "Run this as root, then try again:"
+  printf '  %s\n' "$install_line" >&2
+  exit 1
+fi
+
+export DEBIAN_FRONTEND=noninteractive
+apt_opts=(-o DPkg::Lock::Timeout=300 -o Dpkg::Options::=--force-confdef -o Dpkg::Options::=--force-confold)
+
+say "running apt-get update"
+"${run[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "${apt_opts[@]}" update </dev/null
+
+# A Node.js from outside Debian may be installed here; Debian's nodejs/npm would fight it.
+plan="$("${run[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "${apt_opts[@]}" install -s "${missing[@]}" </dev/null)"
+if grep -Eq '^Inst (nodejs|npm) ' <<<"$plan"; then
+  say "refusing: installing ${missing[*]} would also install Debian's nodejs or npm."
+  exit 1
+fi
+
+say "installing ${missing[*]}"
+"${run[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "${apt_opts[@]}" install -y "${missing[@]}" </dev/null
