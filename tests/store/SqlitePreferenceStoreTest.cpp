@@ -122,6 +122,7 @@ struct DamagedCase {
     const char* name;
     std::function<void(const std::string& path)> make;
 };
+void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.name; }
 
 class DamagedStoreTest : public StoreTest, public ::testing::WithParamInterface<DamagedCase> {};
 
@@ -133,7 +134,7 @@ TEST_P(DamagedStoreTest, IsMovedAsideWithOneErrorAndAFreshStoreWorks) {
     // The stamp must be UTC even where local time differs.
     const char* oldTz = std::getenv("TZ");
     std::string savedTz = oldTz ? oldTz : "";
-    setenv("TZ", "Asia/Tokyo", 1);
+    setenv("TZ", "JST-9", 1);  // POSIX form: needs no time zone files
     tzset();
     std::time_t before = std::time(nullptr);
 
