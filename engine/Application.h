@@ -1,0 +1,31 @@
+#pragma once
+#include <string>
+
+namespace engine {
+
+enum class SystemLanguage { English, ChineseSimplified, ChineseTraditional, Chinese, Other };
+
+// Facts about the running program and its device.
+class Application {
+public:
+    static SystemLanguage systemLanguage() { return language_; }
+    static void SetSystemLanguage(SystemLanguage l) { language_ = l; }
+    // From a locale such as "zh_CN", "zh-Hant-TW", "en_US.UTF-8".
+    static SystemLanguage LanguageFromLocale(const std::string& locale);
+    static const char* LanguageName(SystemLanguage l);
+
+    static void Quit();
+    static bool isQuitting();
+
+    // Where the game's data lives (store, log, editor file); set by the application at start.
+    static const std::string& persistentDataPath() { return dataPath_; }
+    static void SetPersistentDataPath(const std::string& p) { dataPath_ = p; }
+
+    static int targetFrameRate;
+
+private:
+    static inline SystemLanguage language_ = SystemLanguage::English;
+    static inline std::string dataPath_ = ".";
+};
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace engine {
+
+class RenderTexture;
+
+// A camera looks along its object's +z. Its matrices follow the OpenGL convention (camera space
+// looks along -z, clip depth in [-1, 1]) so reflection and oblique-projection formulas apply as
+// they are usually written.
+class Camera : public Component {
+public:
+    Camera();
+    ~Camera() override;
+
+    float fieldOfView = 60.0f;  // vertical, degrees
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000.0f;
+    bool orthographic = false;
+    float orthographicSize = 5.0f;
+    float depth = 0.0f;           // cameras draw in increasing depth
+    unsigned cullingMask = ~0u;   // bit per layer
+    Vector4 backgroundColor{0.12f, 0.2f, 0.22f, 1.0f};
+    bool clearColor = true;       // false: keep what earlier cameras drew, clear depth only
+    std::shared_ptr<RenderTexture> targetTexture;
+
+    // Width over height of what it draws into: the render target, else the screen.
+    float aspect() const;
+
+    Matrix4 worldToCameraMatrix() const;
+    void SetWorldToCameraMatrix(const Matrix4& m);
+    void ResetWorldToCameraMatrix() { customView_ = false; }
+    Matrix4 projectionMatrix() const;
+    void SetProjectionMatrix(const Matrix4& m);
+    void ResetProjectionMatrix() { customProjection_ = false; }
+    // Projection whose near plane is the given camera-space plane (x, y, z, w), for mirrors.
+    Matrix4 CalculateObliqueMatrix(const Vector4& clipPlaneCameraSpace) const;
+
+    // Screen points are pixels from the bottom-left corner of the target.
+    Ray ScreenPointToRay(const Vector3& screenPoint) const;
+    // x, y in pixels from the bottom-left; z the distance in front of the camera in world units.
+    Vector3 WorldToScreenPoint(const Vector3& world) const;
+    Vector3 ViewportToScreen(const Vector3& viewport) const;
+    float pixelWidth() const;
+    float pixelHeight() const;
+
+    // The first enabled camera on an active object tagged "MainCamera".
+    static Camera* main();
+    static const std::vector<Camera*>& allCameras();
+    // The camera being rendered (inside the before-render steps).
+    static Camera* current() { return current_; }
+    static void SetCurrent(Camera* c) { current_ = c; }
+
+private:
+    bool customView_ = false;
+    bool customProjection_ = false;
+    Matrix4 view_{1.0f};
+    Matrix4 projection_{1.0f};
+    static inline Camera* current_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+#include "engine/Material.h"
+
+#include "engine/RenderState.h"
+#include "engine/RenderTexture.h"
+
+namespace engine {
+
+void Material::SetTexture(const std::string& property, std::shared_ptr<RenderTexture> texture) {
+    renderTextures_[property] = std::move(texture);
+    RenderState::MarkChanged();
+}
+
+std::shared_ptr<RenderTexture> Material::GetRenderTexture(const std::string& property) const {
+    auto it = renderTextures_.find(property);
+    return it == renderTextures_.end() ? nullptr : it->second;
+}
+
+void Material::SetColor(const Vector4& c) {
+    color = c;
+    RenderState::MarkChanged();
+}
+
+void Material::SetFloat(const std::string& property, float value) {
+    floats[property] = value;
+    RenderState::MarkChanged();
+}
+
+}  // namespace engine

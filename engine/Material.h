@@ -1,0 +1,38 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/Asset.h"
+#include "engine/Math.h"
+
+namespace engine {
+
+class Texture;
+class RenderTexture;
+
+// How a surface looks: a shader by name, a colour, a main texture and named texture and number
+// properties ("_ReflectionTex"). Materials are shared: changing one changes every user.
+class Material : public Asset {
+public:
+    explicit Material(std::string name = "Material", std::string shader = "lit")
+        : Asset(std::move(name)), shader(std::move(shader)) {}
+
+    std::string shader;  // "lit", "unlit", "sprite", "particle", "mirror", "tile"
+    Vector4 color{1, 1, 1, 1};
+    std::shared_ptr<Texture> mainTexture;
+    bool transparent = false;
+    // Extra parameters the shader reads: the tile shader's highlight, the mirror's texture.
+    std::map<std::string, float> floats;
+
+    void SetTexture(const std::string& property, std::shared_ptr<RenderTexture> texture);
+    std::shared_ptr<RenderTexture> GetRenderTexture(const std::string& property) const;
+    bool HasProperty(const std::string& property) const { return renderTextures_.count(property) != 0; }
+    void SetColor(const Vector4& c);
+    void SetFloat(const std::string& property, float value);
+
+private:
+    std::map<std::string, std::shared_ptr<RenderTexture>> renderTextures_;
+};
+
+}  // namespace engine

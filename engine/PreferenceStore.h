@@ -1,0 +1,33 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+// Integers by key, persistent across runs. A key never written reads 0.
+class PreferenceStore {
+public:
+    virtual ~PreferenceStore() = default;
+    virtual int GetInt(const std::string& key) const = 0;
+    // Durable before it returns: a crash right after loses nothing acknowledged.
+    virtual void SetInt(const std::string& key, int value) = 0;
+    virtual bool HasKey(const std::string& key) const = 0;
+
+    // The store the game uses; tests install an in-memory one.
+    static PreferenceStore& Current();
+    static void Install(std::shared_ptr<PreferenceStore> store);
+};
+
+class MemoryPreferenceStore : public PreferenceStore {
+public:
+    int GetInt(const std::string& key) const override;
+    void SetInt(const std::string& key, int value) override;
+    bool HasKey(const std::string& key) const override;
+    const std::map<std::string, int>& Values() const { return values_; }
+
+private:
+    std::map<std::string, int> values_;
+};
+
+}  // namespace engine

@@ -1,0 +1,77 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Process-wide fields of the game's classes by "Class.Field", for the automation driver and
+// tests: `set MakeCube.BusyTime 0`, `expect PlayScript.CurrentScore 10`, "MenuScript.RecordScore[3]".
+// Each class registers its own fields.
+class SharedFields {
+public:
+    struct Field {
+        std::function<std::string()> get;
+        std::function<bool(const std::string&)> set;  // false when the text is not a value of the field
+        std::function<size_t()> size;                 // arrays: element count; scalars: none
+        std::function<std::string(size_t)> getAt;
+        std::function<bool(size_t, const std::string&)> setAt;
+    };
+
+    static void Register(const std::string& name, Field field);
+    static void Add(const std::string& name, int* p);
+    static void Add(const std::string& name, float* p);
+    static void Add(const std::string& name, bool* p);
+    static void Add(const std::string& name, std::string* p);
+    static void AddArray(const std::string& name, int* p, size_t n);
+    static void AddArray(const std::string& name, float* p, size_t n);
+    static void AddArray(const std::string& name, bool* p, size_t n);
+    template <class T>
+    static void AddVector(const std::string& name, std::vector<T>* v);
+
+    static bool Exists(const std::string& name);
+    // Value as text; "name[i]" reads an element. Empty optional for an unknown name or index.
+    static std::optional<std::string> Get(const std::string& name);
+    // Sets from text; false with a reason for an unknown name, a bad index or a bad value.
+    static bool Set(const std::string& name, const std::string& value, std::string* error = nullptr);
+    static std::vector<std::string> Names();
+    // Every field as one JSON object; arrays as JSON arrays.
+    static std::string DumpJson();
+
+    static std::string FormatFloat(float v);
+    static bool ParseInt(const std::string& s, int& out);
+    static bool ParseFloat(const std::string& s, float& out);
+    static bool ParseBool(const std::string& s, bool& out);
+};
+
+template <class T>
+void SharedFields::AddVector(const std::string& name, std::vector<T>* v) {
+    Field f;
+    f.size = [v] { return v->size(); };
+    f.getAt = [v](size_t i) {
+        if constexpr (std::is_same_v<T, float>) return FormatFloat((*v)[i]);
+        else if constexpr (std::is_same_v<T, bool>) return std::string((*v)[i] ? "true" : "false");
+        else return std::to_string((*v)[i]);
+    };
+    f.setAt = [v](size_t i, const std::string& s) {
+        if constexpr (std::is_same_v<T, float>) {
+            float x;
+            if (!ParseFloat(s, x)) return false;
+            (*v)[i] = x;
+        } else if constexpr (std::is_same_v<T, bool>) {
+            bool x;
+            if (!ParseBool(s, x)) return false;
+            (*v)[i] = x;
+        } else {
+            int x;
+            if (!ParseInt(s, x)) return false;
+            (*v)[i] = x;
+        }
+        return true;
+    };
+    Register(name, std::move(f));
+}
+
+}  // namespace engine

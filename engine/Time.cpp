@@ -1,0 +1,21 @@
+#include "engine/Time.h"
+
+namespace engine {
+
+void Time::BeginFrame(float realDt) {
+    if (realDt < 0) realDt = 0;
+    if (realDt > kMaxDeltaTime) realDt = kMaxDeltaTime;
+    unscaled_ = realDt;
+    deltaTime_ = realDt * timeScale_;
+    time_ += deltaTime_;
+    unscaledTime_ += realDt;
+    ++frameCount_;
+}
+
+void Time::Reset() {
+    deltaTime_ = unscaled_ = time_ = unscaledTime_ = 0.0f;
+    timeScale_ = 1.0f;
+    frameCount_ = 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+#pragma once
+
+namespace engine {
+
+// Frame time, as the game reads it. The world advances it once per frame.
+class Time {
+public:
+    static constexpr float kMaxDeltaTime = 0.333f;
+    static constexpr float kFixedDeltaTime = 0.02f;
+
+    static float deltaTime() { return deltaTime_; }        // scaled, capped
+    static float unscaledDeltaTime() { return unscaled_; }  // capped
+    static float time() { return time_; }                   // scaled time since start
+    static float unscaledTime() { return unscaledTime_; }
+    static float fixedDeltaTime() { return kFixedDeltaTime; }
+    static float timeScale() { return timeScale_; }
+    static void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
+    static long frameCount() { return frameCount_; }
+
+    // Called by the world at the start of a frame with the real frame time.
+    static void BeginFrame(float realDt);
+    // Inside fixed steps deltaTime reads the fixed step, as game code expects.
+    static void SetStepDelta(float dt) { deltaTime_ = dt; }
+    static void Reset();
+
+private:
+    static inline float deltaTime_ = 0.0f;
+    static inline float unscaled_ = 0.0f;
+    static inline float time_ = 0.0f;
+    static inline float unscaledTime_ = 0.0f;
+    static inline float timeScale_ = 1.0f;
+    static inline long frameCount_ = 0;
+};
+
+}  // namespace engine

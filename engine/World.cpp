@@ -1,0 +1,276 @@
+#include "engine/World.h"
+
+#include <algorithm>
+
+#include "engine/Behaviour.h"
+#include "engine/Camera.h"
+#include "engine/Log.h"
+#include "engine/Physics.h"
+#include "engine/Renderer.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+
+namespace engine {
+
+World& World::Current() {
+    static World world;
+    return world;
+}
+
+GameObject* World::CreateObject(const std::string& name) {
+    objects_.push_back(std::make_unique<GameObject>(name));
+    return objects_.back().get();
+}
+
+void World::MarkDestroy(GameObject* object) {
+    if (!object || object->destroyPending_) return;
+    object->destroyPending_ = true;
+    destroysPending_ = true;
+    for (Transform* child : object->transform()->children()) MarkDestroy(child->gameObject());
+}
+
+void World::Destroy(GameObject* object, float delay) {
+    if (!object) return;
+    if (delay > 0.0f) {
+        delayed_.push_back({Ref<GameObject>(object), delay});
+        return;
+    }
+    MarkDestroy(object);
+}
+
+void World::Destroy(Component* component) {
+    if (!component) return;
+    componentDestroys_.emplace_back(component);
+    destroysPending_ = true;
+}
+
+void World::DontDestroyOnLoad(GameObject* object) {
+    if (!object) return;
+    object->transform()->root()->gameObject()->keepOnLoad_ = true;
+}
+
+std::vector<GameObject*> World::RootObjects() const {
+    std::vector<GameObject*> roots;
+    for (auto& o : objects_)
+        if (!o->transform()->parent()) roots.push_back(o.get());
+    return roots;
+}
+
+World::BuildScope::BuildScope() { ++World::Current().buildDepth_; }
+
+World::BuildScope::~BuildScope() {
+    World& w = World::Current();
+    if (--w.buildDepth_ > 0) return;
+    std::vector<Behaviour*> pending;
+    pending.swap(w.pendingAwake_);
+    std::vector<Ref<Behaviour>> refs(pending.begin(), pending.end());
+    for (auto& r : refs)
+        if (r) w.TryAwake(r.Get());
+}
+
+void World::RegisterBehaviour(Behaviour* b) {
+    behaviours_.push_back(b);
+    TryAwake(b);
+}
+
+void World::UnregisterBehaviour(Behaviour* b) {
+    // Entries are compacted at the end of the frame; stepping loops skip holes.
+    for (auto& entry : behaviours_)
+        if (entry == b) entry = nullptr;
+    for (auto& entry : pendingAwake_)
+        if (entry == b) entry = nullptr;
+}
+
+void World::TryAwake(Behaviour* b) {
+    if (!b) return;
+    if (buildDepth_ > 0) {
+        pendingAwake_.push_back(b);
+        return;
+    }
+    if (b->awoken_ || !b->gameObject() || !b->gameObject()->activeInHierarchy()) return;
+    b->awoken_ = true;
+    Ref<Behaviour> alive(b);
+    b->Awake();
+    if (alive && b->enabled() && !b->enableCalled_) {
+        b->enableCalled_ = true;
+        b->OnEnable();
+    }
+}
+
+void World::ActivationChanged(GameObject* root, bool nowActive) {
+    std::vector<Ref<Behaviour>> subtree;
+    for (Behaviour* b : root->GetComponentsInChildren<Behaviour>(true)) subtree.emplace_back(b);
+    for (auto& r : subtree) {
+        Behaviour* b = r.Get();
+        if (!b || b->gameObject()->activeInHierarchy() != nowActive) continue;
+        if (nowActive) {
+            if (!b->awoken_) {
+                TryAwake(b);
+            } else if (b->enabled() && !b->enableCalled_) {
+                b->enableCalled_ = true;
+                b->OnEnable();
+            }
+        } else if (b->awoken_ && b->enableCalled_) {
+            b->enableCalled_ = false;
+            b->OnDisable();
+        }
+    }
+}
+
+namespace {
+template <class Fn>
+void ForEachStepping(const std::vector<Behaviour*>& list, Fn fn) {
+    // Behaviours created during this loop are not in its range: they start next frame.
+    size_t n = list.size();
+    for (size_t i = 0; i < n && i < list.size(); ++i) {
+        Behaviour* b = list[i];
+        if (b && b->started() && b->isActiveAndEnabled()) fn(b);
+    }
+}
+}  // namespace
+
+void World::RunStarts() {
+    size_t n = behaviours_.size();
+    for (size_t i = 0; i < n && i < behaviours_.size(); ++i) {
+        Behaviour* b = behaviours_[i];
+        if (!b || b->started_ || !b->awoken_ || !b->isActiveAndEnabled()) continue;
+        b->started_ = true;
+        b->Start();
+    }
+}
+
+void World::RunFrame(float dt) {
+    Time::BeginFrame(dt);
+    const float frameDelta = Time::deltaTime();
+
+    ui::Canvas::FitAll();
+    ui::EventSystem::Process();
+
+    fixedAccumulator_ += frameDelta;
+    while (fixedAccumulator_ >= Time::kFixedDeltaTime) {
+        fixedAccumulator_ -= Time::kFixedDeltaTime;
+        Time::SetStepDelta(Time::kFixedDeltaTime);
+        ForEachStepping(behaviours_, [](Behaviour* b) { b->FixedUpdate(); });
+        Physics::Step(Time::kFixedDeltaTime);
+    }
+    Time::SetStepDelta(frameDelta);
+
+    RunStarts();
+    ForEachStepping(behaviours_, [](Behaviour* b) { b->Update(); });
+    ForEachStepping(behaviours_, [](Behaviour* b) { b->LateUpdate(); });
+
+    Camera::SetCurrent(Camera::main());
+    ForEachStepping(behaviours_, [](Behaviour* b) {
+        if (auto* r = b->gameObject()->GetComponent<Renderer>(); r && r->enabled()) b->OnWillRenderObject();
+    });
+    if (renderHook_) renderHook_();
+    Camera::SetCurrent(nullptr);
+
+    // Layout pass, then paint pass: code that must act once per tap has to prove it.
+    for (int pass = 0; pass < 2; ++pass) ForEachStepping(behaviours_, [](Behaviour* b) { b->OnGUI(); });
+
+    RunDelayedDestroys();
+    FlushDestroys();
+    if (scenePending_) BuildScene(pendingScene_);
+}
+
+void World::RunDelayedDestroys() {
+    float dt = Time::deltaTime();
+    for (auto& d : delayed_) {
+        if (!d.object) continue;
+        d.remaining -= dt;
+        if (d.remaining <= 0.0f) MarkDestroy(d.object.Get());
+    }
+    delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(),
+                                  [](const Delayed& d) { return !d.object || d.object->destroyPending(); }),
+                   delayed_.end());
+}
+
+void World::FlushDestroys() {
+    while (destroysPending_) {
+        destroysPending_ = false;
+
+        std::vector<Ref<Component>> components;
+        components.swap(componentDestroys_);
+        for (auto& ref : components) {
+            Component* c = ref.Get();
+            if (!c) continue;
+            if (auto* b = dynamic_cast<Behaviour*>(c)) {
+                if (b->awoken_ && b->enableCalled_) b->OnDisable();
+                if (ref && b->awoken_) b->OnDestroy();
+            }
+            if (ref && c->gameObject()) c->gameObject()->RemoveComponent(c);
+        }
+
+        // Last calls first: they may destroy or create more objects, which the loop picks up.
+        std::vector<Ref<Behaviour>> dying;
+        for (auto& o : objects_)
+            if (o->destroyPending_)
+                for (auto& c : o->components_)
+                    if (auto* b = dynamic_cast<Behaviour*>(c.get())) dying.emplace_back(b);
+        for (auto& r : dying)
+            if (r && r->awoken_ && r->enableCalled_ && r->gameObject()->activeInHierarchy()) {
+                r->enableCalled_ = false;
+                r->OnDisable();
+            }
+        for (auto& r : dying)
+            if (r && r->awoken_) r->OnDestroy();
+
+        std::vector<std::unique_ptr<GameObject>> doomed;
+        std::vector<std::unique_ptr<GameObject>> kept;
+        kept.reserve(objects_.size());
+        for (auto& o : objects_) (o->destroyPending_ ? doomed : kept).push_back(std::move(o));
+        objects_.swap(kept);
+        // Children before parents, so every transform unlinks from a live parent.
+        std::stable_sort(doomed.begin(), doomed.end(), [](const auto& a, const auto& b) {
+            auto depth = [](const GameObject* g) {
+                int d = 0;
+                for (const Transform* t = g->transform(); t->parent(); t = t->parent()) ++d;
+                return d;
+            };
+            return depth(a.get()) > depth(b.get());
+        });
+        for (auto& o : doomed) o.reset();
+    }
+    behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
+    pendingAwake_.erase(std::remove(pendingAwake_.begin(), pendingAwake_.end(), nullptr), pendingAwake_.end());
+}
+
+void World::LoadScene(const std::string& name) {
+    pendingScene_ = name;
+    scenePending_ = true;
+}
+
+void World::LoadSceneNow(const std::string& name) { BuildScene(name); }
+
+void World::BuildScene(const std::string& name) {
+    scenePending_ = false;
+    const SceneManager::Builder* builder = SceneManager::Get(name);
+    if (!builder) {
+        Log::Error("Scene not found: " + name);
+        return;
+    }
+    for (auto& o : objects_)
+        if (!o->dontDestroyOnLoad()) MarkDestroy(o.get());
+    FlushDestroys();
+    activeScene_ = name;
+    BuildScope scope;
+    (*builder)();
+}
+
+void World::Reset() {
+    for (auto& o : objects_) MarkDestroy(o.get());
+    FlushDestroys();
+    delayed_.clear();
+    componentDestroys_.clear();
+    activeScene_.clear();
+    pendingScene_.clear();
+    scenePending_ = false;
+    quitRequested_ = false;
+    fixedAccumulator_ = 0.0f;
+    Time::Reset();
+}
+
+}  // namespace engine

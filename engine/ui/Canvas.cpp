@@ -1,0 +1,25 @@
+#include "engine/ui/Canvas.h"
+
+#include "engine/GameObject.h"
+#include "engine/Screen.h"
+#include "engine/World.h"
+
+namespace engine::ui {
+
+float Canvas::scaleFactor() const { return static_cast<float>(Screen::width()) / referenceWidth; }
+
+void Canvas::Fit() {
+    Transform* t = transform();
+    Vector3 pos(static_cast<float>(Screen::width()) * 0.5f, static_cast<float>(Screen::height()) * 0.5f, 0.0f);
+    float s = scaleFactor();
+    if (t->position() != pos) t->SetPosition(pos);
+    if (t->localScale() != Vector3(s, s, 1.0f)) t->SetLocalScale(Vector3(s, s, 1.0f));
+    if (t->rotation() != Quaternion(1, 0, 0, 0)) t->SetRotation(Quaternion(1, 0, 0, 0));
+}
+
+void Canvas::FitAll() {
+    for (auto& o : World::Current().objects())
+        for (auto* c : o->GetComponents<Canvas>()) c->Fit();
+}
+
+}  // namespace engine::ui
