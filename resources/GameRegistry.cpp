@@ -1,0 +1,11 @@
+#include "resources/GameRegistry.h"
+
+namespace resources {
+
+void RegisterGame() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+}
+
+}  // namespace resources

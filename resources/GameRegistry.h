@@ -1,0 +1,12 @@
+#pragma once
+
+// Registers every scene, resource and shared field of the game with the engine. Safe to call
+// more than once. Each subsystem has its own registration function below; this file lists them.
+namespace resources {
+
+void RegisterGame();
+
+// One per subsystem, each in its own file of resources/ (scenes and resources), each also
+// registering its subsystem's shared fields.
+
+}  // namespace resources

@@ -1,0 +1,56 @@
+#pragma once
+// A clean engine for each test: empty world, fresh input, in-memory store, fixed seed, a phone-sized
+// screen, the game's scenes and resources registered, and a log capture.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/Audio.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/PreferenceStore.h"
+#include "engine/Random.h"
+#include "engine/Screen.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "engine/ui/EventSystem.h"
+#include "resources/GameRegistry.h"
+
+namespace testing_support {
+
+class TestWorld : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Log::SetStderr(false);
+        engine::World::Current().Reset();
+        engine::Input::Reset();
+        engine::ui::EventSystem::Reset();
+        store = std::make_shared<engine::MemoryPreferenceStore>();
+        engine::PreferenceStore::Install(store);
+        audio = std::make_shared<engine::RecordingAudioOutput>();
+        engine::AudioOutput::Install(audio);
+        engine::Random::Seed(1);
+        engine::Screen::SetSize(720, 1280);
+        resources::RegisterGame();
+        log = std::make_unique<engine::LogCapture>();
+    }
+    void TearDown() override {
+        engine::World::Current().Reset();
+        log.reset();
+    }
+
+    // Runs frames at a fixed frame time, feeding each the queue's input.
+    void Frames(int n, float dt = 1.0f / 60.0f) {
+        for (int i = 0; i < n; ++i) {
+            engine::Input::SetSnapshot(input.TakeFrame());
+            engine::World::Current().RunFrame(dt);
+        }
+    }
+
+    engine::InputQueue input;
+    std::shared_ptr<engine::MemoryPreferenceStore> store;
+    std::shared_ptr<engine::RecordingAudioOutput> audio;
+    std::unique_ptr<engine::LogCapture> log;
+};
+
+}  // namespace testing_support
