@@ -221,8 +221,8 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::st
         "PRAGMA journal_mode=WAL",
         "PRAGMA synchronous=FULL",
         "BEGIN IMMEDIATE",
-        "CREATE TABLE IF NOT EXISTS prefs (key TEXT NOT NULL PRIMARY KEY, value INTEGER NOT NULL) STRICT, "
-        "WITHOUT ROWID",
+        ("CREATE TABLE IF NOT EXISTS prefs (key TEXT NOT NULL PRIMARY KEY, value INTEGER NOT NULL) "
+         "STRICT, WITHOUT ROWID"),
         "PRAGMA application_id=1416784212",
         "PRAGMA user_version=1",
         "COMMIT",
