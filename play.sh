@@ -6,7 +6,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 "$root/scripts/setup.sh"
 
-jobs="$(nproc 2>/dev/null || echo 2)"
+jobs="${TRITILE_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 if ((jobs > 8)); then jobs=8; fi
 
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release -DTRITILE_TESTS=OFF >/dev/null
