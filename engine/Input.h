@@ -91,6 +91,7 @@ public:
     // The snapshot for the frame about to run; clears the per-frame events.
     InputSnapshot TakeFrame();
     bool idle() const;
+    Vector2 pointer() const { return pointer_; }
 
 private:
     struct Finger {

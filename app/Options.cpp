@@ -1,0 +1,179 @@
+#include "app/Options.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace app {
+
+namespace {
+bool ToInt(const std::string& s, long min, long max, long& out) {
+    if (s.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    long v = std::strtol(s.c_str(), &end, 10);
+    if (*end != '\0' || errno == ERANGE || v < min || v > max) return false;
+    out = v;
+    return true;
+}
+}  // namespace
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+    ParseResult r;
+    Options& o = r.options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                r.error = "option " + a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        long n = 0;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--script") {
+            if (!value(o.script)) return r;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return r;
+        } else if (a == "--seed") {
+            if (!value(v)) return r;
+            char* end = nullptr;
+            errno = 0;
+            unsigned long long s = std::strtoull(v.c_str(), &end, 10);
+            if (v.empty() || *end != '\0' || errno == ERANGE || v[0] == '-') {
+                r.error = "--seed takes a whole number, not '" + v + "'";
+                return r;
+            }
+            o.seed = s;
+        } else if (a == "--dt") {
+            if (!value(v)) return r;
+            char* end = nullptr;
+            float f = std::strtof(v.c_str(), &end);
+            if (v.empty() || *end != '\0' || !std::isfinite(f) || f <= 0.0f || f > 1.0f) {
+                r.error = "--dt takes a frame time in seconds above 0 and at most 1, not '" + v + "'";
+                return r;
+            }
+            o.dt = f;
+        } else if (a == "--scene") {
+            if (!value(o.scene)) return r;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) return r;
+        } else if (a == "--frames") {
+            if (!value(v)) return r;
+            if (!ToInt(v, 0, 10000000, n)) {
+                r.error = "--frames takes a number of frames, not '" + v + "'";
+                return r;
+            }
+            o.frames = static_cast<int>(n);
+        } else if (a == "--size") {
+            if (!value(v)) return r;
+            size_t x = v.find('x');
+            long w = 0, h = 0;
+            if (x == std::string::npos || !ToInt(v.substr(0, x), 64, 16384, w) || !ToInt(v.substr(x + 1), 64, 16384, h)) {
+                r.error = "--size takes WIDTHxHEIGHT in pixels (64 to 16384), not '" + v + "'";
+                return r;
+            }
+            o.width = static_cast<int>(w);
+            o.height = static_cast<int>(h);
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--bench") {
+            o.bench = true;
+        } else if (a == "--levels") {
+            if (!value(v)) return r;
+            if (!ToInt(v, 0, 2, n)) {
+                r.error = "--levels takes a mode: 0 (Easy), 1 (Challenge A) or 2 (Challenge B), not '" + v + "'";
+                return r;
+            }
+            o.levelsMode = static_cast<int>(n);
+        } else if (a == "--check-level") {
+            if (!value(o.checkLevel)) return r;
+        } else if (a == "--editor") {
+            o.editor = true;
+        } else if (a == "--lang") {
+            if (!value(o.lang)) return r;
+        } else if (a == "--ads") {
+            if (!value(v)) return r;
+            if (v.find('=') == std::string::npos) {
+                r.error = "--ads takes KEY=VALUE, not '" + v + "'";
+                return r;
+            }
+            o.ads.push_back(v);
+        } else {
+            r.error = "unknown option '" + a + "'";
+            return r;
+        }
+    }
+    if (!o.script.empty() && !o.headless && o.screenshot.empty()) o.headless = true;
+    return r;
+}
+
+std::string HelpText() {
+    return R"(Tritile: a 3D tile-matching puzzle. Turn the shape, tap three tiles with the same face.
+
+Usage: tritile [OPTIONS]
+
+With no options the game opens its window on the first scene, as on a phone.
+
+Options:
+  --help, -h              show this text
+  --scene NAME            start on scene NAME (Start, Menu, Level, MainGame, Sandbox ...) with the
+                          current selection
+  --size WxH              window or frame size in pixels (default 540x960 in a window,
+                          720x1280 headless)
+  --fullscreen            open the window full screen
+  --data-dir DIR          keep progress, settings, the log and the editor file in DIR
+                          (default $XDG_DATA_HOME/tritile, else ~/.local/share/tritile)
+  --lang LOCALE           act as if the system language were LOCALE (zh_CN, zh_TW, en ...)
+  --editor                show the level editor's Save and Load buttons in the play scene
+  --ads KEY=VALUE         a setting of the local advertising and consent platform (repeatable;
+                          the same keys as ads.json in the data directory)
+  --seed N                seed the game's random source (levels deal the same faces)
+  --screenshot FILE.png   render offscreen and write a PNG of the last frame (no display needed);
+                          with --scene, --frames N (default 120), --script FILE, --size
+  --bench                 measure frame time, draw calls, start-up time and peak memory
+  --levels MODE           print the level shape strings of a table, one a line
+                          (MODE 0 Easy, 1 Challenge A, 2 Challenge B)
+  --check-level FILE      check a level string or an editor file (mjdefs.txt) against the level
+                          format's rules and report what it breaks (exit 1) or its tile count
+
+Automation driver:
+  --headless              run without a window at a fixed frame time
+  --script FILE           follow a script of steps (implies --headless unless --screenshot)
+  --dt SECONDS            the fixed frame time (default 0.016667)
+  --frames N              headless without a script: run N frames (default 600)
+
+Script steps, one a line; '#' starts a comment. Input steps queue their events and run one
+frame; 'tap' presses in one frame and releases in the next. Coordinates are pixels from the
+bottom-left corner of the screen.
+  scene NAME              load scene NAME now (without it the game starts on its first scene)
+  set CLASS.FIELD VALUE   set a shared field (MakeCube.BusyTime, MenuScript.RecordScore[3] ...)
+  expect CLASS.FIELD VALUE  stop with exit status 1, the line and both values, on a mismatch
+  expect scene NAME       check the current scene
+  frames N                run N frames
+  seconds S               run S seconds of frames
+  tap X Y                 press and release at a point
+  tap-object NAME         tap the first object named NAME: its collider's centre (or an
+                          interface element's middle) projected through the main camera
+  down X Y | move X Y | up          the primary button (mouse)
+  touch-down ID X Y | touch-move ID X Y | touch-up ID   fingers
+  wheel D                 turn the wheel (positive away from the player)
+  key NAME                press and release a key (PageUp, PageDown, C, Q, Escape, Back, Space ...)
+  button NAME             tap the interface button with that object name or bound operation
+  dump                    print the scene's name and every shared field as one JSON object
+  tree                    print the object tree as JSON (names, paths, active flags, positions,
+                          components)
+  autoplay                play the current level to its end through taps and drags
+
+Exit status: 0 success, 1 a failed expectation or check, 2 bad command line, script or data
+directory.
+)";
+}
+
+}  // namespace app

@@ -1,0 +1,38 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// The command line, parsed. Every option is documented in HelpText().
+struct Options {
+    bool help = false;
+    bool headless = false;
+    std::string script;
+    std::string dataDir;
+    std::optional<unsigned long long> seed;
+    float dt = 1.0f / 60.0f;
+    std::string scene;
+    std::string screenshot;
+    std::optional<int> frames;
+    int width = 0;  // 0: the mode's default
+    int height = 0;
+    bool fullscreen = false;
+    bool bench = false;
+    std::optional<int> levelsMode;
+    std::string checkLevel;
+    bool editor = false;
+    std::string lang;
+    std::vector<std::string> ads;  // KEY=VALUE settings of the advertising stand-in
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // empty when the command line is good
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+std::string HelpText();
+
+}  // namespace app

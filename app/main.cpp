@@ -1,0 +1,16 @@
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/Game.h"
+#include "app/Options.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    app::ParseResult parsed = app::ParseCommandLine(args);
+    if (!parsed.error.empty()) {
+        std::cerr << "tritile: " << parsed.error << ". Try 'tritile --help'.\n";
+        return 2;
+    }
+    return app::RunGame(parsed.options, std::cout, std::cerr);
+}
