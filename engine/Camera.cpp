@@ -27,6 +27,19 @@ Camera::~Camera() {
 
 const std::vector<Camera*>& Camera::allCameras() { return All(); }
 
+namespace {
+std::function<void(Camera&)>& RenderHandler() {
+    static std::function<void(Camera&)> handler;
+    return handler;
+}
+}  // namespace
+
+void Camera::Render() {
+    if (RenderHandler()) RenderHandler()(*this);
+}
+
+void Camera::SetRenderHandler(std::function<void(Camera&)> handler) { RenderHandler() = std::move(handler); }
+
 Camera* Camera::main() {
     for (Camera* c : All())
         if (c->enabled() && c->gameObject() && c->gameObject()->CompareTag("MainCamera") &&

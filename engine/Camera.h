@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -47,6 +48,11 @@ public:
     Vector3 ViewportToScreen(const Vector3& viewport) const;
     float pixelWidth() const;
     float pixelHeight() const;
+
+    // Draws this camera now into its target, enabled or not: a mirror renders its disabled
+    // reflection camera this way. Does nothing where nothing draws (headless runs).
+    void Render();
+    static void SetRenderHandler(std::function<void(Camera&)> handler);
 
     // The first enabled camera on an active object tagged "MainCamera".
     static Camera* main();

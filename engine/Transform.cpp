@@ -19,17 +19,23 @@ Transform::~Transform() {
 
 void Transform::Changed() { RenderState::MarkChanged(); }
 
+// Setting the same pose again is common (rigs write every frame) and must not count as a change,
+// or an idle scene would be redrawn every frame.
 void Transform::SetLocalPosition(const Vector3& p) {
+    if (p == localPosition_) return;
     localPosition_ = p;
     Changed();
 }
 
 void Transform::SetLocalRotation(const Quaternion& q) {
-    localRotation_ = glm::normalize(q);
+    Quaternion n = glm::normalize(q);
+    if (n == localRotation_) return;
+    localRotation_ = n;
     Changed();
 }
 
 void Transform::SetLocalScale(const Vector3& s) {
+    if (s == localScale_) return;
     localScale_ = s;
     Changed();
 }

@@ -40,6 +40,13 @@ void Text::RemoveMeshModifier(int id) {
 void Text::SetVerticesDirty() { RenderState::MarkChanged(); }
 
 std::vector<UIVertex> Text::GenerateMesh() const {
+    std::vector<UIVertex> verts;
+    GenerateMesh(verts);
+    return verts;
+}
+
+void Text::GenerateMesh(std::vector<UIVertex>& verts) const {
+    verts.clear();
     const Font& font = Font::Current();
     float scale = static_cast<float>(fontSize_) / font.baseSize();
     float lineH = font.lineHeight() * scale * lineSpacing;
@@ -63,7 +70,6 @@ std::vector<UIVertex> Text::GenerateMesh() const {
     else if (row == 1) top = bottom + (box.y + totalH) * 0.5f;
     else top = bottom + totalH;
 
-    std::vector<UIVertex> verts;
     for (size_t li = 0; li < lines.size(); ++li) {
         float width = 0;
         for (char32_t c : lines[li]) width += font.GetGlyph(c, bold).advance * scale;
@@ -84,7 +90,6 @@ std::vector<UIVertex> Text::GenerateMesh() const {
         }
     }
     for (auto& [id, modify] : modifiers_) modify(verts);
-    return verts;
 }
 
 }  // namespace engine::ui

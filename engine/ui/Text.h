@@ -39,6 +39,8 @@ public:
 
     // The laid-out mesh with every modifier applied.
     std::vector<UIVertex> GenerateMesh() const;
+    // The same into a buffer the caller keeps, so drawing every frame allocates nothing.
+    void GenerateMesh(std::vector<UIVertex>& out) const;
 
 private:
     std::string text_;
