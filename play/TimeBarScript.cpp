@@ -1,0 +1,23 @@
+#include "play/TimeBarScript.h"
+
+#include "engine/GameObject.h"
+#include "startup/StartScript.h"
+
+float TimeBarScript::Progress() {
+    // A wait of no length has nothing left to show: a full bar, not a division by zero.
+    if (!(StartScript::StartTimeOrg > 0.0f)) return 1.0f;
+    float p = (StartScript::StartTimeOrg - StartScript::StartTime) / StartScript::StartTimeOrg;
+    if (p > 1.0f) p = 1.0f;
+    // A wait set longer than its full length would mirror the bar.
+    if (p < 0.0f) p = 0.0f;
+    return p;
+}
+
+void TimeBarScript::Update() {
+    engine::Vector3 scale = transform()->localScale();
+    float p = Progress();
+    if (scale.x != p) {
+        scale.x = p;
+        transform()->SetLocalScale(scale);
+    }
+}
