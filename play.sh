@@ -16,7 +16,7 @@ cmake --build "$root/build" -j "$jobs"
 needs_display=1
 for arg in "$@"; do
   case "$arg" in
-    -h | --help | --version | --headless | --screenshot | --screenshot=*) needs_display=0 ;;
+    -h | --help | --headless | --script | --screenshot | --levels | --check-level) needs_display=0 ;;
   esac
 done
 
