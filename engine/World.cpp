@@ -4,6 +4,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/Camera.h"
+#include "engine/Dispatcher.h"
 #include "engine/Log.h"
 #include "engine/Physics.h"
 #include "engine/Renderer.h"
@@ -143,6 +144,7 @@ void World::RunStarts() {
 
 void World::RunFrame(float dt) {
     Time::BeginFrame(dt);
+    Dispatcher::RunDue();
     const float frameDelta = Time::deltaTime();
 
     ui::Canvas::FitAll();
@@ -265,6 +267,7 @@ void World::Reset() {
     FlushDestroys();
     delayed_.clear();
     componentDestroys_.clear();
+    Dispatcher::Reset();
     activeScene_.clear();
     pendingScene_.clear();
     scenePending_ = false;

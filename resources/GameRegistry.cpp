@@ -6,6 +6,9 @@ void RegisterGame() {
     static bool done = false;
     if (done) return;
     done = true;
+    RegisterBoardResources();
+    RegisterStartupResources();
+    RegisterMenuResources();
 }
 
 }  // namespace resources

@@ -8,5 +8,8 @@ void RegisterGame();
 
 // One per subsystem, each in its own file of resources/ (scenes and resources), each also
 // registering its subsystem's shared fields.
+void RegisterStartupResources();  // StartScenes.cpp: the first scene, "Start", StartScript's fields
+void RegisterBoardResources();    // BoardResources.cpp: tile model, face materials, effects, paths, "BoardTest"
+void RegisterMenuResources();     // MenuScene.cpp, LevelScene.cpp: "Menu", "Level", their pictures, the menu's fields
 
 }  // namespace resources
