@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/Driver.h"
+#include "app/Options.h"
+#include "engine/Camera.h"
+#include "engine/Collider.h"
+#include "engine/GameObject.h"
+#include "engine/Physics.h"
+#include "engine/Scene.h"
+#include "engine/SharedFields.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "tests/TestWorld.h"
+
+using engine::GameObject;
+
+namespace {
+// Counts taps that a ray from the main camera lands on its object, and clicks of its button.
+class TapTarget : public engine::Behaviour {
+public:
+    inline static int Taps = 0;
+    inline static int Clicks = 0;
+    TapTarget() { on("OnButtonCount", &TapTarget::OnButtonCount); }
+    void Update() override {
+        if (!engine::Input::GetMouseButtonDown(0)) return;
+        engine::RaycastHit hit;
+        auto ray = engine::Camera::main()->ScreenPointToRay(engine::Input::mousePosition());
+        if (engine::Physics::Raycast(ray, hit) && hit.collider->gameObject() == gameObject()) ++Taps;
+    }
+    void OnButtonCount() { ++Clicks; }
+};
+
+void BuildScene() {
+    GameObject* cam = GameObject::Create("Camera");
+    cam->SetTag("MainCamera");
+    cam->AddComponent<engine::Camera>();
+    cam->transform()->SetPosition(engine::Vector3(0, 0, -10));
+    GameObject* target = GameObject::Create("Target");
+    target->transform()->SetPosition(engine::Vector3(2, 1, 0));
+    target->AddComponent<engine::BoxCollider>();
+    target->AddComponent<TapTarget>();
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<engine::ui::Canvas>();
+    GameObject* button = GameObject::Create("PbCount");
+    button->transform()->SetParent(canvas->transform(), false);
+    button->transform()->SetLocalPosition(engine::Vector3(0, -500, 0));
+    button->AddComponent<engine::ui::RectTransform>()->size = engine::Vector2(200, 100);
+    button->AddComponent<engine::ui::Button>()->Bind(target, "OnButtonCount");
+}
+
+class DriverTest : public testing_support::TestWorld {
+protected:
+    void SetUp() override {
+        TestWorld::SetUp();
+        TapTarget::Taps = TapTarget::Clicks = 0;
+        engine::SceneManager::Register("DriverTest", BuildScene);
+        engine::SharedFields::Add("TapTarget.Taps", &TapTarget::Taps);
+        engine::SharedFields::Add("TapTarget.Clicks", &TapTarget::Clicks);
+    }
+    int Run(const std::string& script) {
+        out.str("");
+        err.str("");
+        app::ScriptParse parsed = app::ParseScript(script, "t.script");
+        if (!parsed.error.empty()) {
+            err << parsed.error;
+            return 2;
+        }
+        app::ScriptRunner runner("t.script", 1.0f / 60.0f, out, err);
+        return runner.Run(parsed.steps);
+    }
+    std::ostringstream out, err;
+};
+}  // namespace
+
+TEST_F(DriverTest, TapsAnObjectThroughTheCameraAndChecksAField) {
+    EXPECT_EQ(Run("scene DriverTest\n"
+                  "# a comment\n"
+                  "expect TapTarget.Taps 0\n"
+                  "tap-object Target   # projected collider centre\n"
+                  "expect TapTarget.Taps 1\n"
+                  "tap 5 5\n"
+                  "expect TapTarget.Taps 1\n"
+                  "button OnButtonCount\n"
+                  "button PbCount\n"
+                  "expect TapTarget.Clicks 2\n"
+                  "expect scene DriverTest\n"
+                  "set TapTarget.Taps 41\n"
+                  "tap-object Target\n"
+                  "expect TapTarget.Taps 42\n"),
+              0)
+        << err.str();
+}
+
+TEST_F(DriverTest, AFailedExpectationNamesTheLineAndBothValues) {
+    EXPECT_EQ(Run("scene DriverTest\nframes 2\nexpect TapTarget.Taps 3\nframes 1\n"), 1);
+    EXPECT_EQ(err.str(), "t.script:3: expected TapTarget.Taps = 3, got 0\n");
+    EXPECT_EQ(Run("scene DriverTest\ntap-object Nobody\n"), 1);
+    EXPECT_NE(err.str().find("t.script:2: no active object named 'Nobody'"), std::string::npos) << err.str();
+    EXPECT_EQ(Run("scene DriverTest\nbutton Missing\n"), 1);
+    EXPECT_NE(err.str().find("shown: PbCount"), std::string::npos) << err.str();
+}
+
+TEST_F(DriverTest, BadLinesAreRejectedBeforeAnythingRuns) {
+    struct Case {
+        const char* script;
+        const char* message;
+    } cases[] = {
+        {"frames 1\nfly 3\n", "t.script:2: unknown step 'fly'"},
+        {"frames x\n", "t.script:1: expected a whole number of frames, got 'x'"},
+        {"tap 1\n", "t.script:1: expected 'tap X Y'"},
+        {"tap 1 y\n", "t.script:1: expected 'tap X Y' with numbers"},
+        {"set Nope.Field 1\n", "t.script:1: unknown shared field 'Nope.Field'"},
+        {"expect TapTarget.Taps\n", "t.script:1: expected 'expect CLASS.FIELD VALUE or expect scene NAME'"},
+        {"scene Nowhere\n", "t.script:1: unknown scene 'Nowhere'"},
+        {"key Hyper\n", "t.script:1: unknown key 'Hyper'"},
+        {"touch-down a 1 2\n", "t.script:1: expected 'touch-down ID X Y' with a finger number and coordinates"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Run(std::string("scene DriverTest\n") + c.script), 2) << c.script;
+        // The scene line is line 1 of the real script: the case's lines follow it.
+        std::string want = c.message;
+        size_t colon = want.find(':', 9);
+        int line = std::stoi(want.substr(9, colon - 9)) + 1;
+        want = "t.script:" + std::to_string(line) + want.substr(colon);
+        EXPECT_EQ(err.str().rfind(want, 0), 0u) << err.str();
+    }
+    EXPECT_EQ(TapTarget::Taps, 0);
+}
+
+TEST_F(DriverTest, SetRejectsValuesThatAreNotTheField) {
+    EXPECT_EQ(Run("scene DriverTest\nset TapTarget.Taps many\n"), 1);
+    EXPECT_NE(err.str().find("'many' is not a value of TapTarget.Taps"), std::string::npos) << err.str();
+}
+
+TEST_F(DriverTest, DumpAndTreePrintJson) {
+    ASSERT_EQ(Run("scene DriverTest\nset TapTarget.Taps 5\ndump\ntree\n"), 0) << err.str();
+    std::string text = out.str();
+    EXPECT_NE(text.find("{\"scene\":\"DriverTest\",\"fields\":{"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"TapTarget.Taps\":5"), std::string::npos);
+    EXPECT_NE(text.find("\"path\":\"Canvas/PbCount\""), std::string::npos);
+    EXPECT_NE(text.find("\"components\":[\"engine::BoxCollider\""), std::string::npos) << text;
+}
+
+TEST(CommandLine, RejectsUnknownOptionsAndBadValues) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    } cases[] = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"--script"}, "option --script needs a value"},
+        {{"--dt", "0"}, "--dt takes a frame time in seconds above 0 and at most 1, not '0'"},
+        {{"--size", "12x"}, "--size takes WIDTHxHEIGHT in pixels (64 to 16384), not '12x'"},
+        {{"--levels", "3"}, "--levels takes a mode: 0 (Easy), 1 (Challenge A) or 2 (Challenge B), not '3'"},
+        {{"--seed", "-4"}, "--seed takes a whole number, not '-4'"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(app::ParseCommandLine(c.args).error, c.error);
+    auto ok = app::ParseCommandLine({"--script", "a.txt", "--seed", "9", "--dt", "0.05", "--size", "1080x1920"});
+    EXPECT_TRUE(ok.error.empty());
+    EXPECT_TRUE(ok.options.headless);
+    EXPECT_EQ(*ok.options.seed, 9u);
+    EXPECT_EQ(ok.options.width, 1080);
+    EXPECT_NE(app::HelpText().find("tap-object NAME"), std::string::npos);
+}
+
+// The real binary: bad input gives a clear message and a non-zero status, nothing is lost.
+TEST(Binary, ReportsBadInputClearly) {
+    const char* bin = std::getenv("TRITILE_BINARY");
+    if (!bin) GTEST_SKIP() << "TRITILE_BINARY is not set";
+    std::string dir = testing::TempDir() + "tritile-driver-" + std::to_string(::getpid());
+    auto run = [&](const std::string& args, std::string& output) {
+        std::string cmd = std::string(bin) + " " + args + " 2>&1";
+        FILE* p = ::popen(cmd.c_str(), "r");
+        output.clear();
+        char buf[512];
+        while (p && std::fgets(buf, sizeof buf, p)) output += buf;
+        int status = p ? ::pclose(p) : -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    std::string output;
+    EXPECT_EQ(run("--help", output), 0);
+    EXPECT_NE(output.find("--check-level FILE"), std::string::npos);
+    EXPECT_EQ(run("--frobnicate", output), 2);
+    EXPECT_NE(output.find("unknown option '--frobnicate'. Try 'tritile --help'."), std::string::npos) << output;
+    EXPECT_EQ(run("--headless --script /nonexistent.script --data-dir " + dir, output), 2);
+    EXPECT_NE(output.find("cannot read script '/nonexistent.script'"), std::string::npos) << output;
+    EXPECT_EQ(run("--headless --frames 1 --data-dir /dev/null/x", output), 2);
+    EXPECT_NE(output.find("tritile: "), std::string::npos) << output;
+    std::filesystem::create_directories(dir);
+    std::string script = dir + "/bad.script";
+    {
+        std::ofstream f(script);
+        f << "frames 1\nfrobs 2\n";
+    }
+    EXPECT_EQ(run("--headless --script " + script + " --data-dir " + dir, output), 2);
+    EXPECT_NE(output.find(script + ":2: unknown step 'frobs'"), std::string::npos) << output;
+}

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Behaviour.h"
+#include "engine/GameObject.h"
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "tests/TestWorld.h"
+
+using engine::GameObject;
+
+namespace {
+std::vector<std::string> calls;
+
+class Recorder : public engine::Behaviour {
+public:
+    std::string id = "r";
+    int setting = 0;
+    int settingAtAwake = -1;
+    bool spawn = false;
+    Recorder() {
+        on("Ping", &Recorder::Ping);
+        on("Add", &Recorder::Add);
+    }
+    void Awake() override {
+        settingAtAwake = setting;
+        calls.push_back(id + ".Awake");
+    }
+    void Start() override { calls.push_back(id + ".Start"); }
+    void FixedUpdate() override { calls.push_back(id + ".FixedUpdate"); }
+    void Update() override {
+        calls.push_back(id + ".Update");
+        if (spawn) {
+            spawn = false;
+            auto* child = GameObject::Create("spawned")->AddComponent<Recorder>();
+            child->id = "s";
+        }
+    }
+    void LateUpdate() override { calls.push_back(id + ".LateUpdate"); }
+    void OnGUI() override { calls.push_back(id + ".OnGUI"); }
+    void OnDisable() override { calls.push_back(id + ".OnDisable"); }
+    void OnDestroy() override { calls.push_back(id + ".OnDestroy"); }
+    void Ping() { calls.push_back(id + ".Ping"); }
+    void Add(int n) { calls.push_back(id + ".Add" + std::to_string(n)); }
+};
+
+class FrameTest : public testing_support::TestWorld {
+protected:
+    void SetUp() override {
+        TestWorld::SetUp();
+        calls.clear();
+    }
+};
+}  // namespace
+
+TEST_F(FrameTest, StepsRunInTheFrameOrderAndNewBehavioursStartNextFrame) {
+    auto* r = GameObject::Create("a")->AddComponent<Recorder>();
+    r->spawn = true;
+    EXPECT_EQ(calls, (std::vector<std::string>{"r.Awake"}));  // created at once outside a build
+    calls.clear();
+    Frames(1, 0.03f);  // one fixed step of 0.02
+    EXPECT_EQ(calls, (std::vector<std::string>{"r.Start", "r.Update", "s.Awake", "r.LateUpdate", "r.OnGUI", "r.OnGUI"}));
+    calls.clear();
+    Frames(1, 0.01f);  // the carried 0.01 makes a second fixed step
+    EXPECT_EQ(calls, (std::vector<std::string>{"r.FixedUpdate", "s.Start", "r.Update", "s.Update", "r.LateUpdate",
+                                               "s.LateUpdate", "r.OnGUI", "s.OnGUI", "r.OnGUI", "s.OnGUI"}));
+}
+
+TEST_F(FrameTest, BuildsRunCreationStepsAfterTheirSettings) {
+    engine::Resources::RegisterPrefab("Test/Thing", [] {
+        GameObject* o = GameObject::Create("thing");
+        o->AddComponent<Recorder>()->setting = 7;
+        return o;
+    });
+    GameObject* made = engine::Instantiate(engine::Resources::LoadPrefab("Test/Thing"), engine::Vector3(1, 2, 3));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetComponent<Recorder>()->settingAtAwake, 7);
+    EXPECT_EQ(made->transform()->position(), engine::Vector3(1, 2, 3));
+    EXPECT_EQ(engine::Instantiate(engine::Resources::LoadPrefab("Test/Missing")), nullptr);
+}
+
+TEST_F(FrameTest, DestroyTakesEffectAtTheEndOfTheFrameOrAfterADelay) {
+    GameObject* parent = GameObject::Create("parent");
+    GameObject* child = GameObject::Create("child");
+    child->transform()->SetParent(parent->transform());
+    child->AddComponent<Recorder>()->id = "c";
+    engine::Ref<GameObject> parentRef(parent), childRef(child);
+
+    engine::Destroy(parent);
+    EXPECT_TRUE(parentRef);  // still there for the rest of the frame
+    EXPECT_EQ(GameObject::Find("parent"), nullptr);
+    Frames(1);
+    EXPECT_FALSE(parentRef);
+    EXPECT_FALSE(childRef);  // children go with their parent
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "c.OnDestroy"), calls.end());
+
+    engine::Ref<GameObject> later(GameObject::Create("later"));
+    engine::Destroy(later.Get(), 0.5f);
+    Frames(29, 1.0f / 60.0f);  // 0.483 s
+    EXPECT_TRUE(later);
+    Frames(2, 1.0f / 60.0f);
+    EXPECT_FALSE(later);
+
+    // Delays run on scaled time.
+    engine::Ref<GameObject> frozen(GameObject::Create("frozen"));
+    engine::Destroy(frozen.Get(), 0.1f);
+    engine::Time::SetTimeScale(0.0f);
+    Frames(30);
+    EXPECT_TRUE(frozen);
+    engine::Time::SetTimeScale(1.0f);
+    Frames(10);
+    EXPECT_FALSE(frozen);
+}
+
+TEST_F(FrameTest, SceneLoadsKeepSurvivorsAndHappenAtTheEndOfTheFrame) {
+    engine::SceneManager::Register("TestA", [] { GameObject::Create("fromA")->AddComponent<Recorder>()->id = "A"; });
+    engine::SceneManager::Register("TestB", [] { GameObject::Create("fromB"); });
+    engine::World::Current().LoadSceneNow("TestA");
+    GameObject* keeper = GameObject::Create("keeper");
+    GameObject* keptChild = GameObject::Create("keptChild");
+    keptChild->transform()->SetParent(keeper->transform());
+    engine::DontDestroyOnLoad(keeper);
+
+    engine::SceneManager::LoadScene("TestB");
+    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "TestA");
+    EXPECT_NE(GameObject::Find("fromA"), nullptr);
+    Frames(1);
+    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "TestB");
+    EXPECT_EQ(GameObject::Find("fromA"), nullptr);
+    EXPECT_NE(GameObject::Find("fromB"), nullptr);
+    EXPECT_NE(GameObject::Find("keeper/keptChild"), nullptr);
+
+    engine::World::Current().LoadSceneNow("NoSuchScene");
+    EXPECT_TRUE(log->Contains("Scene not found: NoSuchScene"));
+    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "TestB");
+}
+
+TEST_F(FrameTest, MessagesReachEveryHandlerAndAMissingReceiverIsNoError) {
+    GameObject* o = GameObject::Create("Scripts");
+    o->AddComponent<Recorder>()->id = "one";
+    o->AddComponent<Recorder>()->id = "two";
+    calls.clear();
+    o->SendMessage("Ping");
+    o->SendMessage("Add", 3);
+    o->SendMessage("Add", std::string("12"));  // converted as the operation's argument asks
+    o->SendMessage("NoSuchOperation", 1);
+    GameObject::Create("empty")->SendMessage("Ping");
+    EXPECT_EQ(calls, (std::vector<std::string>{"one.Ping", "two.Ping", "one.Add3", "two.Add3", "one.Add12", "two.Add12"}));
+}
+
+TEST_F(FrameTest, InactiveObjectsWaitForTheirCreationStepAndStopStepping) {
+    GameObject* o = GameObject::Create("hidden");
+    o->SetActive(false);
+    auto* r = o->AddComponent<Recorder>();
+    Frames(1);
+    EXPECT_TRUE(calls.empty());
+    o->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(calls.front(), "r.Awake");
+    calls.clear();
+    o->SetActive(false);
+    Frames(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"r.OnDisable"}));
+    EXPECT_TRUE(r->started());
+}
