@@ -1,8 +1,21 @@
 #pragma once
+#include <string>
+
 #include "engine/Behaviour.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "engine/Renderer.h"
+
+class AutoRotate;
 
 // The menu scene's controller. Its static fields are the shared selection and the record mirrors
 // that carry the player's choices between scenes.
+//
+// The menu is made of 3D objects: four page groups under "TarMenuObjects" (main page, level grid,
+// help, transition view), each shown by moving "CamTarget" in front of it; the camera rig follows
+// that object. A tap casts a ray from the menu camera and the name of the object hit is the
+// command.
 class MenuScript : public engine::Behaviour {
 public:
     // Shared selection.
@@ -19,4 +32,84 @@ public:
     inline static int MaxLevelC[6] = {0, 208, 304, 40, 80, 120};
     inline static int SelPageMax[3] = {0, 0, 0};
     inline static int SelPageMaxL = 0;
+    // The menu's step: 1000.. showing the main page, 2000.. leaving for the level browser.
+    inline static int RunStep = 0;
+    // The menu page the app returns to from the background; no code changes it from 0, so the
+    // start-up controller shows the app-open ad on every return.
+    inline static int ScenePage = 0;
+
+    // Records the grid reads: more than the largest table, so every grid index has a slot.
+    static constexpr int kRecordReadCount = 310;
+
+    // Back to the values the process starts with.
+    static void ResetStatics();
+
+    MenuScript();
+
+    // Set in the scene.
+    engine::Ref<engine::Camera> _camPlayer;
+    float _fDistance = 1500.0f;
+
+    bool LangZhFlag = false;
+    float RateWH = 0.0f;
+    engine::Ref<engine::GameObject> HelpDialogObject;
+    int MainPage = 0;  // which page takes taps: 0 main page, 10 level grid, 40 help page
+    engine::Ref<engine::GameObject> PbStyle, PbSound, PrivacyObj;
+    float StepCount = 0.1f;
+    bool SettingChangeFlag = false;
+    float CheckRayTime = 0.0f;
+    int LevelObjMax = 16;
+    int FrameMax = 16;
+    engine::Ref<engine::GameObject> LevelFrameObj[16];
+    engine::Ref<engine::GameObject> LevelLockObj[16];
+    engine::Ref<engine::TextMesh> LevelName[16];
+    engine::Ref<engine::TextMesh> LevelWins[16];
+    engine::Ref<engine::TextMesh> LevelVal[16];
+    int MenuObjectMax = 4;
+    int MenuObjIdx = 0;  // the page group in view: 0 main, 1 level grid, 2 help, 3 transition
+    engine::Ref<engine::GameObject> MenuObjects[10];
+    std::string MenuObjectsName[4] = {"MenuObjects", "LevelObjects", "HelpObjects", "ToChallengeObjects"};
+    engine::Ref<AutoRotate> AutoRotateScript;
+
+    void Start() override;
+    void Update() override;
+    void OnGUI() override;
+
+    // Acts on the name of a picked object.
+    void RunMainProc(const std::string& str);
+    // true: the view to the start spot; false: to the current page group.
+    void SetMenuShapePos(bool flag);
+    // Redraws the 16 grid cells for the current mode and page.
+    void SetLevelObjStatus();
+    void SetStyleStatus();
+    void SetSoundStatus();
+    // Puts the sprite resource named str on gobj's sprite renderer.
+    void ChangeSpriteRender(engine::GameObject* gobj, const std::string& str);
+
+    void InitGuiPanel();
+    void InitLevelObject();
+    void InitMenu();
+
+    // Saved progress and settings.
+    static void ReadRecord();        // frontier and grid records of the current mode
+    static void ReadSetting();       // style and sound
+    static void ReadLevelSetting();  // grid page of the current mode
+    void WriteSetting();             // grid page; style and sound only if changed in this visit
+
+    // Level count of a mode's table; 0 for a number that is no mode.
+    static int LevelCount(int mode);
+
+    inline static const engine::Vector4 kLevelTextColor{0.866f, 0.866f, 0.866f, 1.0f};
+    inline static const engine::Vector4 kNextLevelTextColor{1.0f, 0.9f, 0.5f, 1.0f};
+
+private:
+    void Checkray();
+    void KeyBoardProc();
+    void OpenChallenge(int mode);
+    void PickCell(const std::string& str);
+    engine::GameObject* CamTarget();
+
+    engine::Ref<engine::GameObject> camTarget_;
+    // OnGUI runs more than once a frame; a key press moves the view once.
+    long keyFrame_ = -1;
 };

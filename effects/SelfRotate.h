@@ -1,0 +1,8 @@
+#pragma once
+#include "engine/Behaviour.h"
+
+// Turns the object steadily about its own depth axis, 10 degrees a second.
+class SelfRotate : public engine::Behaviour {
+public:
+    void Update() override;
+};

@@ -1,0 +1,65 @@
+// Saved progress and settings as the menu reads and writes them.
+#include <algorithm>
+#include <iterator>
+
+#include "engine/PreferenceStore.h"
+#include "menu/MenuScript.h"
+#include "menu/RecordKeys.h"
+
+void MenuScript::ResetStatics() {
+    SelChallenge = 0;
+    SelDiff = 0;
+    SelLevel = 0;
+    SelPage = 0;
+    SelStyle = 0;
+    SelSound = true;
+    RecordRunMax = 0;
+    std::fill(std::begin(RecordScore), std::end(RecordScore), 0);
+    std::fill(std::begin(RecordCount), std::end(RecordCount), 0);
+    const int maxLevel[5] = {100, 200, 100, 100, 100};
+    const int maxLevelC[6] = {0, 208, 304, 40, 80, 120};
+    std::copy(std::begin(maxLevel), std::end(maxLevel), std::begin(MaxLevel));
+    std::copy(std::begin(maxLevelC), std::end(maxLevelC), std::begin(MaxLevelC));
+    std::fill(std::begin(SelPageMax), std::end(SelPageMax), 0);
+    SelPageMaxL = 0;
+    RunStep = 0;
+}
+
+int MenuScript::LevelCount(int mode) {
+    if (mode == 0) return MaxLevel[0];
+    if (mode == 1 || mode == 2) return MaxLevelC[mode];
+    return 0;
+}
+
+void MenuScript::ReadSetting() {
+    engine::PreferenceStore& store = engine::PreferenceStore::Current();
+    SelStyle = store.GetInt(RecordKeys::kSelStyle);
+    if (SelStyle < 0 || SelStyle > 2) SelStyle = 0;
+    SelSound = store.GetInt(RecordKeys::kSelSound) != 1;
+}
+
+void MenuScript::WriteSetting() {
+    engine::PreferenceStore& store = engine::PreferenceStore::Current();
+    store.SetInt(RecordKeys::SelPage(SelChallenge), SelPage);
+    if (!SettingChangeFlag) return;
+    store.SetInt(RecordKeys::kSelStyle, SelStyle);
+    store.SetInt(RecordKeys::kSelSound, SelSound ? 0 : 1);
+}
+
+void MenuScript::ReadLevelSetting() {
+    SelPage = engine::PreferenceStore::Current().GetInt(RecordKeys::SelPage(SelChallenge));
+    if (SelPage < 0) SelPage = 0;
+}
+
+void MenuScript::ReadRecord() {
+    engine::PreferenceStore& store = engine::PreferenceStore::Current();
+    const std::string letter = RecordKeys::MenuModeLetter(SelChallenge);
+    RecordRunMax = store.GetInt(RecordKeys::RecordRunMax(letter, 0));
+    for (int level = 0; level < kRecordReadCount; ++level) {
+        int score = store.GetInt(RecordKeys::RecordScore(letter, 0, level));
+        int count = store.GetInt(RecordKeys::RecordCount(letter, 0, level));
+        RecordScore[level] = score < 1 ? 0 : score;
+        RecordCount[level] = count >= 1000 ? 999 : count;
+    }
+    if (RecordRunMax < 0) RecordRunMax = 0;
+}

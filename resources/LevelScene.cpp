@@ -1,0 +1,114 @@
+// Scene "Level": the Easy mode's level browser. The preview tiles stand under "MjMastObj" at the
+// world origin; the orbit rig turns around the shapes' middle with the preview slot "L1 Camera"
+// as its camera, and the interface holds the record line and the six buttons.
+#include <memory>
+#include <string>
+
+#include "engine/Camera.h"
+#include "engine/Collider.h"
+#include "engine/GameObject.h"
+#include "engine/Resources.h"
+#include "engine/Screen.h"
+#include "engine/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "menu/LevelScript.h"
+#include "menu/QuickShowProc.h"
+#include "play/FreeLookCam.h"
+#include "play/ProtectCameraFromWallClip.h"
+
+using engine::GameObject;
+using engine::Vector2;
+using engine::Vector3;
+using engine::Vector4;
+
+namespace resources {
+
+namespace {
+
+// The middle of the level shapes, where the play scene's rig turns too.
+const Vector3 kOrbitCentre(0.0f, 8.0f, 0.0f);
+
+GameObject* Node(GameObject* parent, const std::string& name, const Vector3& localPosition) {
+    GameObject* o = GameObject::Create(name);
+    if (parent) o->transform()->SetParent(parent->transform(), false);
+    o->transform()->SetLocalPosition(localPosition);
+    return o;
+}
+
+// An interface element at a point of the canvas (reference pixels from its centre).
+GameObject* Element(GameObject* canvas, const std::string& name, Vector2 at, Vector2 size) {
+    GameObject* o = Node(canvas, name, Vector3(at, 0.0f));
+    o->AddComponent<engine::ui::RectTransform>()->size = size;
+    return o;
+}
+
+void AddButton(GameObject* canvas, GameObject* target, const std::string& name, const std::string& operation,
+            const std::string& sprite, Vector2 at) {
+    GameObject* o = Element(canvas, name, at, Vector2(180.0f, 180.0f));
+    o->AddComponent<engine::ui::Image>()->SetSprite(engine::Resources::Load<engine::Sprite>(sprite));
+    o->AddComponent<engine::ui::Button>()->Bind(target, operation);
+}
+
+}  // namespace
+
+void BuildLevelScene() {
+    Node(nullptr, "MjMastObj", Vector3(0.0f));
+
+    // Taps anywhere on the shape's space start the level, not only taps that meet a tile. A
+    // trigger, so the rig's view protection does not treat it as a wall.
+    GameObject* hitArea = Node(nullptr, "PreviewHitArea", kOrbitCentre);
+    auto* box = hitArea->AddComponent<engine::BoxCollider>();
+    box->size = Vector3(16.0f, 16.0f, 16.0f);
+    box->isTrigger = true;
+
+    GameObject* rig = Node(nullptr, "LevelCamRig", kOrbitCentre);
+    auto* look = rig->AddComponent<FreeLookCam>();
+    look->m_AutoTargetPlayer = false;
+    // The browser drives the tilt with a steady rate that pins it to its lower bound; a negative
+    // m_TiltMin makes that bound a view from above instead of from below the shape.
+    look->m_TiltMin = -25.0f;
+    rig->AddComponent<ProtectCameraFromWallClip>();
+    GameObject* pivot = Node(rig, "Pivot", Vector3(0.0f));
+    GameObject* slot = Node(pivot, "L1 Camera", Vector3(0.0f, 0.0f, -10.0f));
+    slot->SetTag("MainCamera");
+    auto* camera = slot->AddComponent<engine::Camera>();
+    camera->fieldOfView = 55.0f;
+    camera->nearClipPlane = 1.0f;
+    camera->farClipPlane = 300.0f;
+    camera->backgroundColor = Vector4(0.07f, 0.24f, 0.26f, 1.0f);
+    slot->AddComponent<QuickShowProc>();
+
+    GameObject* controller = Node(nullptr, "LevelScript", Vector3(0.0f));
+    auto* browser = controller->AddComponent<LevelScript>();
+    browser->_CamObjPlayer = camera;
+
+    GameObject* panel = Node(nullptr, "UiPanel", Vector3(0.0f));
+    GameObject* canvas = Node(panel, "Canvas", Vector3(0.0f));
+    canvas->AddComponent<engine::ui::Canvas>();
+    // Rows are placed from the screen's height in reference pixels, so they sit at the edges of
+    // any phone shape.
+    const float halfHeight = 540.0f * static_cast<float>(engine::Screen::height()) / static_cast<float>(engine::Screen::width());
+    const float top = halfHeight - 130.0f;
+    const float bottom = -halfHeight + 170.0f;
+
+    GameObject* back = Element(canvas, "MessagePanel", Vector2(80.0f, top - 10.0f), Vector2(820.0f, 190.0f));
+    back->AddComponent<engine::ui::Image>()->SetSprite(engine::Resources::Load<engine::Sprite>("Level/panel_message"));
+    GameObject* message = Element(canvas, "TextMessage", Vector2(80.0f, top - 10.0f), Vector2(800.0f, 170.0f));
+    auto* text = message->AddComponent<engine::ui::Text>();
+    text->SetFontSize(56);
+    text->alignment = engine::ui::TextAnchor::MiddleCenter;
+    text->SetColor(Vector4(0.98f, 0.95f, 0.86f, 1.0f));
+
+    AddButton(canvas, controller, "Pb_Home", "OnButtonHome", "UI/pb_home", Vector2(-440.0f, top - 10.0f));
+    AddButton(canvas, controller, "Pb_FastLeft", "OnButtonFastLeft", "UI/pb_fast_left", Vector2(-420.0f, bottom));
+    AddButton(canvas, controller, "Pb_Left", "OnButtonLeft", "UI/pb_left", Vector2(-210.0f, bottom));
+    AddButton(canvas, controller, "Pb_Random", "OnButtoReshuffle", "Level/pb_random", Vector2(0.0f, bottom));
+    AddButton(canvas, controller, "Pb_Right", "OnButtonRight", "UI/pb_right", Vector2(210.0f, bottom));
+    AddButton(canvas, controller, "Pb_FastRight", "OnButtonFastRight", "UI/pb_fast_right", Vector2(420.0f, bottom));
+}
+
+}  // namespace resources

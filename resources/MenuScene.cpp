@@ -1,0 +1,238 @@
+// Scene "Menu": the hub, built from 3D objects. Four page groups stand side by side far enough
+// apart that only the one in front of the camera is in view; the camera rig follows "CamTarget",
+// which the menu moves in front of a group to show it.
+//
+// The rig keeps its camera closestDistance1 (50 here) behind the target, which itself stands 17
+// units in front of a group: a page is seen from 67 units. At a 30 degree field of view that is
+// about 36 units of height and, on a 9:16 phone, 20 of width, so every page keeps its content
+// within 15 units across.
+#include "effects/AutoFreeRotate.h"
+#include "effects/AutoRotate.h"
+#include "effects/SelfRotate.h"
+#include "engine/Camera.h"
+#include "engine/Collider.h"
+#include "engine/GameObject.h"
+#include "engine/Material.h"
+#include "engine/Mesh.h"
+#include "engine/Renderer.h"
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "engine/SharedFields.h"
+#include "engine/Sprite.h"
+#include "engine/Texture.h"
+#include "menu/LevelScript.h"
+#include "menu/MenuScript.h"
+#include "play/FreeLookCam.h"
+#include "play/ProtectCameraFromWallClip.h"
+#include "resources/GameRegistry.h"
+
+using engine::GameObject;
+using engine::Vector3;
+using engine::Vector4;
+
+namespace resources {
+
+// Scene "Level", built in LevelScene.cpp.
+void BuildLevelScene();
+
+namespace {
+
+struct SpriteFile {
+    const char* path;
+    int width, height;  // pixels of the baked picture
+};
+
+// The interface pictures of the menu and the level browser, baked by tools/bakesprites.
+constexpr SpriteFile kSprites[] = {
+    {"Menu/title", 1024, 360},       {"Menu/title_zh", 1024, 360},     {"Menu/help", 1024, 1152},
+    {"Menu/help_zh", 1024, 1152},    {"Menu/pb_pattern1", 256, 256},   {"Menu/pb_pattern2", 256, 256},
+    {"Menu/pb_pattern3", 256, 256},  {"Menu/pb_sound_on", 256, 256},   {"Menu/pb_sound_off", 256, 256},
+    {"Menu/pb_easy", 512, 160},      {"Menu/pb_challenge_a", 512, 160}, {"Menu/pb_challenge_b", 512, 160},
+    {"Menu/pb_help", 192, 192},      {"Menu/pb_privacy", 192, 192},    {"Menu/cell_frame", 192, 192},
+    {"Menu/cell_lock", 128, 128},    {"UI/pb_home", 192, 192},         {"UI/pb_left", 192, 192},
+    {"UI/pb_right", 192, 192},       {"UI/pb_fast_left", 192, 192},    {"UI/pb_fast_right", 192, 192},
+    {"Level/pb_random", 192, 192},   {"Level/panel_message", 900, 200},
+};
+
+void RegisterSprites() {
+    for (const SpriteFile& s : kSprites) {
+        // Other subsystems may register the shared interface pictures too; the file is the same.
+        if (engine::Resources::Exists(s.path)) continue;
+        const std::string path = s.path;
+        const engine::Vector2 size(static_cast<float>(s.width), static_cast<float>(s.height));
+        engine::Resources::RegisterLazyAsset(path, [path, size] {
+            auto texture = std::make_shared<engine::Texture>(path, engine::Resources::AssetFile(path + ".png"));
+            return std::make_shared<engine::Sprite>(path, texture, size);
+        });
+    }
+}
+
+void RegisterSharedFields() {
+    using engine::SharedFields;
+    SharedFields::Add("MenuScript.SelChallenge", &MenuScript::SelChallenge);
+    SharedFields::Add("MenuScript.SelDiff", &MenuScript::SelDiff);
+    SharedFields::Add("MenuScript.SelLevel", &MenuScript::SelLevel);
+    SharedFields::Add("MenuScript.SelPage", &MenuScript::SelPage);
+    SharedFields::Add("MenuScript.SelStyle", &MenuScript::SelStyle);
+    SharedFields::Add("MenuScript.SelSound", &MenuScript::SelSound);
+    SharedFields::Add("MenuScript.RecordRunMax", &MenuScript::RecordRunMax);
+    SharedFields::AddArray("MenuScript.RecordScore", MenuScript::RecordScore, std::size(MenuScript::RecordScore));
+    SharedFields::AddArray("MenuScript.RecordCount", MenuScript::RecordCount, std::size(MenuScript::RecordCount));
+    SharedFields::AddArray("MenuScript.MaxLevel", MenuScript::MaxLevel, std::size(MenuScript::MaxLevel));
+    SharedFields::AddArray("MenuScript.MaxLevelC", MenuScript::MaxLevelC, std::size(MenuScript::MaxLevelC));
+    SharedFields::AddArray("MenuScript.SelPageMax", MenuScript::SelPageMax, std::size(MenuScript::SelPageMax));
+    SharedFields::Add("MenuScript.SelPageMaxL", &MenuScript::SelPageMaxL);
+    SharedFields::Add("MenuScript.RunStep", &MenuScript::RunStep);
+    SharedFields::AddArray("LevelScript.RecordScore", LevelScript::RecordScore, std::size(LevelScript::RecordScore));
+    SharedFields::AddArray("LevelScript.RecordCount", LevelScript::RecordCount, std::size(LevelScript::RecordCount));
+}
+
+GameObject* Child(GameObject* parent, const std::string& name, const Vector3& localPosition) {
+    GameObject* o = GameObject::Create(name);
+    if (parent) o->transform()->SetParent(parent->transform(), false);
+    o->transform()->SetLocalPosition(localPosition);
+    return o;
+}
+
+// A picture standing in the page; with a collider it is a button whose name is its command.
+GameObject* Picture(GameObject* parent, const std::string& name, const Vector3& at, const std::string& sprite,
+                    float scale, bool button) {
+    GameObject* o = Child(parent, name, at);
+    o->transform()->SetLocalScale(Vector3(scale, scale, 1.0f));
+    auto* r = o->AddComponent<engine::SpriteRenderer>();
+    auto s = engine::Resources::Load<engine::Sprite>(sprite);
+    r->SetSprite(s);
+    if (button) {
+        auto* box = o->AddComponent<engine::BoxCollider>();
+        const engine::Vector2 size = s ? s->size / s->pixelsPerUnit : engine::Vector2(1.0f);
+        box->size = Vector3(size.x, size.y, 0.2f);
+    }
+    return o;
+}
+
+engine::TextMesh* Text3D(GameObject* parent, const std::string& name, const Vector3& at, float characterSize,
+                         const Vector4& colour, const std::string& text = "") {
+    GameObject* o = Child(parent, name, at);
+    auto* t = o->AddComponent<engine::TextMesh>();
+    t->characterSize = characterSize;
+    t->fontSize = 48;
+    t->bold = true;
+    t->SetColor(colour);
+    t->SetText(text);
+    return t;
+}
+
+void BuildMainPage(GameObject* root) {
+    GameObject* page = Child(root, "MenuObjects", Vector3(0, 0, 0));
+
+    GameObject* titles = Child(page, "Titles", Vector3(0, 10.5f, 0));
+    auto* spin = titles->AddComponent<AutoRotate>();
+    // Negative: the title turns from facing away through a half turn to face the player.
+    spin->Speed = -200.0f;
+    Picture(titles, "Title", Vector3(0), "Menu/title", 1.4f, false);
+
+    Picture(page, "Pb_Easy", Vector3(0, 3.5f, 0), "Menu/pb_easy", 2.0f, true);
+    Picture(page, "Pb_ChallengeA", Vector3(0, -0.5f, 0), "Menu/pb_challenge_a", 2.0f, true);
+    Picture(page, "Pb_ChallengeB", Vector3(0, -4.5f, 0), "Menu/pb_challenge_b", 2.0f, true);
+
+    Picture(page, "Pb_Style", Vector3(-5.4f, -10.0f, 0), "Menu/pb_pattern1", 1.1f, true);
+    Picture(page, "Pb_Sound", Vector3(-1.8f, -10.0f, 0), "Menu/pb_sound_on", 1.1f, true);
+    Picture(page, "Pb_Help", Vector3(1.8f, -10.0f, 0), "Menu/pb_help", 1.45f, true);
+    Picture(page, "Pb_Privacy", Vector3(5.4f, -10.0f, 0), "Menu/pb_privacy", 1.45f, true);
+}
+
+void BuildLevelGrid(GameObject* root) {
+    GameObject* page = Child(root, "LevelObjects", Vector3(100, 0, 0));
+    GameObject* list = Child(page, "CellsList", Vector3(0, 2.0f, 0));
+    const Vector4 grey = MenuScript::kLevelTextColor;
+    const Vector4 score{1.0f, 0.9f, 0.5f, 1.0f};
+    const Vector4 wins{0.75f, 0.92f, 0.85f, 1.0f};
+    for (int i = 0; i < 16; ++i) {
+        const float x = -5.4f + 3.6f * static_cast<float>(i % 4);
+        const float y = 5.4f - 3.6f * static_cast<float>(i / 4);
+        GameObject* cell = Child(list, "Cell" + std::to_string(i), Vector3(x, y, 0));
+        // The cell itself takes the taps: its parts have no colliders, so the ray names the cell.
+        cell->AddComponent<engine::BoxCollider>()->size = Vector3(3.3f, 3.3f, 0.4f);
+        Picture(cell, "fr__blue", Vector3(0, 0, 0.05f), "Menu/cell_frame", 1.65f, false);
+        Picture(cell, "fr__lock", Vector3(0.95f, 0.95f, -0.1f), "Menu/cell_lock", 0.75f, false);
+        Text3D(cell, "LevelText0", Vector3(0, 0.35f, -0.05f), 0.26f, grey);
+        Text3D(cell, "ValText", Vector3(0, -0.7f, -0.05f), 0.13f, score);
+        Text3D(cell, "WinsText", Vector3(0, -1.2f, -0.05f), 0.1f, wins);
+    }
+    const float row = -8.6f;
+    Picture(page, "Pb_FastLeft", Vector3(-6.0f, row, 0), "UI/pb_fast_left", 1.3f, true);
+    Picture(page, "Pb_Left", Vector3(-3.0f, row, 0), "UI/pb_left", 1.3f, true);
+    Picture(page, "Pb_Home", Vector3(0.0f, row, 0), "UI/pb_home", 1.3f, true);
+    Picture(page, "Pb_Right", Vector3(3.0f, row, 0), "UI/pb_right", 1.3f, true);
+    Picture(page, "Pb_FastRight", Vector3(6.0f, row, 0), "UI/pb_fast_right", 1.3f, true);
+}
+
+void BuildHelpPage(GameObject* root) {
+    GameObject* page = Child(root, "HelpObjects", Vector3(200, 0, 0));
+    Picture(page, "help", Vector3(0, 0, 0), "Menu/help", 1.45f, true);
+}
+
+// Shown for the moment the level browser takes to load.
+void BuildTransitionView(GameObject* root) {
+    GameObject* page = Child(root, "ToChallengeObjects", Vector3(300, 0, 0));
+    Text3D(page, "LoadingText", Vector3(0, -6.0f, 0), 0.3f, MenuScript::kNextLevelTextColor, "Loading...");
+
+    GameObject* ring = Picture(page, "Ring", Vector3(0, 1.0f, 0.5f), "Menu/cell_frame", 4.0f, false);
+    ring->AddComponent<SelfRotate>();
+
+    GameObject* tile = Child(page, "Tile", Vector3(0, 1.0f, 0));
+    tile->transform()->SetLocalScale(Vector3(3.0f));
+    auto* mesh = tile->AddComponent<engine::MeshRenderer>();
+    mesh->mesh = engine::Mesh::Cube();
+    auto material = std::make_shared<engine::Material>("MenuTransitionTile", "lit");
+    material->color = Vector4(0.96f, 0.93f, 0.84f, 1.0f);
+    mesh->SetMaterial(material);
+    auto* turn = tile->AddComponent<AutoFreeRotate>();
+    turn->Speed = 90.0f;
+    turn->StatusFlag = 2;  // turning from the start, after the short default wait
+}
+
+void BuildMenuScene() {
+    GameObject* root = GameObject::Create("TarMenuObjects");
+    BuildMainPage(root);
+    BuildLevelGrid(root);
+    BuildHelpPage(root);
+    BuildTransitionView(root);
+
+    const Vector3 startPos(0, 36.0f, 0);
+    Child(nullptr, "StartPos", startPos);
+    GameObject* target = Child(nullptr, "CamTarget", startPos + Vector3(0, 0, -17));
+
+    GameObject* rig = Child(nullptr, "MenuCamRig", startPos + Vector3(0, 0, -17));
+    auto* look = rig->AddComponent<FreeLookCam>();
+    look->m_Target = target;
+    look->m_AutoTargetPlayer = false;
+    look->m_MoveSpeed = 3.0f;  // glide to a page in about a third of a second
+    rig->AddComponent<ProtectCameraFromWallClip>();
+    GameObject* pivot = Child(rig, "Pivot", Vector3(0));
+    GameObject* camObject = Child(pivot, "MenuCamera", Vector3(0, 0, -10));
+    camObject->SetTag("MainCamera");
+    auto* camera = camObject->AddComponent<engine::Camera>();
+    camera->fieldOfView = 30.0f;
+    camera->nearClipPlane = 1.0f;
+    camera->farClipPlane = 400.0f;
+    camera->backgroundColor = Vector4(0.07f, 0.24f, 0.26f, 1.0f);
+
+    GameObject* controller = GameObject::Create("MenuScript");
+    auto* menu = controller->AddComponent<MenuScript>();
+    menu->_camPlayer = camera;
+}
+
+}  // namespace
+
+void RegisterMenuResources() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    RegisterSprites();
+    RegisterSharedFields();
+    engine::SceneManager::Register("Menu", BuildMenuScene);
+    engine::SceneManager::Register("Level", BuildLevelScene);
+}
+
+}  // namespace resources
