@@ -1,0 +1,146 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "board/CCells.h"
+#include "engine/Behaviour.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+
+class PathFollower;
+
+namespace engine {
+class GameObject;
+class Material;
+}  // namespace engine
+
+// The board controller: owns the tiles of the level being played. It lives on the scene object
+// "Scripts" of the play scene, which drives it only by named messages ("Start0", "SeledObject",
+// "SetHint", "SetReshuffle", "ChangeAllcubeMaterial", "EditorSaveData", "EditorLoadData") and by
+// reading its static fields.
+//
+// The work is split by concern: MakeCube.cpp (creation, level build, frame step), MakeCubeFaces.cpp
+// (faces, styles, masked look), MakeCubeSelect.cpp (taps and matching), MakeCubeHint.cpp
+// (matchable set search, hint, reshuffle), MakeCubePaths.cpp (fly-in), MakeCubeEditor.cpp
+// (the level editor's file).
+class MakeCube : public engine::Behaviour {
+public:
+    static constexpr int CellsDMax = 1000;  // cells every scan of the board visits
+    static constexpr int kMaxTiles = 800;   // most tiles one level may hold (fly-in tables)
+    static constexpr int kFaceCount = 34;
+    static constexpr float MasterStepZ = 0.8f;  // the shockwave sits this far in front of a tapped tile
+    static constexpr const char* kEditorFileName = "mjdefs.txt";
+
+    // Face ids: four groups of 16 x group + number; a trailing 0 that is never dealt.
+    static constexpr std::array<int32_t, 35> TabDefInit = {
+        1,  2,  3,  4,  5,  6,  7,  8,  9,  17, 18, 19, 20, 21, 22, 23, 24, 25,
+        33, 34, 35, 36, 37, 38, 39, 40, 41, 49, 50, 51, 52, 53, 54, 55, 0};
+    // Picture names by face index (the position of a face id in TabDefInit).
+    static const std::array<const char*, 34> TabMahjongMats;
+    static const std::array<const char*, 34> TabFruitMats;
+    static const std::array<const char*, 34> TabPlantMats;
+
+    // Board signals shared with the play scene.
+    inline static int CardDefAmount = 0;  // tiles of the level as built
+    inline static int CardAmount = 0;     // tiles still on the board
+    inline static bool FinalFlag = false; // cleared, and the end delay has run out
+    inline static bool RunPathFlag = false;  // the fly-in is over
+    inline static int SeledCount = 0;     // tiles in the current selection
+    inline static float BusyTime = 0.0f;  // while above 0 taps, hints and reshuffles are ignored
+    inline static float RepTime = 0.0f;   // while above 0 the play scene casts no picking ray
+    inline static int enPairAmounmt = 0;  // result of the last matchable set search
+    static void ResetStatics();
+
+    MakeCube();
+
+    // Cell store and deal.
+    std::vector<CCells> Cells;
+    std::vector<int32_t> TabDefBuf;  // face dealt to each record of the level
+    int CellsPlaced = 0;             // cells 0.. below this hold tiles of the current board
+    engine::Ref<engine::GameObject> MjMastObj;
+    engine::Ref<engine::GameObject> PathMastObj;
+    int32_t SelStyle = 0;
+    int32_t SelLevel = 0;  // the board's own copy of the level it was asked to build
+
+    // Quick-match combo.
+    float RepeatTime = 0.0f;
+    float RepeatTimeMax = 3.5f;
+    int32_t RepeatCount = 0;
+    float FinalDelayTime = -1.0f;
+
+    // Fly-in.
+    float RunPathTime = 0.0f;
+    float PathDivStepTime = 0.0f;
+    std::vector<engine::Ref<PathFollower>> PathScripts;
+    std::vector<bool> PathRunFlag;
+
+    // Hint and reshuffle.
+    float ShowHintTime = 0.0f;
+    float ShowReshuffleTime = 0.0f;
+    std::array<int32_t, 3> enPairHitIdx{-1, -1, -1};
+    std::array<engine::Ref<engine::GameObject>, 3> childCubeHint;
+
+    // Selection.
+    std::array<std::string, 3> SeledName;
+    std::array<int32_t, 3> TouchLocIdx{-1, -1, -1};
+    int32_t TouchLocXR = -1;
+    engine::Ref<engine::GameObject> SeledExp;
+    std::array<int32_t, 3> MaskBack{-1, -1, -1};
+
+    void Awake() override;
+    void Update() override;
+
+    // Level build.
+    void Start0(int level);
+    // Start0's work on a given shape string: the level tables feed it, tests and tools may too.
+    void BuildLevel(int level, std::string_view shape);
+    void SetLevel0(int tileCount);
+    int CreateCube(int level);
+    int CreateCubeFromString(std::string_view level);
+    bool DemoLoadCardFromFile(engine::GameObject* parent, int cell, std::string_view record);
+    bool IsLive(int cell) const;
+
+    // Faces and styles.
+    static int FaceIndex(int32_t faceId);
+    static std::string FacePicturePath(int look, int style, int faceIndex);
+    static std::string BodyPath(int look);
+    void ChangeCubeMaterial(int cell, int look);
+    void ChangeMaskCubeMaterial(int cell, int look);
+    void ShowMaskCube(int slot, int cell);
+    void HideMaskCube();
+    void ChangeAllcubeMaterial(int unused);
+
+    // Selection and matching.
+    void SeledObject(std::string name);
+    static int GetTouchedIndexXY(std::string_view name);
+    void CreateExp(const engine::Vector3& position);
+    void PairParticle(const engine::Vector3& position);
+
+    // Matchable set search, hint and reshuffle.
+    int CheckEnPairAmount();
+    void SetHint(int unused);
+    void HideHint();
+    void SetReshuffle(int unused);
+
+    // Fly-in.
+    void InitPathVal();
+    void InitPathObject(engine::GameObject* tile, int n);
+
+    // Level editor.
+    void EditorSaveData(int unused);
+    void EditorLoadData(int unused);
+    static std::string EditorFilePath();
+    static std::string PositionToString(float x, float y, float z);
+    static std::string RotateToString(float x, float y, float z);
+
+private:
+    void ClearBoard();
+    void DressTile(engine::GameObject* tile, int32_t faceId, int look);
+    void StartSelection(const std::string& name, const engine::Vector3& position);
+    void Match(const std::string& name, const engine::Vector3& position);
+
+    bool missingModelLogged_ = false;
+};

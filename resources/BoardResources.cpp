@@ -1,0 +1,268 @@
+// The board's resources: the tile model and its face materials, the hint marker, the tap and
+// match effects, the fly-in paths, the board's shared fields, and the small "BoardTest" scene
+// that shows a board without the play scene around it.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/MakeCube.h"
+#include "engine/BezierPath.h"
+#include "engine/Camera.h"
+#include "engine/Collider.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Material.h"
+#include "engine/Mesh.h"
+#include "engine/ParticleSystem.h"
+#include "engine/PathCreator.h"
+#include "engine/Physics.h"
+#include "engine/Renderer.h"
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "engine/Screen.h"
+#include "engine/SharedFields.h"
+#include "engine/Texture.h"
+#include "engine/World.h"
+#include "menu/MenuScript.h"
+#include "play/PlayScript.h"
+#include "resources/GameRegistry.h"
+
+using engine::GameObject;
+using engine::Vector3;
+using engine::Vector4;
+
+namespace {
+
+constexpr float kTileEdge = 1.8f;     // the level tables put neighbouring centres 2.0 to 2.6 apart
+constexpr float kTileMargin = 0.12f;  // body rim around each face picture
+
+void RegisterMaterial(const std::string& path, bool masked) {
+    engine::Resources::RegisterLazyAsset(path, [path, masked] {
+        auto m = std::make_shared<engine::Material>(path, "tile");
+        m->mainTexture = std::make_shared<engine::Texture>(path, engine::Resources::AssetFile(path + ".png"));
+        if (masked) m->floats["_Highlight"] = 1.0f;
+        return m;
+    });
+}
+
+void RegisterFaceMaterials() {
+    for (int look = 0; look < 2; ++look) {
+        RegisterMaterial(MakeCube::BodyPath(look), look == 1);
+        for (int style = 0; style < 3; ++style)
+            for (int face = 0; face < MakeCube::kFaceCount; ++face)
+                RegisterMaterial(MakeCube::FacePicturePath(look, style, face), look == 1);
+    }
+}
+
+GameObject* BuildTile() {
+    static const std::shared_ptr<engine::Mesh> mesh = engine::Mesh::Tile(kTileEdge, kTileMargin);
+    GameObject* tile = GameObject::Create("CubeBox0");
+    auto* box = tile->AddComponent<engine::BoxCollider>();
+    box->size = Vector3(kTileEdge);
+    auto* renderer = tile->AddComponent<engine::MeshRenderer>();
+    renderer->mesh = mesh;
+    // Undressed (the level preview), the tile is a plain body on every side.
+    auto body = engine::Resources::Load<engine::Material>(MakeCube::BodyPath(0));
+    renderer->SetMaterials({body, body});
+    return tile;
+}
+
+// A glowing shell a little larger than a tile. It has no collider: taps must reach the tile.
+GameObject* BuildHintMarker() {
+    static const std::shared_ptr<engine::Material> glow = [] {
+        auto m = std::make_shared<engine::Material>("MjCube/MjCubeBox__hint", "unlit");
+        m->color = Vector4(1.0f, 0.82f, 0.25f, 0.4f);
+        m->transparent = true;
+        return m;
+    }();
+    GameObject* marker = GameObject::Create("MjCubeBox__hint");
+    auto* renderer = marker->AddComponent<engine::MeshRenderer>();
+    renderer->mesh = engine::Mesh::Cube();
+    renderer->SetMaterial(glow);
+    marker->transform()->SetLocalScale(Vector3(kTileEdge + 0.25f));
+    return marker;
+}
+
+GameObject* BuildShockwave() {
+    GameObject* root = GameObject::Create("MyShockwave");
+    auto* ring = root->AddComponent<engine::ParticleSystem>();
+    ring->duration = 0.3f;
+    ring->shape = engine::ParticleSystem::Shape::Ring;
+    ring->shapeRadius = 0.6f;
+    ring->startLifetime = 0.35f;
+    ring->startSpeed = 7.0f;
+    ring->speedJitter = 0.1f;
+    ring->startSize = 0.35f;
+    ring->endSizeFactor = 0.2f;
+    ring->startColor = Vector4(1.0f, 0.95f, 0.7f, 0.9f);
+    ring->endColor = Vector4(1.0f, 0.7f, 0.2f, 0.0f);
+    ring->drag = 3.0f;
+    ring->bursts = {{0.0f, 28}};
+    // It ends itself; the board only replaces it at the next tap.
+    engine::Destroy(root, 0.6f);
+    return root;
+}
+
+GameObject* BuildEliminateParticle() {
+    GameObject* root = GameObject::Create("MyEliminateParticle");
+    auto* burst = root->AddComponent<engine::ParticleSystem>();
+    burst->duration = 1.0f;
+    burst->shape = engine::ParticleSystem::Shape::Sphere;
+    burst->shapeRadius = 0.5f;
+    burst->startLifetime = 0.9f;
+    burst->startSpeed = 6.0f;
+    burst->speedJitter = 0.4f;
+    burst->startSize = 0.45f;
+    burst->endSizeFactor = 0.1f;
+    burst->startColor = Vector4(1.0f, 0.85f, 0.3f, 1.0f);
+    burst->endColor = Vector4(0.9f, 0.3f, 0.1f, 0.0f);
+    burst->gravity = 6.0f;
+    burst->drag = 1.5f;
+    burst->bursts = {{0.0f, 36}};
+    return root;
+}
+
+// Paths end at their object's origin (the tile's place) and start in front of the shape, off to
+// the side their name gives; each is short enough (about 20 units, 1.3 s at the fly-in speed)
+// for the last tile to land well before play begins.
+GameObject* BuildPath(const char* name, const std::vector<Vector3>& anchors) {
+    GameObject* root = GameObject::Create(name);
+    auto* path = root->AddComponent<engine::PathCreator>();
+    path->SetPath(engine::BezierPath::Through(anchors));
+    return root;
+}
+
+void RegisterPrefabs() {
+    engine::Resources::RegisterPrefab("MjCube/CubeBox0", BuildTile);
+    engine::Resources::RegisterPrefab("MjCube/MjCubeBox__hint", BuildHintMarker);
+    engine::Resources::RegisterPrefab("Playing/MyShockwave", BuildShockwave);
+    engine::Resources::RegisterPrefab("MyParticles/MyEliminateParticle", BuildEliminateParticle);
+    engine::Resources::RegisterPrefab("Paths/PathStart", [] {
+        return BuildPath("PathStart", {{0.0f, 5.0f, -17.0f}, {0.0f, 4.0f, -8.0f}, {0.0f, 0.0f, 0.0f}});
+    });
+    engine::Resources::RegisterPrefab("Paths/PathStartLeft", [] {
+        return BuildPath("PathStartLeft", {{-15.0f, 3.0f, -11.0f}, {-6.0f, 3.5f, -6.0f}, {0.0f, 0.0f, 0.0f}});
+    });
+    engine::Resources::RegisterPrefab("Paths/PathStartRight", [] {
+        return BuildPath("PathStartRight", {{15.0f, 3.0f, -11.0f}, {6.0f, 3.5f, -6.0f}, {0.0f, 0.0f, 0.0f}});
+    });
+}
+
+void RegisterSharedFields() {
+    engine::SharedFields::Add("MakeCube.CardDefAmount", &MakeCube::CardDefAmount);
+    engine::SharedFields::Add("MakeCube.CardAmount", &MakeCube::CardAmount);
+    engine::SharedFields::Add("MakeCube.FinalFlag", &MakeCube::FinalFlag);
+    engine::SharedFields::Add("MakeCube.RunPathFlag", &MakeCube::RunPathFlag);
+    engine::SharedFields::Add("MakeCube.SeledCount", &MakeCube::SeledCount);
+    engine::SharedFields::Add("MakeCube.BusyTime", &MakeCube::BusyTime);
+    engine::SharedFields::Add("MakeCube.RepTime", &MakeCube::RepTime);
+    engine::SharedFields::Add("MakeCube.enPairAmounmt", &MakeCube::enPairAmounmt);
+}
+
+// Stands in for the play scene's controller in "BoardTest": builds the selected level, picks
+// tiles through the camera like the play scene does, and on request turns the camera onto one
+// tile of a matchable set so that a scripted tap at the screen centre lands on it.
+class BoardTestRig : public engine::Behaviour {
+public:
+    // Set to 0, 1 or 2 to aim the camera at that tile of the lowest matchable set; reads -1 once
+    // done. AimedCell tells which cell is now under the screen centre (-1: none could be aimed at).
+    inline static int AimSetMember = -1;
+    inline static int AimedCell = -1;
+
+    void Start() override {
+        PlayScript::CurrentScore = 0;
+        PlayScript::BonusIdx = -1;
+        MakeCube::CardAmount = 0;
+        AimSetMember = -1;
+        AimedCell = -1;
+        board_ = GameObject::Find("Scripts");
+        if (board_) board_->SendMessage("Start0", MenuScript::SelLevel);
+    }
+
+    void Update() override {
+        if (!board_) return;
+        if (AimSetMember >= 0) {
+            Aim(AimSetMember);
+            AimSetMember = -1;
+        }
+        if (!MakeCube::RunPathFlag || MakeCube::BusyTime > 0.0f || MakeCube::RepTime > 0.0f) return;
+        if (!engine::Input::GetMouseButtonDown(0) || engine::Input::touchCount() > 1) return;
+        engine::Camera* camera = engine::Camera::main();
+        if (!camera) return;
+        engine::RaycastHit hit;
+        if (engine::Physics::Raycast(camera->ScreenPointToRay(engine::Input::mousePosition()), hit, 200.0f))
+            board_->SendMessage("SeledObject", hit.collider->gameObject()->name());
+    }
+
+private:
+    void Aim(int member) {
+        AimedCell = -1;
+        auto* board = board_->GetComponent<MakeCube>();
+        engine::Camera* camera = engine::Camera::main();
+        if (!board || !camera || member > 2) return;
+        if (member == 0 || set_[0] < 0 || !board->IsLive(set_[member])) {
+            board->CheckEnPairAmount();
+            set_ = board->enPairHitIdx;
+        }
+        const int cell = set_[member];
+        if (cell < 0 || !board->Cells[cell].Cobj) return;
+        auto* box = board->Cells[cell].Cobj->GetComponent<engine::Collider>();
+        if (!box) return;
+        const Vector3 centre = box->WorldCenter();
+        // Try views from the front first, then all round, until the tile is the first thing hit.
+        std::vector<Vector3> directions;
+        const int samples = 600;
+        for (int i = 0; i < samples; ++i) {
+            const float y = 1.0f - 2.0f * (static_cast<float>(i) + 0.5f) / samples;
+            const float r = std::sqrt(std::max(0.0f, 1.0f - y * y));
+            const float a = static_cast<float>(i) * 2.39996323f;
+            directions.emplace_back(r * std::cos(a), y, r * std::sin(a));
+        }
+        std::stable_sort(directions.begin(), directions.end(),
+                         [](const Vector3& a, const Vector3& b) { return a.z < b.z; });
+        for (const Vector3& d : directions) {
+            const Vector3 eye = centre + d * 60.0f;
+            engine::RaycastHit hit;
+            if (!engine::Physics::Raycast(engine::Ray{eye, -d}, hit, 200.0f) || hit.collider != box) continue;
+            camera->transform()->SetPosition(eye);
+            camera->transform()->SetRotation(engine::LookRotation(-d));
+            AimedCell = cell;
+            return;
+        }
+    }
+
+    engine::Ref<GameObject> board_;
+    std::array<int32_t, 3> set_{-1, -1, -1};
+};
+
+void BuildBoardTestScene() {
+    GameObject* cameraObject = GameObject::Create("Main Camera");
+    cameraObject->SetTag("MainCamera");
+    auto* camera = cameraObject->AddComponent<engine::Camera>();
+    camera->fieldOfView = 30.0f;
+    cameraObject->transform()->SetPosition(Vector3(0.0f, 8.0f, -83.0f));
+    cameraObject->transform()->LookAt(Vector3(0.0f, 8.0f, 0.0f));
+    GameObject::Create("MjMastObj");
+    GameObject::Create("PathMastObj");
+    GameObject::Create("EditorMastObjs");
+    GameObject::Create("Scripts")->AddComponent<MakeCube>();
+    GameObject::Create("BoardTestRig")->AddComponent<BoardTestRig>();
+}
+
+}  // namespace
+
+namespace resources {
+
+void RegisterBoardResources() {
+    RegisterFaceMaterials();
+    RegisterPrefabs();
+    RegisterSharedFields();
+    engine::SharedFields::Add("BoardTestRig.AimSetMember", &BoardTestRig::AimSetMember);
+    engine::SharedFields::Add("BoardTestRig.AimedCell", &BoardTestRig::AimedCell);
+    engine::SceneManager::Register("BoardTest", BuildBoardTestScene);
+}
+
+}  // namespace resources
