@@ -1,13 +1,153 @@
 #pragma once
-#include "engine/Behaviour.h"
+#include <memory>
+#include <string>
 
-// The play scene's controller. Its static fields are the play counters the board and the display
-// share.
+#include "engine/Behaviour.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+class AudioClip;
+}
+
+// The play scene's controller: runs a level from the opening to the final panel, keeps the score
+// and counters, writes the records, plays the sounds, serves the buttons and turns touch, mouse
+// and keys into picks and camera moves. It drives the board (object "Scripts") only by message
+// names and by reading the board's shared fields.
+//
+// The class is split by concern: PlayScript.cpp (creation and the frame), PlayFlow.cpp (step
+// machine), PlayScore.cpp (tally, bonus, effects), PlayRecords.cpp, PlayInput.cpp,
+// PlayDisplay.cpp, PlayButtons.cpp.
 class PlayScript : public engine::Behaviour {
 public:
+    // Sound ids.
+    static constexpr int SD_Start = 1;
+    static constexpr int SD_Paired = 2;
+    static constexpr int SD_Final = 3;
+    static constexpr int SD_Hint = 4;
+    static constexpr int SD_Reshuffle = 5;
+    static constexpr int SD_Clicked = 6;
+    static constexpr int SD_Error = 7;
+    static constexpr int SD_OhOh = 8;
+    static constexpr int SD_Good = 9;
+
+    // Points of each bonus step; steps past the end count as the last.
+    static constexpr int kBonusTable[10] = {50, 50, 100, 100, 200, 200, 300, 300, 500, 500};
+    static int BonusValue(int idx);
+
+    // Process-wide play counters, shared with the board and the display.
     inline static int CurrentScore = 0;
     inline static int HintCount = 0;
     inline static int ReshuffleCount = 0;
     inline static int BonusIdx = -1;     // pending bonus step, -1 for none
     inline static int PlaySoundIdx = 0;  // pending sound id, 0 for none
+    // The level editor's build: its Save and Load buttons stay visible.
+    inline static bool EditorMode = false;
+
+    static void ResetStatics();
+
+    PlayScript();
+
+    // --- Flow (PlayScript.cpp, PlayFlow.cpp) ---
+    engine::Ref<engine::GameObject> CubeManager;  // the board object "Scripts"
+    int SelLevel = 0;
+    int SelDiff = 0;
+    int RunStep = 1000;
+    float StepCount = 0.0f;
+    int GameOverType = 0;
+    bool StartRunFlag = false;
+    float KeyBusyTime = 0.5f;
+    int CurrentScoreo = 0;  // the displayed tally
+    int RecordScore = 0;
+    int RecordCount = 0;
+    float RotXStepVal = 0.0f;
+
+    // Sound clips, set by the scene.
+    std::shared_ptr<engine::AudioClip> audio_Start, audio_Paired, audio_Final, audio_Hint, audio_Reshuffle,
+        audio_Clicked, audio_Error, audio_OhOh, audio_Good;
+
+    void Awake() override;
+    void Update() override;
+    void OnGUI() override;
+
+    void RunMainProc();
+    void PlaySound(int id);
+    // Number of levels of the current mode's table.
+    static int LevelCountOfMode(int mode);
+
+    // --- Scoring, bonus and effects (PlayScore.cpp) ---
+    engine::Vector3 BonusOrgPos{0.0f};
+    engine::Vector3 BonusOrgSca{1.0f};
+    int TargetObjMax = 6;
+
+    void UpdateAddBonus();
+    void InitBonus();
+    void AddBonus(int idx);
+    void SrartParticle2();
+    void FinalParticle();
+    void SetHideTargetObj();
+
+    // --- Records (PlayRecords.cpp) ---
+    void ReadRecord(int ret, int rel);
+    void WriteRecord(int ret, int rel, int val);
+
+    // --- Input (PlayInput.cpp) ---
+    engine::Ref<engine::Camera> _camPlayer;
+    float _fDistance = 200.0f;
+    float CheckRayTime = 0.0f;
+    float CheckTouchTime = 0.0f;
+    float CheckTouchTime1 = 0.0f;
+    float MoveEnableVal = 0.5f;
+    bool MouseDownFlag = false;
+    int TouchCountO = 0;
+    float TouchOneTime = 0.0f;
+    float TouchTwoTime = 0.0f;
+    engine::Touch ScrTouch0, ScrTouch1;
+    bool ScrZoom = false;
+    float ScrTouchDistanceo = 0.0f;
+    float ZoominTime = 0.0f;
+    float ZoomoutTime = 0.0f;
+
+    void Checkray();
+    void CheckMouse();
+    void CheckTouch();
+    void CheckKeyboard();
+    void UpdateCloseDistance(float dtime);
+
+    // --- Display (PlayDisplay.cpp) ---
+    float RateWH = 1.0f;
+    engine::Ref<engine::ui::Text> LevelObjText, TileObjText, ScoreObjText, BestObjText;
+    engine::Ref<engine::ui::Text> HintObjText, ReshuffleObjText;
+    int HintCountOld = -1;
+    int ReshuffleCountOld = -1;
+    engine::Ref<engine::GameObject> FinalObjects;
+    engine::Ref<engine::ui::Text> FinalTimeObjText, FinalBestObjText;
+
+    void InitMenuPanel();
+    void ShowUI();
+    void SetHintCountValue();
+    void SetReshuffleCountValue();
+    void ShowFinalObjects(bool flag);
+
+    // --- Buttons (PlayButtons.cpp) ---
+    void OnButtonNext();
+    void OnButtonPlay();
+    void OnButtonHome();
+    void OnButtonHint();
+    void OnButtonReshuffle();
+    void OnButtonSave();
+    void OnButtonLoad();
+
+private:
+    void SendToBoard(const std::string& message, const engine::MessageArg& arg = 0);
+    // Countdowns of the frame step.
+    void AdvanceTimers(float dt);
+    // Turn rates from the motion axes of this frame; scale halves them for the mouse.
+    void DragTurn(float scale);
+    // A selection from a damaged store must not read past the level table.
+    void GuardLevelIndex();
 };

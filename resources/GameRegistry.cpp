@@ -9,6 +9,7 @@ void RegisterGame() {
     RegisterBoardResources();
     RegisterStartupResources();
     RegisterMenuResources();
+    RegisterPlayResources();
 }
 
 }  // namespace resources

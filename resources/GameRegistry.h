@@ -11,5 +11,6 @@ void RegisterGame();
 void RegisterStartupResources();  // StartScenes.cpp: the first scene, "Start", StartScript's fields
 void RegisterBoardResources();    // BoardResources.cpp: tile model, face materials, effects, paths, "BoardTest"
 void RegisterMenuResources();     // MenuScene.cpp, LevelScene.cpp: "Menu", "Level", their pictures, the menu's fields
+void RegisterPlayResources();     // MainGameScene.cpp: "MainGame", its pictures, sounds, bonus and particle prefabs, the play fields
 
 }  // namespace resources

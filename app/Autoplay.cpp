@@ -1,0 +1,411 @@
+#include "app/Autoplay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <ostream>
+#include <sstream>
+#include <vector>
+
+#include "board/MakeCube.h"
+#include "engine/Camera.h"
+#include "engine/Collider.h"
+#include "engine/GameObject.h"
+#include "engine/Material.h"
+#include "engine/Physics.h"
+#include "engine/Renderer.h"
+#include "engine/Screen.h"
+#include "engine/Texture.h"
+#include "engine/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "menu/MenuScript.h"
+#include "play/PlayScript.h"
+
+namespace app {
+
+namespace {
+
+constexpr int kTapFinger = 0;
+constexpr int kDragFinger = 1;
+constexpr float kPickDistance = 200.0f;  // the play scene's pick ray length
+constexpr float kEdgeMargin = 12.0f;     // pixels kept clear of the screen's edge
+constexpr float kDragStep = 40.0f;       // pixels a frame: a turn, well below the jump filter
+constexpr int kYawFrames = 7;            // about 50 degrees of turn with the release frame
+constexpr int kTiltFrames = 5;
+// Views tried without any set in sight before the player starts collecting a set across views.
+constexpr int kViewsBeforeCollecting = 10;
+
+bool IsTileName(const std::string& name) { return name.rfind("Cell:", 0) == 0; }
+
+// The face a tile shows, as the player tells faces apart: by the picture drawn on it. The
+// selected look draws the same picture in another folder, so only the picture's own name counts.
+std::string FaceKey(const engine::GameObject* tile) {
+    auto* renderer = tile->GetComponent<engine::MeshRenderer>();
+    if (!renderer) return {};
+    auto materials = renderer->materials();
+    if (materials.size() < 2 || !materials[1]) return {};
+    std::string name = materials[1]->mainTexture ? materials[1]->mainTexture->file : materials[1]->name;
+    if (size_t slash = name.find_last_of('/'); slash != std::string::npos) name.erase(0, slash + 1);
+    if (size_t dot = name.find_last_of('.'); dot != std::string::npos) name.erase(dot);
+    return name;
+}
+
+PlayScript* FindPlayScript() {
+    for (auto& o : engine::World::Current().objects())
+        if (!o->destroyPending())
+            if (auto* p = o->GetComponent<PlayScript>()) return p;
+    return nullptr;
+}
+
+bool FinalPanelShown() { return engine::GameObject::Find("FinalPanel") || engine::GameObject::Find("Final1Panel"); }
+
+bool OnScreen(const engine::Vector3& sp) {
+    return sp.z > 0 && sp.x >= kEdgeMargin && sp.y >= kEdgeMargin &&
+           sp.x <= static_cast<float>(engine::Screen::width()) - kEdgeMargin &&
+           sp.y <= static_cast<float>(engine::Screen::height()) - kEdgeMargin;
+}
+
+struct SeenTile {
+    std::string name;
+    std::string face;
+    engine::Vector2 screen{0.0f};
+    bool visible = false;
+};
+
+}  // namespace
+
+struct Autoplayer::Impl {
+    Impl(DriverContext& context, long frameBudget) : ctx(context), budget(frameBudget) {}
+
+    DriverContext& ctx;
+    long budget;
+    long frames = 0;
+    int views = 0;  // camera turns since the last match
+    int tiltPhase = 0;
+    std::string selectedFace;
+    std::vector<std::string> selected;
+
+    void Run(int n) {
+        ctx.RunFrames(n);
+        frames += n;
+    }
+    int FramesFor(float seconds) const {
+        return std::max(1, static_cast<int>(std::ceil(seconds / std::max(ctx.dt(), 1e-4f))));
+    }
+
+    std::vector<SeenTile> Look() const {
+        std::vector<SeenTile> seen;
+        engine::Camera* cam = engine::Camera::main();
+        for (auto& o : engine::World::Current().objects()) {
+            if (!IsTileName(o->name()) || o->destroyPending() || !o->activeInHierarchy()) continue;
+            auto* collider = o->GetComponent<engine::Collider>();
+            auto* renderer = o->GetComponent<engine::MeshRenderer>();
+            if (!collider || !collider->Hittable() || !renderer || !renderer->enabled()) continue;
+            SeenTile t;
+            t.name = o->name();
+            t.face = FaceKey(o.get());
+            if (cam && !t.face.empty()) {
+                engine::Vector3 sp = cam->WorldToScreenPoint(collider->WorldCenter());
+                engine::Vector2 p(sp.x, sp.y);
+                if (OnScreen(sp) && !engine::ui::EventSystem::ButtonAt(p)) {
+                    engine::RaycastHit hit;
+                    if (engine::Physics::Raycast(cam->ScreenPointToRay(sp), hit, kPickDistance) && hit.collider &&
+                        hit.collider->gameObject() == o.get()) {
+                        t.visible = true;
+                        t.screen = p;
+                    }
+                }
+            }
+            seen.push_back(std::move(t));
+        }
+        return seen;
+    }
+
+    void Tap(const SeenTile& tile) {
+        const int before = MakeCube::SeledCount;
+        const int tilesBefore = MakeCube::CardAmount;
+        ctx.input().TouchDown(kTapFinger, tile.screen);
+        Run(1);
+        ctx.input().TouchUp(kTapFinger);
+        Run(1);
+        // The pick lock-out after a release.
+        Run(FramesFor(0.05f) + 1);
+        if (MakeCube::CardAmount < tilesBefore) {
+            selected.clear();
+            selectedFace.clear();
+            views = 0;
+        } else if (MakeCube::SeledCount == before + 1) {
+            selected.push_back(tile.name);
+            selectedFace = tile.face;
+        } else if (MakeCube::SeledCount == 1) {
+            // The tap started a new selection.
+            selected = {tile.name};
+            selectedFace = tile.face;
+        }
+    }
+
+    // A point where a press picks nothing: no tile under it and no button.
+    bool EmptyPoint(engine::Vector2& out) const {
+        engine::Camera* cam = engine::Camera::main();
+        if (!cam) return false;
+        const float w = static_cast<float>(engine::Screen::width());
+        const float h = static_cast<float>(engine::Screen::height());
+        for (float fy : {0.3f, 0.7f, 0.5f, 0.2f, 0.8f})
+            for (float fx : {0.06f, 0.94f, 0.15f, 0.85f, 0.3f, 0.7f}) {
+                engine::Vector2 p(w * fx, h * fy);
+                if (engine::ui::EventSystem::ButtonAt(p)) continue;
+                engine::RaycastHit hit;
+                if (engine::Physics::Raycast(cam->ScreenPointToRay(engine::Vector3(p, 0.0f)), hit, kPickDistance))
+                    continue;
+                out = p;
+                return true;
+            }
+        return false;
+    }
+
+    // One-finger drag: hold until the touch counts as a drag, move, lift.
+    void Drag(engine::Vector2 delta, int steps) {
+        engine::Vector2 p;
+        if (!EmptyPoint(p)) {
+            // The press lands on a tile and picks it: the selection is no longer what we built.
+            p = engine::Vector2(engine::Screen::width() * 0.5f, engine::Screen::height() * 0.5f);
+            selected.clear();
+            selectedFace.clear();
+        }
+        const float w = static_cast<float>(engine::Screen::width());
+        const float h = static_cast<float>(engine::Screen::height());
+        // Keep the whole stroke on the screen.
+        if (p.x + delta.x * steps > w || p.x + delta.x * steps < 0) delta.x = -delta.x;
+        if (p.y + delta.y * steps > h || p.y + delta.y * steps < 0) delta.y = -delta.y;
+        ctx.input().TouchDown(kDragFinger, p);
+        Run(1);
+        Run(static_cast<int>(std::floor(0.15f / std::max(ctx.dt(), 1e-4f))) + 1);
+        for (int i = 0; i < steps; ++i) {
+            p += delta;
+            ctx.input().TouchMove(kDragFinger, p);
+            Run(1);
+        }
+        ctx.input().TouchUp(kDragFinger);
+        Run(1);
+        // Rates back to 0 and the pick lock-out after the release.
+        Run(FramesFor(0.05f) + 1);
+    }
+
+    void TurnCamera() {
+        ++views;
+        if (views % 6 == 0) {
+            // Look from higher or lower now and then: tops and undersides hide tiles too.
+            static constexpr float kTilts[] = {-1.0f, 1.0f, 1.0f, -1.0f};
+            float dir = kTilts[tiltPhase++ % 4];
+            Drag(engine::Vector2(0.0f, kDragStep * dir), kTiltFrames);
+        } else {
+            Drag(engine::Vector2(kDragStep, 0.0f), kYawFrames);
+        }
+    }
+
+    AutoplayResult Play() {
+        AutoplayResult r;
+        r.mode = MenuScript::SelChallenge;
+        PlayScript* found = FindPlayScript();
+        if (!found) {
+            r.error = "autoplay needs the play scene (scene MainGame); the active scene is '" +
+                      engine::World::Current().activeScene() + "'";
+            return r;
+        }
+        engine::Ref<PlayScript> play(found);
+        r.level = play->SelLevel;
+
+        while (play && !play->StartRunFlag && !FinalPanelShown() && frames < budget) Run(1);
+        if (!play) {
+            r.error = "the play scene ended before the level could be played";
+            return r;
+        }
+        r.tiles = MakeCube::CardDefAmount;
+
+        while (frames < budget) {
+            if (!play) {
+                r.error = "the play scene ended while the level was being played";
+                break;
+            }
+            if (FinalPanelShown()) {
+                r.finished = true;
+                break;
+            }
+            if (MakeCube::CardAmount <= 0 || !play->StartRunFlag || MakeCube::BusyTime > 0 || MakeCube::RepTime > 0) {
+                Run(1);
+                continue;
+            }
+            if (MakeCube::SeledCount == 0) {
+                selected.clear();
+                selectedFace.clear();
+            }
+            std::vector<SeenTile> seen = Look();
+            if (seen.empty()) {
+                Run(1);
+                continue;
+            }
+            std::map<std::string, std::vector<const SeenTile*>> visibleByFace;
+            std::map<std::string, int> liveByFace;
+            for (const SeenTile& t : seen) {
+                ++liveByFace[t.face];
+                if (t.visible && std::find(selected.begin(), selected.end(), t.name) == selected.end())
+                    visibleByFace[t.face].push_back(&t);
+            }
+
+            if (!selectedFace.empty()) {
+                auto it = visibleByFace.find(selectedFace);
+                if (it != visibleByFace.end() && !it->second.empty()) Tap(*it->second.front());
+                else TurnCamera();
+                continue;
+            }
+
+            const SeenTile* pick = nullptr;
+            for (auto& [face, tiles] : visibleByFace)
+                if (tiles.size() >= 3) {
+                    pick = tiles.front();
+                    break;
+                }
+            if (!pick && views >= kViewsBeforeCollecting) {
+                // No whole set in sight from anywhere tried: collect one across views.
+                size_t most = 0;
+                for (auto& [face, tiles] : visibleByFace)
+                    if (liveByFace[face] >= 3 && tiles.size() > most) {
+                        most = tiles.size();
+                        pick = tiles.front();
+                    }
+            }
+            if (pick) Tap(*pick);
+            else TurnCamera();
+        }
+
+        r.frames = frames;
+        r.score = PlayScript::CurrentScore;
+        r.matches = (r.tiles - std::max(MakeCube::CardAmount, 0)) / 3;
+        if (!r.finished && r.error.empty())
+            r.error = "the level did not end within " + std::to_string(budget) + " frames (" +
+                      std::to_string(MakeCube::CardAmount) + " tiles left)";
+        return r;
+    }
+};
+
+Autoplayer::Autoplayer(DriverContext& context, long frameBudget) : context_(context), frameBudget_(frameBudget) {}
+
+AutoplayResult Autoplayer::PlayLevel() {
+    Impl impl(context_, frameBudget_);
+    return impl.Play();
+}
+
+std::string AutoplayLine(const AutoplayResult& r) {
+    std::ostringstream line;
+    line << "mode=" << r.mode << " level=" << r.level << " tiles=" << r.tiles << " matches=" << r.matches
+         << " score=" << r.score << " frames=" << r.frames;
+    return line.str();
+}
+
+namespace {
+
+bool ParseWhole(const std::string& s, int& v) {
+    if (s.empty() || s.size() > 6 || s.find_first_not_of("0123456789") != std::string::npos) return false;
+    v = std::stoi(s);
+    return true;
+}
+
+bool CheckArgs(const std::vector<std::string>& args, std::string& error) {
+    if (args.empty()) return true;
+    int v = 0;
+    if (args[0] != "all" || args.size() < 2 || args.size() > 3) {
+        error = "expected 'autoplay' or 'autoplay all MODE [FROM]'";
+        return false;
+    }
+    if (!ParseWhole(args[1], v) || v > 2) {
+        error = "expected a mode 0, 1 or 2, got '" + args[1] + "'";
+        return false;
+    }
+    if (args.size() == 3 && !ParseWhole(args[2], v)) {
+        error = "expected a level index to start from, got '" + args[2] + "'";
+        return false;
+    }
+    return true;
+}
+
+// Presses an interface button as a finger would: down and up on its middle.
+bool TapButton(DriverContext& ctx, const std::string& path) {
+    engine::GameObject* o = engine::GameObject::Find(path);
+    auto* rect = o ? o->GetComponent<engine::ui::RectTransform>() : nullptr;
+    if (!rect) return false;
+    engine::Vector4 r = rect->ScreenRect();
+    engine::Vector2 p(r.x + r.z * 0.5f, r.y + r.w * 0.5f);
+    ctx.input().TouchDown(kTapFinger, p);
+    ctx.RunFrames(1);
+    ctx.input().TouchUp(kTapFinger);
+    ctx.RunFrames(1);
+    return true;
+}
+
+bool RunAll(DriverContext& ctx, int mode, int from, std::string& error) {
+    const int count = PlayScript::LevelCountOfMode(mode);
+    if (from >= count) {
+        error = "mode " + std::to_string(mode) + " has " + std::to_string(count) + " levels; no level " +
+                std::to_string(from);
+        return false;
+    }
+    MenuScript::SelChallenge = mode;
+    MenuScript::SelLevel = from;
+    engine::World::Current().LoadSceneNow("MainGame");
+    long total = 0;
+    int played = 0;
+    for (;;) {
+        AutoplayResult r = Autoplayer(ctx).PlayLevel();
+        total += r.frames;
+        if (!r.finished) {
+            error = "level " + std::to_string(r.level) + " of mode " + std::to_string(mode) + ": " + r.error;
+            return false;
+        }
+        ctx.out() << "autoplay " << AutoplayLine(r) << std::endl;
+        ++played;
+        engine::Ref<PlayScript> before(FindPlayScript());
+        const std::string panel = engine::GameObject::Find("FinalPanel") ? "FinalPanel" : "Final1Panel";
+        if (!TapButton(ctx, panel + "/Canvas/PbNext")) {
+            error = "no Next button on the final panel";
+            return false;
+        }
+        // The scene change happens at the end of the frame of the click.
+        for (int i = 0; i < 10 && before; ++i) ctx.RunFrames(1);
+        if (engine::World::Current().activeScene() != "MainGame") break;
+        if (before) {
+            error = "the Next button did not start the next level";
+            return false;
+        }
+    }
+    ctx.out() << "autoplay all mode=" << mode << " levels=" << played << " frames=" << total << std::endl;
+    return true;
+}
+
+}  // namespace
+
+void RegisterAutoplayStep() {
+    ExtraStep step;
+    step.usage = "autoplay [all MODE [FROM]]";
+    step.check = CheckArgs;
+    step.run = [](DriverContext& ctx, const std::vector<std::string>& args, std::string& error) {
+        if (!CheckArgs(args, error)) return false;
+        if (!args.empty()) {
+            int mode = 0, from = 0;
+            ParseWhole(args[1], mode);
+            if (args.size() == 3) ParseWhole(args[2], from);
+            return RunAll(ctx, mode, from, error);
+        }
+        AutoplayResult r = Autoplayer(ctx).PlayLevel();
+        if (!r.finished) {
+            error = r.error;
+            return false;
+        }
+        ctx.out() << "autoplay " << AutoplayLine(r) << std::endl;
+        return true;
+    };
+    RegisterDriverStep("autoplay", std::move(step));
+}
+
+}  // namespace app

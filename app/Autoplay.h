@@ -1,0 +1,43 @@
+#pragma once
+#include <string>
+
+#include "app/DriverContext.h"
+
+namespace app {
+
+// What one autoplayed level came to.
+struct AutoplayResult {
+    int mode = 0;
+    int level = 0;  // index in the mode's table
+    int tiles = 0;
+    int matches = 0;
+    int score = 0;
+    long frames = 0;
+    bool finished = false;  // the final panel came up
+    std::string error;      // why not, when not
+};
+
+// Plays the level of the running "MainGame" scene to its end the way a player does: taps on tiles
+// it can see (a tile's collider centre, projected through the main camera, whose picking ray hits
+// that tile first) and one-finger drags that turn the camera when no set is in sight. It reads the
+// screen (what the tiles show, where they are) and the board's busy signals, and acts only through
+// the input queue.
+class Autoplayer {
+public:
+    explicit Autoplayer(DriverContext& context, long frameBudget = 60000);
+    AutoplayResult PlayLevel();
+
+private:
+    struct Impl;
+    DriverContext& context_;
+    long frameBudget_;
+};
+
+// "mode=1 level=4 tiles=51 matches=17 score=270 frames=1234"
+std::string AutoplayLine(const AutoplayResult& result);
+
+// The driver step "autoplay" (the current level) and "autoplay all MODE [FROM]" (every level of a
+// mode's table from FROM on, going from one to the next with the final panel's Next button).
+void RegisterAutoplayStep();
+
+}  // namespace app

@@ -1,0 +1,38 @@
+#pragma once
+#include "engine/Math.h"
+#include "play/PivotBasedCameraRig.h"
+
+// The orbit rig: turns about the vertical axis and tilts its pivot at rates that input code
+// writes into RotXVal and RotYVal (degrees per frame before m_TurnSpeed).
+class FreeLookCam : public PivotBasedCameraRig {
+public:
+    inline static float RotXVal = 0.0f;  // turn rate
+    inline static float RotYVal = 0.0f;  // tilt rate
+
+    float m_MoveSpeed = 1.0f;
+    float m_TurnSpeed = 1.5f;
+    float m_TurnSmoothing = 0.1f;  // 0 or less: rotations apply at once
+    float m_TiltMax = 75.0f;
+    float m_TiltMin = 45.0f;       // the tilt stays at or above -m_TiltMin
+    bool m_LockCursor = false;
+    bool m_VerticalAutoReturn = false;
+
+    void Awake() override;
+    void Update() override;
+    void OnDisable() override;
+    void FollowTarget(float deltaTime) override;
+
+    float LookAngle() const { return m_LookAngle; }
+    float TiltAngle() const { return m_TiltAngle; }
+
+    static void ResetStatics();
+
+private:
+    void HandleRotationMovement();
+
+    float m_LookAngle = 0.0f;
+    float m_TiltAngle = 0.0f;
+    engine::Vector3 m_PivotEulers{0.0f};
+    engine::Quaternion m_PivotTargetRot{1, 0, 0, 0};
+    engine::Quaternion m_TransformTargetRot{1, 0, 0, 0};
+};

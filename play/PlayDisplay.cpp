@@ -1,0 +1,98 @@
+// The heads-up display: level, tiles left, score, best, counts on the hint and reshuffle buttons,
+// and the final panel.
+#include "board/MakeCube.h"
+#include "engine/Log.h"
+#include "engine/Screen.h"
+#include "play/PlayScript.h"
+#include "menu/MenuScript.h"
+
+namespace {
+constexpr const char* kPanel = "MenuPanel/Canvas/MenuPanel";
+
+engine::GameObject* FindAny(const std::string& path) { return engine::GameObject::FindIncludingInactive(path); }
+
+engine::ui::Text* TextAt(const std::string& path) {
+    engine::GameObject* o = FindAny(path);
+    return o ? o->GetComponent<engine::ui::Text>() : nullptr;
+}
+
+void Hide(const std::string& path) {
+    if (engine::GameObject* o = FindAny(path)) o->SetActive(false);
+}
+
+void Write(const engine::Ref<engine::ui::Text>& text, const std::string& value) {
+    if (text) text->SetText(value);
+}
+}  // namespace
+
+void PlayScript::InitMenuPanel() {
+    const std::string panel = kPanel;
+    if (!EditorMode) {
+        Hide(panel + "/LoadButton");
+        Hide(panel + "/SaveButton");
+    }
+    Hide(panel + "/TapToStartImage");
+
+    if (RateWH < 0.51f) {
+        if (engine::GameObject* p = FindAny(panel)) {
+            engine::Vector3 pos = p->transform()->position();
+            pos.y += static_cast<float>(engine::Screen::height()) / -2436.0f * 84.0f;
+            p->transform()->SetPosition(pos);
+        }
+    }
+
+    LevelObjText = TextAt(panel + "/LevelText");
+    TileObjText = TextAt(panel + "/TilesText");
+    ScoreObjText = TextAt(panel + "/ScoreText");
+    BestObjText = TextAt(panel + "/BestText");
+    ReshuffleObjText = TextAt(panel + "/PbReshuffle/Text");
+    HintObjText = TextAt(panel + "/PbHint/Text");
+    Write(HintObjText, "");
+
+    const int count = LevelCountOfMode(MenuScript::SelChallenge);
+    engine::Log::Info("InitMenuPanel " + std::to_string(SelLevel) + " " + std::to_string(count));
+
+    std::string finalPanel;
+    if (SelLevel >= count - 1) {
+        Hide("FinalPanel");
+        finalPanel = "Final1Panel";
+    } else {
+        Hide("Final1Panel");
+        finalPanel = "FinalPanel";
+    }
+    FinalObjects = FindAny(finalPanel);
+    FinalTimeObjText = TextAt(finalPanel + "/Canvas/ScoreText");
+    FinalBestObjText = TextAt(finalPanel + "/Canvas/BestText");
+    Write(FinalBestObjText, "");
+
+    ShowFinalObjects(false);
+}
+
+void PlayScript::SetHintCountValue() {
+    if (HintCount == HintCountOld) return;
+    Write(HintObjText, std::to_string(HintCount));
+    HintCountOld = HintCount;
+}
+
+void PlayScript::SetReshuffleCountValue() {
+    if (ReshuffleCount == ReshuffleCountOld) return;
+    Write(ReshuffleObjText, std::to_string(ReshuffleCount));
+    ReshuffleCountOld = ReshuffleCount;
+}
+
+void PlayScript::ShowUI() {
+    SetHintCountValue();
+    SetReshuffleCountValue();
+    Write(ScoreObjText, RunStep < 1100 ? std::string() : std::to_string(CurrentScoreo));
+    Write(LevelObjText, std::to_string(SelLevel + 1));
+    Write(TileObjText, MakeCube::CardAmount == 0 ? std::string() : std::to_string(MakeCube::CardAmount));
+    Write(BestObjText, RecordScore >= 5 ? std::to_string(RecordScore) : std::string());
+}
+
+void PlayScript::ShowFinalObjects(bool flag) {
+    if (flag) {
+        Write(FinalTimeObjText, std::to_string(CurrentScore));
+        Write(FinalBestObjText, std::to_string(RecordScore));
+    }
+    if (FinalObjects) FinalObjects->SetActive(flag);
+}

@@ -1,0 +1,89 @@
+// The step machine of one level: opening, fly-in, play, end.
+#include <algorithm>
+
+#include "board/MakeCube.h"
+#include "play/FreeLookCam.h"
+#include "play/PlayScript.h"
+#include "startup/StartScript.h"
+
+void PlayScript::RunMainProc() {
+    const bool waiting = StepCount > 0;
+    switch (RunStep) {
+        case 1000:
+            StepCount = 0.2f;
+            RunStep = 1001;
+            break;
+        case 1001:
+            StepCount = -0.1f;
+            RunStep = 1100;
+            break;
+        case 1100:
+            if (waiting) break;
+            SendToBoard("Start0", SelLevel);
+            GameOverType = 0;
+            StepCount = 1.5f;
+            RunStep = 1101;
+            break;
+        case 1101:
+            if (waiting) break;
+            PlaySound(SD_Start);
+            SrartParticle2();
+            StepCount = 1.0f;
+            RunStep = 1102;
+            break;
+        case 1102:
+            if (waiting) break;
+            GameOverType = 0;
+            StepCount = 0.2f;
+            RotXStepVal = 0.075f;
+            RunStep = 1103;
+            break;
+        case 1103:
+            // The opening spin runs every frame of the step, the wait only holds the hand-over.
+            RotXStepVal = std::max(RotXStepVal - 0.003f, 0.0f);
+            FreeLookCam::RotXVal += RotXStepVal;
+            if (waiting) break;
+            StepCount = 0.1f;
+            GameOverType = 0;
+            FreeLookCam::RotXVal = 0.0f;
+            RunStep = 1110;
+            break;
+        case 1110:
+            if (waiting || !MakeCube::RunPathFlag) break;
+            StepCount = 0.75f;
+            StartScript::InterstitialReloadFlag = true;
+            RunStep = 1111;
+            break;
+        case 1111:
+            if (waiting) break;
+            StartRunFlag = true;
+            StepCount = -1.0f;
+            GameOverType = 0;
+            CheckTouchTime1 = -1.0f;
+            RunStep = 1112;
+            break;
+        case 1112:
+            break;  // the level is played; the frame's end check moves on
+        case 10000:
+            GameOverType = 2;
+            RunStep = 10100;
+            break;
+        case 10100:
+            if (waiting) break;
+            CurrentScore = CurrentScoreo;
+            RunStep = 10200;
+            break;
+        case 10200:
+            if (waiting) break;
+            WriteRecord(SelDiff, SelLevel, CurrentScore);
+            ShowFinalObjects(true);
+            PlaySound(SD_Final);
+            FinalParticle();
+            StepCount = 2.0f;
+            StartRunFlag = false;
+            RunStep = 10201;
+            break;
+        default:
+            break;  // 10201: the final panel's buttons lead on
+    }
+}

@@ -1,0 +1,41 @@
+// Reading and writing the records of the level being played.
+#include "engine/Log.h"
+#include "engine/PreferenceStore.h"
+#include "menu/MenuScript.h"
+#include "menu/RecordKeys.h"
+#include "play/PlayScript.h"
+
+void PlayScript::ReadRecord(int ret, int rel) {
+    const std::string p = RecordKeys::PlayModeLetter(MenuScript::SelChallenge);
+    auto& store = engine::PreferenceStore::Current();
+    RecordScore = store.GetInt(RecordKeys::RecordScore(p, ret, rel));
+    RecordCount = store.GetInt(RecordKeys::RecordCount(p, ret, rel));
+}
+
+void PlayScript::WriteRecord(int ret, int rel, int val) {
+    if (val < 5) return;
+    const std::string p = RecordKeys::PlayModeLetter(MenuScript::SelChallenge);
+    auto& store = engine::PreferenceStore::Current();
+
+    const std::string games = RecordKeys::RunAllCount(p);
+    int a = store.GetInt(games);
+    if (a < 0) a = 0;
+    if (a < RecordKeys::kRunAllCountMax) store.SetInt(games, a + 1);
+
+    const std::string best = RecordKeys::RecordScore(p, ret, rel);
+    engine::Log::Info("WriteRecord " + best);
+    const int b = store.GetInt(best);
+    if (b < 2 || val > b) {
+        store.SetInt(best, val);
+        RecordScore = val;
+    }
+
+    const std::string wins = RecordKeys::RecordCount(p, ret, rel);
+    const int c = store.GetInt(wins);
+    if (c < RecordKeys::kRecordCountStoreMax) store.SetInt(wins, c + 1);
+
+    if (MenuScript::RecordRunMax < rel + 1) {
+        store.SetInt(RecordKeys::RecordRunMax(p, ret), rel + 1);
+        MenuScript::RecordRunMax += 1;
+    }
+}

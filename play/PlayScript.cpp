@@ -1,0 +1,143 @@
+#include "play/PlayScript.h"
+
+#include <algorithm>
+
+#include "board/LevelFormat.h"
+#include "board/MakeCube.h"
+#include "engine/Audio.h"
+#include "engine/AudioClip.h"
+#include "engine/Log.h"
+#include "engine/Screen.h"
+#include "engine/Time.h"
+#include "menu/MenuScript.h"
+#include "play/ProtectCameraFromWallClip.h"
+#include "startup/StartScript.h"
+
+void PlayScript::ResetStatics() {
+    CurrentScore = 0;
+    HintCount = 0;
+    ReshuffleCount = 0;
+    BonusIdx = -1;
+    PlaySoundIdx = 0;
+    EditorMode = false;
+}
+
+PlayScript::PlayScript() {
+    on("OnButtonNext", &PlayScript::OnButtonNext);
+    on("OnButtonPlay", &PlayScript::OnButtonPlay);
+    on("OnButtonHome", &PlayScript::OnButtonHome);
+    on("OnButtonHint", &PlayScript::OnButtonHint);
+    on("OnButtonReshuffle", &PlayScript::OnButtonReshuffle);
+    on("OnButtonSave", &PlayScript::OnButtonSave);
+    on("OnButtonLoad", &PlayScript::OnButtonLoad);
+}
+
+int PlayScript::LevelCountOfMode(int mode) {
+    int count = MenuScript::MaxLevel[0];
+    if (mode == 1) count = MenuScript::MaxLevelC[1];
+    else if (mode == 2) count = MenuScript::MaxLevelC[2];
+    // The compiled-in table is the hard limit: a level past it has no shape to build.
+    int table = LevelTableForMode(mode).Count;
+    if (table > 0) count = std::min(count, table);
+    return std::max(count, 0);
+}
+
+void PlayScript::GuardLevelIndex() {
+    int count = LevelCountOfMode(MenuScript::SelChallenge);
+    if (SelLevel >= 0 && SelLevel < count) return;
+    engine::Log::Info("Level index " + std::to_string(SelLevel) + " is outside the " + std::to_string(count) +
+                      " levels of mode " + std::to_string(MenuScript::SelChallenge) + ": starting level 0");
+    SelLevel = 0;
+    MenuScript::SelLevel = 0;
+}
+
+void PlayScript::Awake() {
+    StartScript::BannerViewCloseFlag = true;
+    StartScript::InterstitialReloadFlag = true;
+
+    CubeManager = engine::GameObject::Find("Scripts");
+    RateWH = static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height());
+    if (!_camPlayer) _camPlayer = engine::Camera::main();
+    if (!gameObject()->GetComponent<engine::AudioSource>()) gameObject()->AddComponent<engine::AudioSource>();
+
+    SelDiff = MenuScript::SelDiff;
+    SelLevel = MenuScript::SelLevel;
+    GuardLevelIndex();
+
+    InitMenuPanel();
+    InitBonus();
+
+    ProtectCameraFromWallClip::closestDistance1 = RateWH > 1.99f ? 88.5f : 83.0f;
+
+    ReadRecord(SelDiff, SelLevel);
+
+    ReshuffleCount = 0;
+    HintCount = 3;
+    SetHintCountValue();
+    SetReshuffleCountValue();
+
+    MakeCube::CardAmount = 0;
+    ShowUI();
+
+    CheckTouchTime1 = 3.0f;
+    GameOverType = 0;
+    RunStep = 1000;
+    CurrentScore = 0;
+}
+
+void PlayScript::AdvanceTimers(float dt) {
+    if (KeyBusyTime >= 0) KeyBusyTime -= dt;
+    if (TouchOneTime < 99) TouchOneTime += dt;
+    if (TouchTwoTime < 99) TouchTwoTime += dt;
+    if (StepCount >= 0) StepCount -= dt;
+}
+
+void PlayScript::Update() {
+    const float dt = engine::Time::deltaTime();
+    if (PlaySoundIdx >= 1) {
+        PlaySound(PlaySoundIdx);
+        PlaySoundIdx = 0;
+    }
+    UpdateAddBonus();
+    UpdateCloseDistance(dt);
+
+    if (GameOverType == 0 && StartRunFlag && MakeCube::FinalFlag) {
+        RunStep = 10000;
+        GameOverType = 2;
+        return;
+    }
+
+    AdvanceTimers(dt);
+    RunMainProc();
+
+    if (StartRunFlag) {
+        CheckKeyboard();
+        Checkray();
+        CheckMouse();
+        CheckTouch();
+    }
+}
+
+void PlayScript::OnGUI() { ShowUI(); }
+
+void PlayScript::SendToBoard(const std::string& message, const engine::MessageArg& arg) {
+    if (CubeManager) CubeManager->SendMessage(message, arg);
+}
+
+void PlayScript::PlaySound(int id) {
+    if (id < 0 || !MenuScript::SelSound) return;
+    std::shared_ptr<engine::AudioClip> clip;
+    float volume = 0.0f;
+    switch (id) {
+        case SD_Start: clip = audio_Start, volume = 0.5f; break;
+        case SD_Paired: clip = audio_Paired, volume = 0.75f; break;
+        case SD_Final: clip = audio_Final, volume = 0.7f; break;
+        case SD_Hint: clip = audio_Hint, volume = 0.75f; break;
+        case SD_Reshuffle: clip = audio_Reshuffle, volume = 0.75f; break;
+        case SD_Error: clip = audio_Error, volume = 0.75f; break;
+        case SD_OhOh: clip = audio_OhOh, volume = 0.75f; break;
+        case SD_Good: clip = audio_Good, volume = 0.45f; break;
+        default: return;  // the click has a clip slot but no caller and no volume
+    }
+    if (auto* source = gameObject()->GetComponent<engine::AudioSource>()) source->PlayOneShot(clip, volume);
+}

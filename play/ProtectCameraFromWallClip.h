@@ -1,0 +1,58 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/Behaviour.h"
+#include "engine/GameObject.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/Physics.h"
+
+// Orders probe hits nearest first.
+struct RayHitComparer {
+    bool operator()(const engine::RaycastHit& a, const engine::RaycastHit& b) const { return a.distance < b.distance; }
+    // -1, 0 or 1 as a three-way comparison.
+    int Compare(const engine::RaycastHit& a, const engine::RaycastHit& b) const {
+        return a.distance < b.distance ? -1 : (b.distance < a.distance ? 1 : 0);
+    }
+};
+
+// Keeps the rig's camera in front of whatever lies between it and the pivot, never nearer than
+// closestDistance1 (which therefore works as the zoom distance) and never farther than where the
+// scene placed it.
+class ProtectCameraFromWallClip : public engine::Behaviour {
+public:
+    inline static float closestDistance1 = 0.5f;
+
+    float clipMoveTime = 0.05f;  // smoothing time when the camera must come closer
+    float returnTime = 0.4f;     // smoothing time when it may move back out
+    float sphereCastRadius = 0.1f;
+    float closestDistance = 0.5f;  // kept for scenes that set it; the bound is closestDistance1
+    std::string dontClipTag = "Player";
+    bool protecting = false;       // something blocks the view
+
+    void Start() override;
+    void LateUpdate() override;
+
+    float CurrentDistance() const { return m_CurrentDist; }
+    float OriginalDistance() const { return m_OriginalDist; }
+
+    // Critically damped smoothing of current toward target over dt with smoothing time T and no
+    // speed limit; velocity is the smoothing state, updated in place. A result that would pass the
+    // target stops on it.
+    static float SmoothDistance(float current, float target, float& velocity, float smoothTime, float dt);
+
+    static void ResetStatics();
+
+private:
+    bool Ignored(const engine::Collider* c) const;
+
+    engine::Ref<engine::GameObject> m_Cam;
+    engine::Ref<engine::GameObject> m_Pivot;
+    float m_OriginalDist = 0.0f;
+    float m_MoveVelocity = 0.0f;
+    float m_CurrentDist = 0.0f;
+    engine::Ray m_Ray;
+    std::vector<engine::RaycastHit> m_Hits;
+    RayHitComparer m_RayHitComparer;
+};

@@ -1,0 +1,353 @@
+// Scene "MainGame": the board, the orbit camera rig, the play controller and its panels.
+//
+// The level tables are built around an orbit centre 8 units above the origin, so the rig's pivot
+// stands there. The camera is placed 10 units behind the pivot: closer than any zoom distance, so
+// the zoom distance alone decides where it sits. At a 30 degree vertical field of view a level is
+// seen whole on a portrait phone from 83 units.
+//
+// Interface objects are laid out in reference pixels of a 1080-wide portrait screen, from the
+// screen centre (the canvas scales them to the real width): the counters along the top, the hint
+// and reshuffle buttons along the bottom, the final panels in the middle.
+#include <cmath>
+#include <string>
+
+#include "board/MakeCube.h"
+#include "engine/AudioClip.h"
+#include "engine/Audio.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Material.h"
+#include "engine/Mesh.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Renderer.h"
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "engine/Screen.h"
+#include "engine/SharedFields.h"
+#include "engine/Sprite.h"
+#include "engine/Texture.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "play/FreeLookCam.h"
+#include "play/PlayScript.h"
+#include "play/ProtectCameraFromWallClip.h"
+#include "play/UI_Script.h"
+#include "resources/GameRegistry.h"
+
+using engine::GameObject;
+using engine::Vector2;
+using engine::Vector3;
+using engine::Vector4;
+
+namespace resources {
+
+namespace {
+
+constexpr float kReferenceWidth = 1080.0f;
+constexpr Vector3 kPivot{0.0f, 8.0f, 0.0f};
+constexpr float kCameraOffset = 10.0f;
+constexpr float kFieldOfView = 30.0f;
+
+const Vector4 kIvory{0.99f, 0.96f, 0.88f, 1.0f};
+const Vector4 kGold{1.0f, 0.84f, 0.4f, 1.0f};
+const Vector4 kDim{0.0f, 0.0f, 0.0f, 0.45f};
+
+const char* const kSoundNames[] = {"start", "paired", "final", "hint", "reshuffle", "click", "error", "ohoh", "good"};
+const int kBonusValues[] = {50, 100, 200, 300, 500};
+
+struct SpriteFile {
+    const char* path;
+    int width, height;
+};
+
+// Interface pictures of the play scene (baked by tools/bakesprites).
+constexpr SpriteFile kSprites[] = {
+    {"Play/pb_hint", 192, 192},        {"Play/pb_reshuffle", 192, 192},  {"Play/pb_next", 480, 160},
+    {"Play/pb_play_again", 480, 160},  {"UI/pb_home", 192, 192},         {"UI/badge", 72, 72},
+    {"Play/panel_hud", 1080, 220},     {"Play/panel_final", 800, 640},   {"Play/title_clear", 760, 180},
+    {"Play/title_all_clear", 760, 180}, {"Play/tap_to_start", 640, 140},
+};
+
+void RegisterSprite(const std::string& path, Vector2 size) {
+    // The menu registers the shared pictures too; the file is the same.
+    if (engine::Resources::Exists(path)) return;
+    engine::Resources::RegisterLazyAsset(path, [path, size] {
+        auto texture = std::make_shared<engine::Texture>(path, engine::Resources::AssetFile(path + ".png"));
+        return std::make_shared<engine::Sprite>(path, texture, size);
+    });
+}
+
+void RegisterSounds() {
+    for (const char* name : kSoundNames) {
+        const std::string path = std::string("Sounds/") + name;
+        engine::Resources::RegisterLazyAsset(path, [path] {
+            return std::make_shared<engine::AudioClip>(path, engine::Resources::AssetFile(path + ".wav"));
+        });
+    }
+}
+
+GameObject* Child(GameObject* parent, const std::string& name, const Vector3& localPosition = Vector3(0.0f)) {
+    GameObject* o = GameObject::Create(name);
+    if (parent) o->transform()->SetParent(parent->transform(), false);
+    o->transform()->SetLocalPosition(localPosition);
+    return o;
+}
+
+// An interface element: a rectangle of the given size at a point of its parent.
+GameObject* Element(GameObject* parent, const std::string& name, Vector2 at, Vector2 size) {
+    GameObject* o = Child(parent, name, Vector3(at, 0.0f));
+    o->AddComponent<engine::ui::RectTransform>()->size = size;
+    return o;
+}
+
+engine::ui::Image* Picture(GameObject* parent, const std::string& name, Vector2 at, Vector2 size,
+                           const std::string& sprite, Vector4 colour = Vector4(1.0f)) {
+    GameObject* o = Element(parent, name, at, size);
+    auto* image = o->AddComponent<engine::ui::Image>();
+    image->SetSprite(engine::Resources::Load<engine::Sprite>(sprite));
+    image->SetColor(colour);
+    return image;
+}
+
+engine::ui::Text* Label(GameObject* parent, const std::string& name, Vector2 at, Vector2 size, int fontSize,
+                        const std::string& text, Vector4 colour = kIvory, bool bold = false) {
+    GameObject* o = Element(parent, name, at, size);
+    auto* t = o->AddComponent<engine::ui::Text>();
+    t->SetFontSize(fontSize);
+    t->SetText(text);
+    t->SetColor(colour);
+    t->bold = bold;
+    t->alignment = engine::ui::TextAnchor::MiddleCenter;
+    return t;
+}
+
+GameObject* ButtonAt(GameObject* parent, const std::string& name, Vector2 at, Vector2 size, const std::string& sprite,
+                     GameObject* target, const std::string& operation, Vector4 colour = Vector4(1.0f)) {
+    GameObject* o = Picture(parent, name, at, size, sprite, colour)->gameObject();
+    o->AddComponent<engine::ui::Button>()->Bind(target, operation);
+    return o;
+}
+
+GameObject* CanvasRoot(const std::string& rootName, int sortingOrder) {
+    GameObject* root = GameObject::Create(rootName);
+    GameObject* canvasObject = Child(root, "Canvas");
+    auto* canvas = canvasObject->AddComponent<engine::ui::Canvas>();
+    canvas->referenceWidth = kReferenceWidth;
+    canvas->sortingOrder = sortingOrder;
+    return canvasObject;
+}
+
+// Half the screen height in reference pixels: where the top edge lies from the centre.
+float HalfHeight() {
+    return kReferenceWidth * static_cast<float>(engine::Screen::height()) /
+           static_cast<float>(engine::Screen::width()) * 0.5f;
+}
+
+void BuildPlayPanel(GameObject* controller) {
+    GameObject* canvas = CanvasRoot("MenuPanel", 0);
+    const float top = HalfHeight();
+    GameObject* panel = Element(canvas, "MenuPanel", Vector2(0.0f), Vector2(kReferenceWidth, 2.0f * top));
+
+    Picture(panel, "HudBack", Vector2(0.0f, top - 110.0f), Vector2(1080.0f, 220.0f), "Play/panel_hud");
+    const char* labels[4] = {"Level", "Tiles", "Score", "Best"};
+    const char* values[4] = {"LevelText", "TilesText", "ScoreText", "BestText"};
+    for (int i = 0; i < 4; ++i) {
+        const float x = -405.0f + 270.0f * static_cast<float>(i);
+        Label(panel, std::string(labels[i]) + "Label", Vector2(x, top - 55.0f), Vector2(250.0f, 50.0f), 36,
+              labels[i], kGold);
+        Label(panel, values[i], Vector2(x, top - 125.0f), Vector2(250.0f, 80.0f), 60, "", kIvory, true);
+    }
+
+    const float bottom = -top + 170.0f;
+    GameObject* hint = ButtonAt(panel, "PbHint", Vector2(-170.0f, bottom), Vector2(192.0f, 192.0f), "Play/pb_hint",
+                                controller, "OnButtonHint");
+    Picture(hint, "Badge", Vector2(72.0f, 72.0f), Vector2(72.0f, 72.0f), "UI/badge");
+    Label(hint, "Text", Vector2(72.0f, 72.0f), Vector2(72.0f, 72.0f), 40, "", Vector4(0.08f, 0.25f, 0.22f, 1.0f), true);
+    GameObject* reshuffle = ButtonAt(panel, "PbReshuffle", Vector2(170.0f, bottom), Vector2(192.0f, 192.0f),
+                                     "Play/pb_reshuffle", controller, "OnButtonReshuffle");
+    Picture(reshuffle, "Badge", Vector2(72.0f, 72.0f), Vector2(72.0f, 72.0f), "UI/badge");
+    Label(reshuffle, "Text", Vector2(72.0f, 72.0f), Vector2(72.0f, 72.0f), 40, "", Vector4(0.08f, 0.25f, 0.22f, 1.0f),
+          true);
+
+    // The level editor's buttons; the layout hides them unless the build is the editor.
+    GameObject* load = ButtonAt(panel, "LoadButton", Vector2(-420.0f, bottom), Vector2(200.0f, 110.0f), "UI/panel",
+                                controller, "OnButtonLoad");
+    Label(load, "Text", Vector2(0.0f), Vector2(200.0f, 110.0f), 44, "Load", Vector4(0.1f, 0.1f, 0.1f, 1.0f), true);
+    GameObject* save = ButtonAt(panel, "SaveButton", Vector2(420.0f, bottom), Vector2(200.0f, 110.0f), "UI/panel",
+                                controller, "OnButtonSave");
+    Label(save, "Text", Vector2(0.0f), Vector2(200.0f, 110.0f), 44, "Save", Vector4(0.1f, 0.1f, 0.1f, 1.0f), true);
+
+    Picture(panel, "TapToStartImage", Vector2(0.0f, -top * 0.5f), Vector2(640.0f, 140.0f), "Play/tap_to_start");
+
+    // Where the bonus graphics appear (or 300 to the left of it), and at what size.
+    GameObject* anchor = Element(panel, "BonusImageOrg", Vector2(150.0f, top - 380.0f), Vector2(512.0f, 256.0f));
+    anchor->transform()->SetLocalScale(Vector3(0.8f, 0.8f, 1.0f));
+}
+
+void BuildFinalPanel(const std::string& rootName, const std::string& title, GameObject* controller) {
+    GameObject* canvas = CanvasRoot(rootName, 10);
+    Picture(canvas, "Dim", Vector2(0.0f), Vector2(kReferenceWidth, 2.0f * HalfHeight()), "", kDim)->raycastTarget =
+        false;
+    Picture(canvas, "Back", Vector2(0.0f, 20.0f), Vector2(880.0f, 820.0f), "Play/panel_final");
+    Picture(canvas, "Title", Vector2(0.0f, 300.0f), Vector2(760.0f, 180.0f), title);
+    Label(canvas, "ScoreLabel", Vector2(-190.0f, 160.0f), Vector2(320.0f, 60.0f), 44, "Score", kGold);
+    Label(canvas, "ScoreText", Vector2(-190.0f, 80.0f), Vector2(320.0f, 100.0f), 80, "", kIvory, true);
+    Label(canvas, "BestLabel", Vector2(190.0f, 160.0f), Vector2(320.0f, 60.0f), 44, "Best", kGold);
+    Label(canvas, "BestText", Vector2(190.0f, 80.0f), Vector2(320.0f, 100.0f), 80, "", kIvory, true);
+    ButtonAt(canvas, "PbNext", Vector2(0.0f, -90.0f), Vector2(480.0f, 160.0f), "Play/pb_next", controller,
+             "OnButtonNext");
+    ButtonAt(canvas, "PbPlay", Vector2(-110.0f, -270.0f), Vector2(360.0f, 120.0f), "Play/pb_play_again", controller,
+             "OnButtonPlay");
+    ButtonAt(canvas, "PbHome", Vector2(200.0f, -270.0f), Vector2(130.0f, 130.0f), "UI/pb_home", controller,
+             "OnButtonHome");
+}
+
+GameObject* BuildCameraRig() {
+    GameObject* rig = GameObject::Create("FreeLookCameraRig");
+    GameObject* pivot = Child(rig, "Pivot", kPivot);
+    GameObject* cameraObject = Child(pivot, "MainCamera", Vector3(0.0f, 0.0f, -kCameraOffset));
+    cameraObject->SetTag("MainCamera");
+    auto* camera = cameraObject->AddComponent<engine::Camera>();
+    camera->fieldOfView = kFieldOfView;
+    camera->nearClipPlane = 1.0f;
+    camera->farClipPlane = 400.0f;
+    camera->backgroundColor = Vector4(0.09f, 0.17f, 0.2f, 1.0f);
+
+    auto* look = rig->AddComponent<FreeLookCam>();
+    // The board turns with the finger, not after it.
+    look->m_TurnSmoothing = 0.0f;
+    rig->AddComponent<ProtectCameraFromWallClip>();
+    return cameraObject;
+}
+
+// Markers that key Q hides: small dots on a ring below the shapes.
+void BuildTargetMarkers() {
+    auto material = std::make_shared<engine::Material>("TargetMarker", "unlit");
+    material->color = Vector4(1.0f, 0.8f, 0.3f, 1.0f);
+    for (int i = 0; i < 5; ++i) {
+        const float a = static_cast<float>(i) * 72.0f * engine::kDeg2Rad;
+        GameObject* o = GameObject::Create("TargetObjBuf" + std::to_string(i));
+        o->transform()->SetLocalPosition(Vector3(std::sin(a) * 18.0f, -4.0f, std::cos(a) * 18.0f));
+        o->transform()->SetLocalScale(Vector3(0.4f));
+        auto* r = o->AddComponent<engine::MeshRenderer>();
+        r->mesh = engine::Mesh::Sphere();
+        r->SetMaterial(material);
+    }
+}
+
+void BuildMainGame() {
+    GameObject* board = GameObject::Create("Scripts");
+    board->AddComponent<MakeCube>();
+    GameObject::Create("MjMastObj");
+    GameObject::Create("PathMastObj");
+    GameObject::Create("EditorMastObjs");
+
+    GameObject* cameraObject = BuildCameraRig();
+
+    GameObject* controller = GameObject::Create("PlayManager");
+    controller->AddComponent<engine::AudioSource>();
+    auto* play = controller->AddComponent<PlayScript>();
+    play->_camPlayer = cameraObject->GetComponent<engine::Camera>();
+    auto clip = [](const char* name) { return engine::Resources::Load<engine::AudioClip>(std::string("Sounds/") + name); };
+    play->audio_Start = clip("start");
+    play->audio_Paired = clip("paired");
+    play->audio_Final = clip("final");
+    play->audio_Hint = clip("hint");
+    play->audio_Reshuffle = clip("reshuffle");
+    play->audio_Clicked = clip("click");
+    play->audio_Error = clip("error");
+    play->audio_OhOh = clip("ohoh");
+    play->audio_Good = clip("good");
+
+    BuildPlayPanel(controller);
+    BuildFinalPanel("FinalPanel", "Play/title_clear", controller);
+    BuildFinalPanel("Final1Panel", "Play/title_all_clear", controller);
+    BuildTargetMarkers();
+}
+
+void RegisterBonusPrefabs() {
+    for (int v : kBonusValues) {
+        const std::string name = "BonusScore/BonusAdd" + std::to_string(v);
+        engine::Resources::RegisterPrefab(name, [name] {
+            GameObject* o = GameObject::Create(name);
+            o->AddComponent<engine::ui::RectTransform>()->size = Vector2(512.0f, 256.0f);
+            auto* image = o->AddComponent<engine::ui::Image>();
+            auto texture = std::make_shared<engine::Texture>(name, engine::Resources::AssetFile(name + ".png"));
+            image->SetSprite(std::make_shared<engine::Sprite>(name, texture, Vector2(512.0f, 256.0f)));
+            image->raycastTarget = false;
+            return o;
+        });
+    }
+}
+
+void RegisterParticlePrefabs() {
+    engine::Resources::RegisterPrefab("MyParticles/MyFlash_StartParticlesB1", [] {
+        GameObject* o = GameObject::Create("MyFlash_StartParticlesB1");
+        auto* ps = o->AddComponent<engine::ParticleSystem>();
+        ps->duration = 1.0f;
+        ps->startLifetime = 0.9f;
+        ps->startSpeed = 9.0f;
+        ps->startSize = 0.9f;
+        ps->endSizeFactor = 0.2f;
+        ps->startColor = Vector4(1.0f, 0.95f, 0.7f, 1.0f);
+        ps->endColor = Vector4(1.0f, 0.7f, 0.2f, 0.0f);
+        ps->drag = 2.0f;
+        ps->shape = engine::ParticleSystem::Shape::Ring;
+        ps->shapeRadius = 1.0f;
+        ps->bursts = {{0.0f, 80}, {0.15f, 40}};
+        return o;
+    });
+    engine::Resources::RegisterPrefab("MyParticles/MyFinalParticlesB1", [] {
+        GameObject* o = GameObject::Create("MyFinalParticlesB1");
+        auto* ps = o->AddComponent<engine::ParticleSystem>();
+        ps->duration = 3.0f;
+        ps->startLifetime = 2.4f;
+        ps->startSpeed = 7.0f;
+        ps->speedJitter = 0.5f;
+        ps->startSize = 0.6f;
+        ps->endSizeFactor = 0.6f;
+        ps->startColor = Vector4(1.0f, 0.85f, 0.35f, 1.0f);
+        ps->endColor = Vector4(1.0f, 0.4f, 0.6f, 0.0f);
+        ps->gravity = 3.0f;
+        ps->shape = engine::ParticleSystem::Shape::Cone;
+        ps->coneAngle = 50.0f;
+        ps->bursts = {{0.0f, 120}, {0.5f, 80}, {1.0f, 60}};
+        ps->maxParticles = 400;
+        return o;
+    });
+}
+
+void RegisterPlayFields() {
+    using engine::SharedFields;
+    SharedFields::Add("PlayScript.CurrentScore", &PlayScript::CurrentScore);
+    SharedFields::Add("PlayScript.HintCount", &PlayScript::HintCount);
+    SharedFields::Add("PlayScript.ReshuffleCount", &PlayScript::ReshuffleCount);
+    SharedFields::Add("PlayScript.BonusIdx", &PlayScript::BonusIdx);
+    SharedFields::Add("PlayScript.PlaySoundIdx", &PlayScript::PlaySoundIdx);
+    SharedFields::Add("PlayScript.EditorMode", &PlayScript::EditorMode);
+    SharedFields::Add("FreeLookCam.RotXVal", &FreeLookCam::RotXVal);
+    SharedFields::Add("FreeLookCam.RotYVal", &FreeLookCam::RotYVal);
+    SharedFields::Add("ProtectCameraFromWallClip.closestDistance1", &ProtectCameraFromWallClip::closestDistance1);
+    SharedFields::Add("UI_Script.UiTextLevelStr", &UI_Script::UiTextLevelStr);
+    SharedFields::Add("UI_Script.UiTextTilesStr", &UI_Script::UiTextTilesStr);
+    SharedFields::Add("UI_Script.UiTextTimeStr", &UI_Script::UiTextTimeStr);
+    SharedFields::Add("UI_Script.UiTextBestStr", &UI_Script::UiTextBestStr);
+    SharedFields::Add("UI_Script.ProgressBarVal", &UI_Script::ProgressBarVal);
+}
+
+}  // namespace
+
+void RegisterPlayResources() {
+    for (const SpriteFile& s : kSprites)
+        RegisterSprite(s.path, Vector2(static_cast<float>(s.width), static_cast<float>(s.height)));
+    RegisterSounds();
+    RegisterBonusPrefabs();
+    RegisterParticlePrefabs();
+    RegisterPlayFields();
+    engine::SceneManager::Register("MainGame", BuildMainGame);
+}
+
+}  // namespace resources
