@@ -25,6 +25,8 @@ public:
 
     // The material list is handed out as a copy and given back whole, as game code edits it.
     std::vector<std::shared_ptr<Material>> materials() const { return materials_; }
+    // The list itself, for readers that must not copy it (the renderer, every frame).
+    const std::vector<std::shared_ptr<Material>>& sharedMaterials() const { return materials_; }
     void SetMaterials(std::vector<std::shared_ptr<Material>> materials);
     std::shared_ptr<Material> material() const { return materials_.empty() ? nullptr : materials_[0]; }
     void SetMaterial(std::shared_ptr<Material> m);

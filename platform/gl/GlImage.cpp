@@ -1,0 +1,79 @@
+#include "platform/gl/GlImage.h"
+
+#include <cerrno>
+#include <cstring>
+
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#endif
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO_WARNINGS
+#include <stb/stb_image.h>
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+#define STB_IMAGE_RESIZE_IMPLEMENTATION
+#include <stb/stb_image_resize.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+namespace platform::gl {
+
+bool LoadImage(const std::string& path, Image& out, std::string* error, bool greyIsCoverage) {
+    int w = 0, h = 0, channels = 0;
+    unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, 0);
+    if (!data) {
+        if (error) *error = std::string(stbi_failure_reason() ? stbi_failure_reason() : "unreadable");
+        return false;
+    }
+    out.width = w;
+    out.height = h;
+    out.rgba.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
+    for (size_t i = 0; i < n; ++i) {
+        const unsigned char* s = data + i * static_cast<size_t>(channels);
+        uint8_t* d = out.rgba.data() + i * 4;
+        switch (channels) {
+            case 1:
+                if (greyIsCoverage) {
+                    d[0] = d[1] = d[2] = 255;
+                    d[3] = s[0];
+                } else {
+                    d[0] = d[1] = d[2] = s[0];
+                    d[3] = 255;
+                }
+                break;
+            case 2: d[0] = d[1] = d[2] = s[0]; d[3] = s[1]; break;
+            case 3: d[0] = s[0]; d[1] = s[1]; d[2] = s[2]; d[3] = 255; break;
+            default: std::memcpy(d, s, 4); break;
+        }
+    }
+    stbi_image_free(data);
+    return true;
+}
+
+Image ResizeImage(const Image& in, int width, int height) {
+    if (in.width == width && in.height == height) return in;
+    Image out;
+    out.width = width;
+    out.height = height;
+    out.rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    stbir_resize_uint8_srgb(in.rgba.data(), in.width, in.height, 0, out.rgba.data(), width, height, 0, 4, 3, 0);
+    return out;
+}
+
+bool WritePng(const std::string& path, int width, int height, const uint8_t* rgba, std::string* error) {
+    if (!stbi_write_png(path.c_str(), width, height, 4, rgba, width * 4)) {
+        if (error) *error = std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace platform::gl

@@ -1,0 +1,23 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform::gl {
+
+// An 8-bit RGBA picture, rows from the top.
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+};
+
+// Any PNG (grey, grey+alpha, RGB, RGBA) as RGBA. With greyIsCoverage a grey picture without
+// alpha is read as a coverage mask (white, the grey level as alpha), as glyph atlases are stored.
+bool LoadImage(const std::string& path, Image& out, std::string* error = nullptr, bool greyIsCoverage = false);
+// Scales to the given size (used to fit pictures into the layers of a texture array).
+Image ResizeImage(const Image& in, int width, int height);
+// Writes rows given from the top.
+bool WritePng(const std::string& path, int width, int height, const uint8_t* rgba, std::string* error = nullptr);
+
+}  // namespace platform::gl

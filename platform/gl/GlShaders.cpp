@@ -1,0 +1,157 @@
+#include "platform/gl/GlShaders.h"
+
+#include <vector>
+
+namespace platform::gl {
+
+const char* const kMeshVertexShader = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 iParams;
+uniform mat4 uViewProj;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vParams;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    gl_Position = uViewProj * (model * vec4(aPosition, 1.0));
+    vNormal = mat3(model) * aNormal;
+    // Mesh coordinates count v from the bottom; pictures are stored top row first.
+    vUv = vec2(aUv.x, 1.0 - aUv.y);
+    vColor = iColor;
+    vParams = iParams;
+}
+)";
+
+const char* const kMeshFragmentShader = R"(#version 300 es
+precision mediump float;
+precision mediump sampler2DArray;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vParams;
+uniform sampler2D uTexture;
+uniform sampler2DArray uLayers;
+uniform int uTextureMode;  // 0 none, 1 uTexture, 2 a layer of uLayers
+uniform vec3 uLightDirection;  // towards the light, world space
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+out vec4 fragColor;
+void main() {
+    vec4 base = vColor;
+    if (uTextureMode == 1) base *= texture(uTexture, vUv);
+    else if (uTextureMode == 2 && vParams.y >= 0.0) base *= texture(uLayers, vec3(vUv, vParams.y));
+    vec3 n = normalize(vNormal);
+    float diffuse = max(dot(n, uLightDirection), 0.0);
+    vec3 light = mix(vec3(1.0), uAmbient + uLightColor * diffuse, vParams.z);
+    vec3 rgb = base.rgb * light;
+    // Selected tiles glow warm on top of their own picture, readable from any side.
+    float h = clamp(vParams.x, 0.0, 1.0);
+    rgb = mix(rgb, rgb * vec3(1.1, 0.95, 0.6) + vec3(0.28, 0.2, 0.0), 0.6 * h);
+    fragColor = vec4(rgb, base.a);
+}
+)";
+
+const char* const kMirrorFragmentShader = R"(#version 300 es
+precision mediump float;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vParams;
+uniform sampler2D uTexture;
+uniform sampler2D uReflection;
+uniform int uTextureMode;
+uniform int uHasReflection;
+uniform vec2 uViewportSize;
+out vec4 fragColor;
+void main() {
+    vec4 base = vColor;
+    if (uTextureMode == 1) base *= texture(uTexture, vUv);
+    // The reflection was drawn with the mirrored view and the same projection, so each point of
+    // the surface finds its reflection at its own screen position.
+    vec4 reflection = uHasReflection == 1 ? texture(uReflection, gl_FragCoord.xy / uViewportSize) : vec4(0.5);
+    fragColor = vec4(base.rgb * reflection.rgb, base.a);
+}
+)";
+
+const char* const kQuadVertexShader = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec2 aUv;
+layout(location = 7) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+    vUv = aUv;
+    vColor = aColor;
+}
+)";
+
+const char* const kQuadFragmentShader = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uTexture, vUv) * vColor;
+}
+)";
+
+namespace {
+GLuint Compile(GLenum type, const char* source, std::string* error) {
+    GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        GLint length = 0;
+        glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+        std::vector<char> log(static_cast<size_t>(length > 1 ? length : 1));
+        glGetShaderInfoLog(shader, length, nullptr, log.data());
+        if (error) *error = std::string(type == GL_VERTEX_SHADER ? "vertex shader: " : "fragment shader: ") + log.data();
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+}  // namespace
+
+GLuint BuildProgram(const char* vertexSource, const char* fragmentSource, std::string* error) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, error);
+    if (!vs) return 0;
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, error);
+    if (!fs) {
+        glDeleteShader(vs);
+        return 0;
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        GLint length = 0;
+        glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+        std::vector<char> log(static_cast<size_t>(length > 1 ? length : 1));
+        glGetProgramInfoLog(program, length, nullptr, log.data());
+        if (error) *error = std::string("link: ") + log.data();
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+}  // namespace platform::gl

@@ -1,0 +1,172 @@
+#include "platform/gl/GlTextureCache.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/Texture.h"
+
+namespace platform::gl {
+
+GLuint UploadTexture(const Image& image, bool mipmaps) {
+    GLuint tex = 0;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    if (mipmaps) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    } else {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    }
+    return tex;
+}
+
+TextureCache::~TextureCache() { Release(); }
+
+void TextureCache::Release() {
+    for (auto& [file, tex] : byFile_) glDeleteTextures(1, &tex);
+    if (white_) glDeleteTextures(1, &white_);
+    if (dot_) glDeleteTextures(1, &dot_);
+    if (array_) glDeleteTextures(1, &array_);
+    byFile_.clear();
+    byTexture_.clear();
+    layerByFile_.clear();
+    failed_.clear();
+    white_ = dot_ = array_ = 0;
+    layers_ = capacity_ = layerSize_ = 0;
+}
+
+GLuint TextureCache::White() {
+    if (!white_) {
+        Image img;
+        img.width = img.height = 1;
+        img.rgba = {255, 255, 255, 255};
+        white_ = UploadTexture(img, false);
+    }
+    return white_;
+}
+
+GLuint TextureCache::Dot() {
+    if (!dot_) {
+        Image img;
+        img.width = img.height = 64;
+        img.rgba.resize(64 * 64 * 4);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                float dx = (static_cast<float>(x) + 0.5f) / 32.0f - 1.0f, dy = (static_cast<float>(y) + 0.5f) / 32.0f - 1.0f;
+                float r = std::sqrt(dx * dx + dy * dy);
+                float a = std::clamp(1.0f - r, 0.0f, 1.0f);
+                a = a * a * (3.0f - 2.0f * a);
+                uint8_t* p = img.rgba.data() + (y * 64 + x) * 4;
+                p[0] = p[1] = p[2] = 255;
+                p[3] = static_cast<uint8_t>(a * 255.0f);
+            }
+        dot_ = UploadTexture(img, true);
+    }
+    return dot_;
+}
+
+bool TextureCache::Load(const std::string& path, Image& out, bool greyIsCoverage) {
+    if (failed_.count(path)) return false;
+    std::string error;
+    if (!LoadImage(path, out, &error, greyIsCoverage)) {
+        failed_.insert(path);
+        engine::Log::Info("Picture not loaded: " + path + " (" + error + ")");
+        return false;
+    }
+    return true;
+}
+
+TextureCache::Entry& TextureCache::EntryFor(const engine::Texture* texture) {
+    Entry& e = byTexture_[texture];
+    // A new texture may reuse a freed one's address: the file tells them apart.
+    if (e.file != texture->file) {
+        e.file = texture->file;
+        e.texture = 0;
+        e.layer = -2;
+    }
+    return e;
+}
+
+GLuint TextureCache::GetFile(const std::string& path, bool greyIsCoverage) {
+    auto it = byFile_.find(path);
+    if (it != byFile_.end()) return it->second;
+    Image img;
+    if (!Load(path, img, greyIsCoverage)) return White();
+    GLuint tex = UploadTexture(img, true);
+    byFile_.emplace(path, tex);
+    return tex;
+}
+
+GLuint TextureCache::Get(const engine::Texture* texture) {
+    if (!texture) return White();
+    Entry& e = EntryFor(texture);
+    if (!e.texture) e.texture = GetFile(engine::Resources::AssetFile(texture->file));
+    return e.texture;
+}
+
+void TextureCache::GrowArray(int capacity) {
+    GLuint next = 0;
+    glGenTextures(1, &next);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, next);
+    int levels = 1 + static_cast<int>(std::floor(std::log2(static_cast<float>(layerSize_))));
+    glTexStorage3D(GL_TEXTURE_2D_ARRAY, levels, GL_RGBA8, layerSize_, layerSize_, capacity);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    if (array_ && layers_ > 0) {
+        // Copy the layers we have through a framebuffer (ES 3.0 has no texture-to-texture copy).
+        GLint oldRead = 0;
+        glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &oldRead);
+        GLuint fbo = 0;
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+        for (int layer = 0; layer < layers_; ++layer) {
+            glFramebufferTextureLayer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, array_, 0, layer);
+            glCopyTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, layer, 0, 0, layerSize_, layerSize_);
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(oldRead));
+        glDeleteFramebuffers(1, &fbo);
+        glDeleteTextures(1, &array_);
+        arrayDirty_ = true;
+    }
+    array_ = next;
+    capacity_ = capacity;
+}
+
+int TextureCache::Layer(const engine::Texture* texture) {
+    if (!texture) return -1;
+    Entry& e = EntryFor(texture);
+    if (e.layer != -2) return e.layer;
+    std::string path = engine::Resources::AssetFile(texture->file);
+    auto known = layerByFile_.find(path);
+    if (known != layerByFile_.end()) return e.layer = known->second;
+    Image img;
+    if (!Load(path, img, false)) return e.layer = -1;
+    if (layerSize_ == 0) layerSize_ = std::clamp(std::max(img.width, img.height), 16, 512);
+    if (layers_ == capacity_) GrowArray(std::max(64, capacity_ * 2));
+    Image fitted = ResizeImage(img, layerSize_, layerSize_);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, array_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, layers_, layerSize_, layerSize_, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                    fitted.rgba.data());
+    arrayDirty_ = true;
+    layerByFile_.emplace(path, layers_);
+    return e.layer = layers_++;
+}
+
+void TextureCache::Flush() {
+    if (!arrayDirty_ || !array_) return;
+    glBindTexture(GL_TEXTURE_2D_ARRAY, array_);
+    glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
+    arrayDirty_ = false;
+}
+
+}  // namespace platform::gl

@@ -1,0 +1,74 @@
+#pragma once
+#include <SDL.h>
+
+#include <functional>
+#include <string>
+
+#include "engine/Input.h"
+#include "platform/sdl/SdlInput.h"
+
+namespace platform::sdl {
+
+// The game's window with its OpenGL ES 3.0 context, and the events that reach it.
+class SdlWindow {
+public:
+    struct Config {
+        int width = 540;
+        int height = 960;
+        bool fullscreen = false;
+        bool hidden = false;  // offscreen pictures: nothing is shown
+        std::string title = "Tritile";
+    };
+
+    SdlWindow() = default;
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    bool Open(const Config& config, std::string* error);
+    void Close();
+
+    // Every pending event into the queue; window events update the state below.
+    void PollEvents(engine::InputQueue& queue);
+    // Handles one event (PollEvents calls it; tests feed it directly).
+    void HandleEvent(const SDL_Event& event, engine::InputQueue& queue);
+
+    bool quitRequested() const { return quit_; }
+    bool foreground() const { return foreground_; }
+    // True once after the window was exposed or resized: what it shows must be drawn again.
+    bool TakeRedraw();
+    void Swap();
+    void ApplyCursorState();
+
+    int drawableWidth() const { return drawableW_; }
+    int drawableHeight() const { return drawableH_; }
+    bool vsync() const { return vsync_; }
+    // Frames per second of the display the window is on (60 when it cannot tell).
+    int refreshRate() const;
+    SDL_Window* handle() const { return window_; }
+
+    // Called with false when the game goes to the background (hidden, minimised, focus lost,
+    // the phone's home button) and with true when it comes back; once per change.
+    std::function<void(bool foreground)> onForegroundChanged;
+
+    // The player's first preferred locale as "zh_TW", "en_US", or empty when none is known.
+    static std::string PreferredLocale();
+
+private:
+    void UpdateSizes();
+    void SetForeground(bool on);
+
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    bool ownsVideo_ = false;
+    SdlInput input_;
+    int drawableW_ = 1, drawableH_ = 1;
+    bool vsync_ = false;
+    bool quit_ = false;
+    bool foreground_ = true;
+    bool redraw_ = true;
+    bool cursorLocked_ = false;
+    bool cursorVisible_ = true;
+};
+
+}  // namespace platform::sdl
