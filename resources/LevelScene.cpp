@@ -71,6 +71,8 @@ void BuildLevelScene() {
     // The browser drives the tilt with a steady rate that pins it to its lower bound; a negative
     // m_TiltMin makes that bound a view from above instead of from below the shape.
     look->m_TiltMin = -25.0f;
+    // The turn rate is steady: smoothing would only make the view lag behind it.
+    look->m_TurnSmoothing = 0.0f;
     rig->AddComponent<ProtectCameraFromWallClip>();
     GameObject* pivot = Node(rig, "Pivot", Vector3(0.0f));
     GameObject* slot = Node(pivot, "L1 Camera", Vector3(0.0f, 0.0f, -10.0f));

@@ -207,7 +207,8 @@ void BuildMenuScene() {
     auto* look = rig->AddComponent<FreeLookCam>();
     look->m_Target = target;
     look->m_AutoTargetPlayer = false;
-    look->m_MoveSpeed = 3.0f;  // glide to a page in about a third of a second
+    look->m_MoveSpeed = 4.0f;  // glide to a page in about half a second
+    look->m_TurnSmoothing = 0.0f;
     rig->AddComponent<ProtectCameraFromWallClip>();
     GameObject* pivot = Child(rig, "Pivot", Vector3(0));
     GameObject* camObject = Child(pivot, "MenuCamera", Vector3(0, 0, -10));

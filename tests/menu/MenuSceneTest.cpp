@@ -1,0 +1,393 @@
+// Scene "Menu": pages, picking, the level grid, buttons and when settings are stored.
+#include "tests/menu/MenuFixture.h"
+#include "effects/AutoRotate.h"
+#include "engine/Application.h"
+#include "engine/Input.h"
+#include "engine/Screen.h"
+
+namespace menu_tests {
+namespace {
+
+using engine::Vector3;
+
+class MenuScene : public MenuFixture {
+protected:
+    MenuScript* OpenGrid(int mode) {
+        MenuScript* m = EnterMenuAndSettle();
+        m->RunMainProc(mode == 1 ? "Pb_ChallengeA" : "Pb_ChallengeB");
+        Frames(90);  // the view glides to the grid
+        return m;
+    }
+    static Vector3 Pos(const std::string& path) {
+        return engine::GameObject::FindIncludingInactive(path)->transform()->position();
+    }
+};
+
+TEST_F(MenuScene, StartsAtTheStartSpotAndShowsTheMainPageHalfASecondLater) {
+    MenuScript* m = EnterMenu();
+    ASSERT_NE(m, nullptr);
+    EXPECT_TRUE(StartScript::InterstitialReloadFlag);
+    EXPECT_TRUE(StartScript::BannerViewReloadFlag);
+    EXPECT_FLOAT_EQ(ProtectCameraFromWallClip::closestDistance1, 50.0f);
+    EXPECT_EQ(Pos("CamTarget"), Pos("StartPos") + Vector3(0, 0, -17));
+    EXPECT_FALSE(engine::GameObject::FindIncludingInactive("TarMenuObjects/MenuObjects")->activeSelf());
+    EXPECT_FALSE(engine::GameObject::FindIncludingInactive("TarMenuObjects/LevelObjects")->activeSelf());
+    EXPECT_FALSE(engine::GameObject::FindIncludingInactive("TarMenuObjects/HelpObjects/help")->activeSelf());
+
+    Frames(20);  // a third of a second: still waiting
+    EXPECT_EQ(MenuScript::RunStep, 1001);
+    Frames(20);
+    EXPECT_EQ(MenuScript::RunStep, 1002);
+    EXPECT_TRUE(engine::GameObject::Find("TarMenuObjects/MenuObjects"));
+    EXPECT_EQ(Pos("CamTarget"), Pos("TarMenuObjects/MenuObjects") + Vector3(0, 0, -17));
+    auto* spin = engine::GameObject::Find("TarMenuObjects/MenuObjects/Titles")->GetComponent<AutoRotate>();
+    EXPECT_EQ(spin->StatusFlag, 2) << "the title spins in with the view";
+
+    Frames(90);
+    Vector3 camera = engine::Camera::main()->transform()->position();
+    Vector3 page = Pos("TarMenuObjects/MenuObjects");
+    EXPECT_NEAR(camera.x, page.x, 0.1f);
+    EXPECT_NEAR(camera.y, page.y, 0.1f);
+    EXPECT_NEAR(camera.z, page.z - 67.0f, 0.1f) << "17 in front of the page, then the rig's distance of 50";
+}
+
+TEST_F(MenuScene, TallScreensStandFurtherBack) {
+    engine::Screen::SetSize(540, 1200);  // 9:20
+    MenuScript* m = EnterMenuAndSettle();
+    EXPECT_EQ(Pos("CamTarget"), Pos("TarMenuObjects/MenuObjects") + Vector3(0, 0, -20));
+    m->RunMainProc("Pb_Help");
+    EXPECT_EQ(Pos("CamTarget"), Pos("TarMenuObjects/HelpObjects") + Vector3(0, 0, -20));
+}
+
+TEST_F(MenuScene, TapsPickButtonsThroughTheMenuCamera) {
+    MenuScript* m = EnterMenuAndSettle();
+    TapObject("TarMenuObjects/MenuObjects/Pb_ChallengeB");
+    EXPECT_TRUE(log->Contains("Checkray Pb_ChallengeB"));
+    EXPECT_EQ(m->MainPage, 10);
+    EXPECT_EQ(MenuScript::SelChallenge, 2);
+    Frames(90);
+    TapObject("TarMenuObjects/LevelObjects/CellsList/Cell0");
+    EXPECT_TRUE(log->Contains("Checkray Cell0"));
+    EXPECT_EQ(Scene(), "MainGame");
+    EXPECT_EQ(MenuScript::SelLevel, 0);
+}
+
+TEST_F(MenuScene, TapOnNothingIsLoggedAndLeavesTheHelpPage) {
+    MenuScript* m = EnterMenuAndSettle();
+    TapScreen({5, 5});
+    EXPECT_TRUE(log->Contains("Checkray No! "));
+    EXPECT_EQ(m->MainPage, 0);
+
+    m->RunMainProc("Pb_Help");
+    EXPECT_EQ(m->MainPage, 40);
+    EXPECT_TRUE(engine::GameObject::Find("TarMenuObjects/HelpObjects/help"));
+    Frames(90);
+    TapScreen({5, 5});
+    EXPECT_EQ(m->MainPage, 0);
+    EXPECT_EQ(m->MenuObjIdx, 0);
+}
+
+TEST_F(MenuScene, OnTheHelpPageAnyPickOnlyReturnsToTheMainPage) {
+    MenuScript* m = EnterMenuAndSettle();
+    m->RunMainProc("Pb_Help");
+    m->RunMainProc("Pb_ChallengeA");
+    EXPECT_EQ(m->MainPage, 0);
+    EXPECT_EQ(m->MenuObjIdx, 0);
+    EXPECT_EQ(MenuScript::SelChallenge, 0) << "the main-page button did not act";
+}
+
+TEST_F(MenuScene, OnePickPerTapAlthoughTheInterfaceIsDrawnTwiceAFrame) {
+    MenuScript* m = EnterMenuAndSettle();
+    TapObject("TarMenuObjects/MenuObjects/Pb_Style");
+    EXPECT_EQ(MenuScript::SelStyle, 1);
+    int picks = 0;
+    for (auto& t : log->Texts()) picks += t == "Checkray Pb_Style";
+    EXPECT_EQ(picks, 1);
+    EXPECT_EQ(m->MainPage, 0);
+}
+
+TEST_F(MenuScene, FreshGridShowsTheFirstLevelAsNextAndTheRestLocked) {
+    for (int mode : {1, 2}) {
+        store = std::make_shared<engine::MemoryPreferenceStore>();
+        engine::PreferenceStore::Install(store);
+        OpenGrid(mode);
+        auto* first = engine::GameObject::Find("TarMenuObjects/LevelObjects/CellsList/Cell0/LevelText0")
+                          ->GetComponent<engine::TextMesh>();
+        EXPECT_EQ(first->text(), "1");
+        EXPECT_EQ(first->color(), MenuScript::kNextLevelTextColor);
+        EXPECT_TRUE(CellPartShown(0, "fr__blue"));
+        EXPECT_FALSE(CellPartShown(0, "fr__lock"));
+        for (int i = 1; i < 16; ++i) {
+            EXPECT_EQ(CellText(i, "LevelText0"), std::to_string(i + 1)) << "mode " << mode << " cell " << i;
+            EXPECT_FALSE(CellPartShown(i, "fr__blue")) << i;
+            EXPECT_TRUE(CellPartShown(i, "fr__lock")) << i;
+            EXPECT_EQ(CellText(i, "ValText"), "");
+            EXPECT_EQ(CellText(i, "WinsText"), "");
+        }
+    }
+}
+
+TEST_F(MenuScene, BeatenLevelsShowScoreAndWinsOnlyFromAScoreOfFive) {
+    store->SetInt("RecordRunMaxC0", 3);
+    store->SetInt("RecordScoreC0_0", 120);
+    store->SetInt("RecordCountC0_0", 3);
+    store->SetInt("RecordScoreC0_1", 4);
+    store->SetInt("RecordCountC0_1", 2);
+    OpenGrid(1);
+    EXPECT_EQ(CellText(0, "ValText"), "120");
+    EXPECT_EQ(CellText(0, "WinsText"), "3");
+    EXPECT_EQ(CellText(1, "ValText"), "");
+    EXPECT_EQ(CellText(1, "WinsText"), "");
+    EXPECT_TRUE(CellPartShown(1, "fr__blue"));
+    auto colour = [](int cell) {
+        return engine::GameObject::Find("TarMenuObjects/LevelObjects/CellsList/Cell" + std::to_string(cell) + "/LevelText0")
+            ->GetComponent<engine::TextMesh>()
+            ->color();
+    };
+    EXPECT_EQ(colour(2), MenuScript::kLevelTextColor);
+    EXPECT_EQ(colour(3), MenuScript::kNextLevelTextColor);
+    EXPECT_TRUE(CellPartShown(4, "fr__lock"));
+}
+
+TEST_F(MenuScene, LockedCellSetsTheLevelButStartsNothing) {
+    MenuScript* m = OpenGrid(1);
+    m->RunMainProc("Cell3");
+    EXPECT_EQ(MenuScript::SelLevel, 3);
+    Frames(1);
+    EXPECT_EQ(Scene(), "Menu");
+    EXPECT_FALSE(StartScript::InterstitialShowFlag);
+    EXPECT_FALSE(Stored("SelPage1"));
+}
+
+TEST_F(MenuScene, OpenCellStoresThePageAndStartsTheLevelWithAnInterstitial) {
+    store->SetInt("RecordRunMaxD0", 100);
+    store->SetInt("SelPage2", 2);
+    OpenGrid(2);
+    EXPECT_EQ(CellText(10, "LevelText0"), "43");
+    TapObject("TarMenuObjects/LevelObjects/CellsList/Cell10");
+    EXPECT_EQ(MenuScript::SelLevel, 42);
+    EXPECT_EQ(MenuScript::SelChallenge, 2);
+    EXPECT_TRUE(StartScript::InterstitialShowFlag);
+    EXPECT_EQ(StoredValue("SelPage2"), 2);
+    EXPECT_EQ(Scene(), "MainGame");
+}
+
+TEST_F(MenuScene, CellNamesAreReadByLengthAndDigits) {
+    store->SetInt("RecordRunMaxC0", 300);
+    MenuScript* m = OpenGrid(1);
+    for (const char* name : {"Cell", "Cell1x", "Cellar", "Cell123", "Ce"}) {
+        MenuScript::SelLevel = -1;
+        m->RunMainProc(name);
+        EXPECT_EQ(MenuScript::SelLevel, -1) << name;
+    }
+    m->RunMainProc("Cell15");
+    EXPECT_EQ(MenuScript::SelLevel, 15);
+}
+
+TEST_F(MenuScene, GridPagingWrapsAtTheModesPageCount) {
+    struct Case {
+        int mode, from;
+        const char* button;
+        int to;
+    } cases[] = {
+        {1, 0, "Pb_Left", 12},      {1, 12, "Pb_Right", 0},     {1, 3, "Pb_FastRight", 8},  {1, 8, "Pb_FastRight", 12},
+        {1, 11, "Pb_FastRight", 12}, {1, 5, "Pb_FastLeft", 0},   {1, 6, "Pb_FastLeft", 1},   {1, 4, "Pb_Left", 3},
+        {2, 18, "Pb_Right", 0},     {2, 0, "Pb_Left", 18},      {2, 13, "Pb_FastRight", 18}, {2, 12, "Pb_FastRight", 17},
+    };
+    MenuScript* m = EnterMenuAndSettle();
+    EXPECT_EQ(MenuScript::SelPageMax[1], 13);
+    EXPECT_EQ(MenuScript::SelPageMax[2], 19);
+    for (const Case& c : cases) {
+        m->RunMainProc("Pb_Home");
+        m->RunMainProc(c.mode == 1 ? "Pb_ChallengeA" : "Pb_ChallengeB");
+        MenuScript::SelPage = c.from;
+        m->RunMainProc(c.button);
+        EXPECT_EQ(MenuScript::SelPage, c.to) << "mode " << c.mode << " page " << c.from << " " << c.button;
+        EXPECT_EQ(CellText(0, "LevelText0"), std::to_string(16 * c.to + 1));
+    }
+}
+
+TEST_F(MenuScene, OtherPagesButtonsDoNothing) {
+    MenuScript* m = EnterMenuAndSettle();
+    m->RunMainProc("Pb_Right");
+    m->RunMainProc("Cell2");
+    EXPECT_EQ(MenuScript::SelPage, 0);
+    EXPECT_EQ(MenuScript::SelLevel, 0);
+    m->RunMainProc("Pb_ChallengeA");
+    m->RunMainProc("Pb_Style");
+    m->RunMainProc("Pb_Easy");
+    EXPECT_EQ(MenuScript::SelStyle, 0);
+    EXPECT_EQ(MenuScript::RunStep, 1002);
+    EXPECT_EQ(m->MainPage, 10);
+}
+
+TEST_F(MenuScene, DamagedPageAndFrontierDoNotReachPastTheGrid) {
+    store->SetInt("SelPage1", 2000000000);
+    store->SetInt("RecordRunMaxC0", 2147483647);
+    MenuScript* m = OpenGrid(1);
+    EXPECT_EQ(MenuScript::SelPage, 0) << "a page past the last one shows the first";
+    EXPECT_EQ(CellText(0, "LevelText0"), "1");
+    MenuScript::SelPage = 2000000000;  // as if it came back from a damaged store again
+    m->RunMainProc("Cell15");
+    EXPECT_EQ(Scene(), "Menu");
+    Frames(1);
+    EXPECT_EQ(Scene(), "Menu") << "no level past the table is started";
+    m->RunMainProc("Pb_Left");
+    EXPECT_EQ(MenuScript::SelPage, 0);
+}
+
+TEST_F(MenuScene, PageKeysMoveTheViewOneGroupPerPress) {
+    MenuScript* m = EnterMenuAndSettle();
+    Key(engine::KeyCode::PageUp);
+    EXPECT_EQ(m->MenuObjIdx, 1);
+    EXPECT_EQ(Pos("CamTarget"), Pos("TarMenuObjects/LevelObjects") + Vector3(0, 0, -17));
+    EXPECT_EQ(m->MainPage, 0) << "keys change only the view";
+    Key(engine::KeyCode::PageDown);
+    Key(engine::KeyCode::PageDown);
+    EXPECT_EQ(m->MenuObjIdx, 3);
+    Key(engine::KeyCode::PageUp);
+    EXPECT_EQ(m->MenuObjIdx, 0);
+}
+
+TEST_F(MenuScene, EasyShowsTheTransitionViewThenTheBrowser) {
+    MenuScript* m = EnterMenuAndSettle();
+    MenuScript::SelChallenge = 2;
+    m->RunMainProc("Pb_Easy");
+    EXPECT_EQ(m->MenuObjIdx, 3);
+    EXPECT_EQ(MenuScript::SelChallenge, 0);
+    Frames(10);
+    EXPECT_EQ(Scene(), "Menu");
+    Frames(15);
+    EXPECT_EQ(Scene(), "Level");
+    EXPECT_TRUE(Stored("SelPage0"));
+}
+
+TEST_F(MenuScene, StyleAndSoundButtonsShowTheirState) {
+    MenuScript* m = EnterMenuAndSettle();
+    EXPECT_EQ(SpriteName("TarMenuObjects/MenuObjects/Pb_Style"), "Menu/pb_pattern1");
+    EXPECT_EQ(SpriteName("TarMenuObjects/MenuObjects/Pb_Sound"), "Menu/pb_sound_on");
+    const char* patterns[] = {"Menu/pb_pattern2", "Menu/pb_pattern3", "Menu/pb_pattern1"};
+    for (const char* want : patterns) {
+        m->RunMainProc("Pb_Style");
+        EXPECT_EQ(SpriteName("TarMenuObjects/MenuObjects/Pb_Style"), want);
+    }
+    m->RunMainProc("Pb_Sound");
+    EXPECT_FALSE(MenuScript::SelSound);
+    EXPECT_EQ(SpriteName("TarMenuObjects/MenuObjects/Pb_Sound"), "Menu/pb_sound_off");
+}
+
+TEST_F(MenuScene, StoredSettingsOpenTheMenu) {
+    store->SetInt("SelStyle", 2);
+    store->SetInt("SelSound", 1);
+    EnterMenu();
+    EXPECT_EQ(MenuScript::SelStyle, 2);
+    EXPECT_FALSE(MenuScript::SelSound);
+    EXPECT_EQ(SpriteName("TarMenuObjects/MenuObjects/Pb_Style"), "Menu/pb_pattern3");
+    EXPECT_EQ(SpriteName("TarMenuObjects/MenuObjects/Pb_Sound"), "Menu/pb_sound_off");
+}
+
+// Settings reach the store only when the menu is left for the browser or a level, or the grid
+// is closed with its home button.
+TEST_F(MenuScene, ChangedSettingsAreStoredOnlyAtTheWriteMoments) {
+    MenuScript* m = EnterMenuAndSettle();
+    m->RunMainProc("Pb_Style");
+    m->RunMainProc("Pb_Sound");
+    m->RunMainProc("Pb_Help");
+    m->RunMainProc("Pb_Help");
+    Key(engine::KeyCode::PageUp);
+    EXPECT_FALSE(Stored("SelStyle"));
+    EXPECT_FALSE(Stored("SelSound"));
+
+    m->RunMainProc("Pb_ChallengeA");
+    EXPECT_FALSE(Stored("SelStyle")) << "opening the grid stores nothing";
+    m->RunMainProc("Pb_Home");
+    EXPECT_EQ(StoredValue("SelStyle"), 1);
+    EXPECT_EQ(StoredValue("SelSound"), 1);
+    EXPECT_EQ(StoredValue("SelPage1"), 0);
+}
+
+TEST_F(MenuScene, UnchangedSettingsAreNotWrittenWhenLeaving) {
+    store->SetInt("RecordRunMaxC0", 5);
+    MenuScript* m = OpenGrid(1);
+    m->RunMainProc("Pb_Right");
+    m->RunMainProc("Pb_Left");
+    m->RunMainProc("Cell2");
+    EXPECT_EQ(Scene(), "Menu");
+    Frames(1);
+    EXPECT_EQ(Scene(), "MainGame");
+    EXPECT_FALSE(Stored("SelStyle"));
+    EXPECT_FALSE(Stored("SelSound"));
+    EXPECT_TRUE(Stored("SelPage1"));
+}
+
+TEST_F(MenuScene, BackKeyEndsTheApplicationWithoutStoringAChangedStyle) {
+    MenuScript* m = EnterMenuAndSettle();
+    m->RunMainProc("Pb_Style");
+    Key(engine::KeyCode::Escape);
+    EXPECT_TRUE(engine::Application::isQuitting());
+    EXPECT_FALSE(Stored("SelStyle"));
+}
+
+TEST_F(MenuScene, PrivacyButtonFollowsTheConsentPlatformAndReopensTheForm) {
+    MenuScript* m = EnterMenuAndSettle();
+    EXPECT_FALSE(engine::GameObject::Find("TarMenuObjects/MenuObjects/Pb_Privacy"));
+    StartScript::PrivacyButtonFlag = true;
+    Frames(1);
+    ASSERT_TRUE(engine::GameObject::Find("TarMenuObjects/MenuObjects/Pb_Privacy"));
+    TapObject("TarMenuObjects/MenuObjects/Pb_Privacy");
+    EXPECT_TRUE(log->Contains("ShowPrivacyOptionsForm"));
+    EXPECT_TRUE(StartScript::CallShowPrivacyFlag);
+    EXPECT_EQ(m->MainPage, 0);
+}
+
+class ChineseMenu : public MenuFixture {
+protected:
+    void TearDown() override {
+        engine::Application::SetSystemLanguage(engine::SystemLanguage::English);
+        MenuFixture::TearDown();
+    }
+    // The start-up controller's language check, without the rest of its start.
+    void DetectLanguage(const std::string& locale) {
+        engine::Application::SetSystemLanguage(engine::Application::LanguageFromLocale(locale));
+        engine::GameObject* holder = engine::GameObject::Create("StartScript");
+        holder->SetActive(false);
+        auto* start = holder->AddComponent<StartScript>();
+        start->SetEnabled(false);
+        holder->SetActive(true);  // creation step only: the disabled controller never starts
+    }
+};
+
+TEST_F(ChineseMenu, ChineseLocalesGetTheChineseTitleAndHelp) {
+    struct Case {
+        const char* locale;
+        const char* title;
+        const char* help;
+    } cases[] = {
+        {"zh_CN", "Menu/title_zh", "Menu/help_zh"},
+        {"zh_TW", "Menu/title_zh", "Menu/help_zh"},
+        {"en_US", "Menu/title", "Menu/help"},
+        {"ja_JP", "Menu/title", "Menu/help"},
+    };
+    for (const Case& c : cases) {
+        engine::World::Current().Reset();
+        DetectLanguage(c.locale);
+        EnterMenu();
+        EXPECT_EQ(SpriteName("TarMenuObjects/MenuObjects/Titles/Title"), c.title) << c.locale;
+        EXPECT_EQ(SpriteName("TarMenuObjects/HelpObjects/help"), c.help) << c.locale;
+    }
+}
+
+TEST(MenuPictures, EveryMenuPictureIsARealPictureFile) {
+    resources::RegisterGame();
+    for (const char* name : {"Menu/title", "Menu/title_zh", "Menu/help", "Menu/help_zh", "Menu/pb_pattern1",
+                             "Menu/pb_pattern2", "Menu/pb_pattern3", "Menu/pb_sound_on", "Menu/pb_sound_off"}) {
+        auto sprite = engine::Resources::Load<engine::Sprite>(name);
+        ASSERT_TRUE(sprite) << name;
+        ASSERT_TRUE(sprite->texture) << name;
+        EXPECT_EQ(sprite->texture->file, engine::Resources::AssetFile(std::string(name) + ".png"));
+        EXPECT_GT(sprite->size.x, 0.0f) << name;
+    }
+}
+
+}  // namespace
+}  // namespace menu_tests

@@ -1,0 +1,117 @@
+// The rotation behaviours.
+#include "tests/TestWorld.h"
+#include "effects/AutoFreeRotate.h"
+#include "effects/AutoRotate.h"
+#include "effects/SelfRotate.h"
+#include "engine/GameObject.h"
+
+namespace {
+
+using engine::Vector3;
+
+class Rotation : public testing_support::TestWorld {
+protected:
+    template <class T>
+    T* Make() {
+        engine::GameObject* o = engine::GameObject::Create("Spinner");
+        o->transform()->SetLocalScale(Vector3(2.0f));
+        return o->AddComponent<T>();
+    }
+    static bool Hidden(engine::Behaviour* b) { return b->transform()->localScale() == Vector3(0.0f); }
+};
+
+TEST_F(Rotation, AutoRotateSpinsInOnceAndEndsFacingForward) {
+    auto* spin = Make<AutoRotate>();
+    spin->Speed = -200.0f;
+    Frames(1);
+    EXPECT_TRUE(Hidden(spin)) << "hidden from the start";
+    spin->StatusFlag = 1;
+    Frames(1);
+    EXPECT_EQ(spin->StatusFlag, 2);
+    EXPECT_NEAR(spin->transform()->eulerAngles().y, 180.0f, 1e-3f);
+
+    int hiddenFrames = 0;
+    while (Hidden(spin) && hiddenFrames < 100) {
+        Frames(1);
+        ++hiddenFrames;
+    }
+    EXPECT_NEAR(hiddenFrames, 31, 1) << "half a second at 60 frames a second";
+    EXPECT_EQ(spin->transform()->localScale(), Vector3(2.0f));
+
+    int turningFrames = 0;
+    while (spin->StatusFlag != 0 && turningFrames < 200) {
+        Frames(1);
+        ++turningFrames;
+    }
+    EXPECT_NEAR(turningFrames / 60.0f, 0.9f, 0.05f);
+    EXPECT_EQ(spin->transform()->rotation(), engine::Quaternion(1, 0, 0, 0));
+    Frames(10);
+    EXPECT_EQ(spin->transform()->rotation(), engine::Quaternion(1, 0, 0, 0)) << "idle";
+}
+
+TEST_F(Rotation, AutoRotateRestartsFromHiddenWhileTurning) {
+    auto* spin = Make<AutoRotate>();
+    spin->Speed = -200.0f;
+    spin->StatusFlag = 1;
+    Frames(50);
+    ASSERT_FALSE(Hidden(spin));
+    ASSERT_EQ(spin->StatusFlag, 2);
+    spin->StatusFlag = 1;
+    Frames(1);
+    EXPECT_TRUE(Hidden(spin));
+    EXPECT_NEAR(spin->transform()->eulerAngles().y, 180.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(spin->DelayTime, 0.5f);
+}
+
+TEST_F(Rotation, AutoRotateWithPositiveSpeedSnapsForward) {
+    auto* spin = Make<AutoRotate>();
+    spin->StatusFlag = 1;
+    Frames(33);
+    ASSERT_FALSE(Hidden(spin));
+    Frames(2);
+    EXPECT_EQ(spin->StatusFlag, 0);
+}
+
+TEST_F(Rotation, AutoFreeRotateTurnsForEverAfterItsWait) {
+    auto* turn = Make<AutoFreeRotate>();
+    turn->Speed = 90.0f;
+    Frames(1);
+    EXPECT_FALSE(Hidden(turn)) << "visible until started";
+    turn->StatusFlag = 1;
+    Frames(1);
+    EXPECT_TRUE(Hidden(turn));
+    Frames(60);
+    EXPECT_TRUE(Hidden(turn)) << "one second into a wait of one and a half";
+    Frames(40);
+    EXPECT_FALSE(Hidden(turn));
+    Frames(600);
+    EXPECT_EQ(turn->StatusFlag, 2);
+    const float before = turn->transform()->eulerAngles().y;
+    Frames(10);
+    EXPECT_NEAR(engine::WrapDegrees(turn->transform()->eulerAngles().y - before), 15.0f, 0.01f);
+    turn->StatusFlag = 0;
+    const engine::Quaternion stopped = turn->transform()->rotation();
+    Frames(10);
+    EXPECT_EQ(turn->transform()->rotation(), stopped);
+}
+
+TEST_F(Rotation, ZeroFrameTimeHoldsBothWaits) {
+    auto* spin = Make<AutoRotate>();
+    auto* turn = Make<AutoFreeRotate>();
+    spin->StatusFlag = 1;
+    turn->StatusFlag = 1;
+    Frames(100, 0.0f);
+    EXPECT_TRUE(Hidden(spin));
+    EXPECT_TRUE(Hidden(turn));
+}
+
+TEST_F(Rotation, SelfRotateTurnsTenDegreesASecondAboutMinusZ) {
+    auto* self = Make<SelfRotate>();
+    Frames(60);
+    const Vector3 e = self->transform()->eulerAngles();
+    EXPECT_NEAR(e.z, 350.0f, 0.05f);
+    EXPECT_NEAR(e.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(e.y, 0.0f, 1e-3f);
+}
+
+}  // namespace
