@@ -1,0 +1,60 @@
+// The interface pictures the menu and the play scene load by name: present, drawn (not
+// blank), and different where the game swaps one for another to show a change.
+#include <gtest/gtest.h>
+
+#include "AssetSupport.h"
+
+using namespace assets;
+
+namespace {
+
+// Share of pixels with some opacity.
+float coverage(const Picture& p) {
+  size_t n = 0;
+  for (size_t i = 3; i < p.rgba.size(); i += 4) n += p.rgba[i] > 16 ? 1 : 0;
+  return float(n) / float(p.rgba.size() / 4);
+}
+
+float pictureDifference(const std::string& a, const std::string& b) {
+  Picture pa = loadPng(a + ".png"), pb = loadPng(b + ".png");
+  EXPECT_GT(pa.w, 0) << a;
+  EXPECT_GT(pb.w, 0) << b;
+  if (pa.w == 0 || pb.w == 0) return 0;
+  // Weigh colour by opacity so that transparent areas compare equal.
+  auto premultiplied = [](Picture p) {
+    for (size_t i = 0; i < p.rgba.size(); i += 4)
+      for (int c = 0; c < 3; ++c) p.rgba[i + size_t(c)] = uint8_t(p.rgba[i + size_t(c)] * p.rgba[i + 3] / 255);
+    return p;
+  };
+  return difference(thumbnail(premultiplied(pa), 32), thumbnail(premultiplied(pb), 32));
+}
+
+}  // namespace
+
+TEST(Sprites, NamedPicturesArePresentAndDrawn) {
+  const std::vector<std::string> names = {
+      "Menu/title", "Menu/title_zh", "Menu/help", "Menu/help_zh", "Menu/pb_pattern1", "Menu/pb_pattern2",
+      "Menu/pb_pattern3", "Menu/pb_sound_on", "Menu/pb_sound_off", "Menu/cell_frame", "Menu/cell_lock",
+      "BonusScore/BonusAdd50", "BonusScore/BonusAdd100", "BonusScore/BonusAdd200", "BonusScore/BonusAdd300",
+      "BonusScore/BonusAdd500", "Play/pb_hint", "Play/pb_reshuffle", "Play/pb_next", "Play/pb_play_again",
+      "UI/pb_home", "Level/pb_random", "UI/pb_left", "UI/pb_right", "UI/pb_fast_left", "UI/pb_fast_right",
+      "UI/progress_back", "UI/progress_bar"};
+  for (const std::string& n : names) {
+    Picture p = loadPng(n + ".png");
+    ASSERT_GT(p.w, 0) << n << " missing";
+    float c = coverage(p);
+    EXPECT_GT(c, 0.05f) << n << " is nearly empty";
+    EXPECT_LT(c, 0.999f) << n << " has no transparent edge";
+  }
+}
+
+TEST(Sprites, PicturesSwappedToShowAChangeDiffer) {
+  const std::vector<std::pair<std::string, std::string>> pairs = {
+      {"Menu/title", "Menu/title_zh"},           {"Menu/help", "Menu/help_zh"},
+      {"Menu/pb_sound_on", "Menu/pb_sound_off"}, {"Menu/pb_pattern1", "Menu/pb_pattern2"},
+      {"Menu/pb_pattern2", "Menu/pb_pattern3"},  {"Menu/pb_pattern1", "Menu/pb_pattern3"},
+      {"UI/pb_left", "UI/pb_right"},             {"UI/pb_fast_left", "UI/pb_fast_right"},
+      {"BonusScore/BonusAdd50", "BonusScore/BonusAdd100"}, {"BonusScore/BonusAdd200", "BonusScore/BonusAdd300"},
+      {"BonusScore/BonusAdd300", "BonusScore/BonusAdd500"}};
+  for (const auto& [a, b] : pairs) EXPECT_GT(pictureDifference(a, b), 3.0f) << a << " vs " << b;
+}

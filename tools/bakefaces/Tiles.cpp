@@ -1,0 +1,358 @@
+#include "Tiles.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numeric>
+#include <stdexcept>
+#include <vector>
+
+#include "kit/Palette.h"
+#include "kit/Shapes.h"
+
+namespace faces {
+
+using namespace bake;
+namespace pal = bake::palette;
+
+namespace {
+
+constexpr float S = float(kSize * kSuper);
+constexpr float U = float(kSuper);  // one picture pixel in supersampled units
+
+Sdf wholeSquare() { return roundRect(S / 2, S / 2, S / 2, S / 2, 0.0f); }
+Sdf borderShape() { return roundRect(S / 2, S / 2, S / 2 - 5 * U, S / 2 - 5 * U, 14 * U); }
+
+// The ivory square with its thin rounded border, or the selected look: warm tint, a thick
+// gold border and an orange glow from the rim, so a selected tile reads at a glance.
+Image drawTileBase(bool masked, bool body) {
+  const int n = int(S);
+  Image img(n, n);
+  Mask all = rasterize(wholeSquare(), n, n);
+  Mask rim = blurred(rasterize(subtract(wholeSquare(), roundRect(S / 2, S / 2, S / 2 - 7 * U, S / 2 - 7 * U, 16 * U)), n, n),
+                     10 * U);
+  if (!masked) {
+    fill(img, all, verticalGradient(0, pal::ivoryLight, S, pal::ivory));
+    fill(img, rim, pal::ivoryShade, 0, 0, 0.85f);
+    Color line = body ? pal::ivoryShade : pal::jade;
+    fillShape(img, outline(borderShape(), 1.1f * U), scaled(line, body ? 0.9f : 1.0f), body ? 0.9f : 0.8f);
+  } else {
+    fill(img, all, verticalGradient(0, hex(0xFFF1C4), S, hex(0xFFD886)));
+    Mask glow = blurred(rasterize(subtract(wholeSquare(), roundRect(S / 2, S / 2, S / 2 - 12 * U, S / 2 - 12 * U, 18 * U)), n, n),
+                        18 * U);
+    fill(img, glow, pal::orange, 0, 0, 0.95f);
+    fill(img, rim, hex(0xFF6A00), 0, 0, 0.6f);
+    fillShape(img, outline(borderShape(), 3.0f * U), hex(0xFFC629));
+    fillShape(img, outline(borderShape(), 0.8f * U), hex(0xFFF6CF), 0.9f);
+  }
+  return img;
+}
+
+// Every picture starts from one of four bases; draw each once.
+const Image& tileBase(bool masked, bool body) {
+  static Image cache[2][2];
+  Image& slot = cache[masked][body];
+  if (slot.w == 0) slot = drawTileBase(masked, body);
+  return slot;
+}
+
+const Image& smallTileBase(bool masked) {
+  static Image cache[2];
+  Image& slot = cache[masked];
+  if (slot.w == 0) slot = downsample(tileBase(masked, false), kSuper);
+  return slot;
+}
+
+// Connected parts of a glyph bitmap.
+struct Part {
+  int minX = 1 << 30, minY = 1 << 30, maxX = -1, maxY = -1;
+  double area = 0, sumX = 0, sumY = 0;
+  int cluster = 0;
+  float cx() const { return float(sumX / std::max(1e-9, area)); }
+  float cy() const { return float(sumY / std::max(1e-9, area)); }
+};
+
+std::vector<int> labelParts(const Mask& m, std::vector<Part>& parts) {
+  std::vector<int> label(m.v.size(), -1);
+  std::vector<int> stack;
+  for (int y = 0; y < m.h; ++y)
+    for (int x = 0; x < m.w; ++x) {
+      size_t i = size_t(y) * m.w + x;
+      if (label[i] >= 0 || m.v[i] <= 0.02f) continue;
+      int id = int(parts.size());
+      parts.emplace_back();
+      Part& p = parts.back();
+      stack.push_back(int(i));
+      label[i] = id;
+      while (!stack.empty()) {
+        int j = stack.back();
+        stack.pop_back();
+        int px = j % m.w, py = j / m.w;
+        float c = m.v[size_t(j)];
+        p.area += c;
+        p.sumX += c * px;
+        p.sumY += c * py;
+        p.minX = std::min(p.minX, px);
+        p.maxX = std::max(p.maxX, px);
+        p.minY = std::min(p.minY, py);
+        p.maxY = std::max(p.maxY, py);
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) {
+            int qx = px + dx, qy = py + dy;
+            if (qx < 0 || qy < 0 || qx >= m.w || qy >= m.h) continue;
+            size_t q = size_t(qy) * m.w + qx;
+            if (label[q] < 0 && m.v[q] > 0.02f) {
+              label[q] = id;
+              stack.push_back(int(q));
+            }
+          }
+      }
+    }
+  return label;
+}
+
+int findRoot(std::vector<int>& up, int i) {
+  while (up[size_t(i)] != i) i = up[size_t(i)] = up[size_t(up[size_t(i)])];
+  return i;
+}
+
+struct Cluster {
+  int minX = 1 << 30, minY = 1 << 30, maxX = -1, maxY = -1;
+  float cx() const { return 0.5f * float(minX + maxX); }
+  float cy() const { return 0.5f * float(minY + maxY); }
+};
+
+// Groups the parts of one dot or one stick, and
+// returns the groups sorted in reading order: by rows, then left to right.
+std::vector<Cluster> clusterParts(std::vector<Part>& parts, const std::vector<size_t>& keep, float rowTolerance) {
+  std::vector<int> up(parts.size());
+  std::iota(up.begin(), up.end(), 0);
+  for (size_t a : keep)
+    for (size_t b : keep) {
+      if (a >= b) continue;
+      const Part &p = parts[a], &q = parts[b];
+      // Nested boxes: the inner rings of a dot, the inside of a stick. Neighbours whose
+      // boxes merely overlap (dots on a diagonal) stay apart.
+      auto inside = [](const Part& i, const Part& o) {
+        return i.minX >= o.minX - 1 && i.maxX <= o.maxX + 1 && i.minY >= o.minY - 1 && i.maxY <= o.maxY + 1;
+      };
+      if (inside(p, q) || inside(q, p)) up[size_t(findRoot(up, int(a)))] = findRoot(up, int(b));
+    }
+  std::vector<int> roots;
+  std::vector<Cluster> clusters;
+  for (size_t a : keep) {
+    int r = findRoot(up, int(a));
+    auto it = std::find(roots.begin(), roots.end(), r);
+    size_t ci = size_t(it - roots.begin());
+    if (it == roots.end()) {
+      roots.push_back(r);
+      clusters.emplace_back();
+    }
+    Cluster& c = clusters[ci];
+    const Part& p = parts[a];
+    c.minX = std::min(c.minX, p.minX);
+    c.maxX = std::max(c.maxX, p.maxX);
+    c.minY = std::min(c.minY, p.minY);
+    c.maxY = std::max(c.maxY, p.maxY);
+    parts[a].cluster = int(ci);
+  }
+  std::vector<size_t> order(clusters.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    float dy = clusters[a].cy() - clusters[b].cy();
+    if (std::fabs(dy) > rowTolerance) return dy < 0;
+    return clusters[a].cx() < clusters[b].cx();
+  });
+  std::vector<int> rank(clusters.size());
+  for (size_t i = 0; i < order.size(); ++i) rank[order[i]] = int(i);
+  for (size_t a : keep) parts[a].cluster = rank[size_t(parts[a].cluster)];
+  std::vector<Cluster> sorted;
+  for (size_t i : order) sorted.push_back(clusters[i]);
+  return sorted;
+}
+
+// Colours of the dots and sticks in reading order, the way the printed tiles have them.
+Color dotColour(int count, int index) {
+  const Color B = pal::suitBlue, G = pal::suitGreen, R = pal::suitRed;
+  switch (count) {
+    case 2: return index == 0 ? G : B;
+    case 3: return index == 0 ? B : (index == 1 ? R : G);
+    case 4: return (index == 0 || index == 3) ? B : G;
+    case 5: return index == 2 ? R : ((index == 0 || index == 4) ? B : G);
+    case 6: return index < 2 ? G : R;
+    case 7: return index < 3 ? G : R;
+    case 8: return B;
+    case 9: return index < 3 ? B : (index < 6 ? R : G);
+    default: return B;
+  }
+}
+
+Color stickColour(int count, int index) {
+  const Color G = pal::suitGreen, R = pal::suitRed;
+  switch (count) {
+    case 5: return index == 2 ? R : G;
+    case 7: return index == 0 ? R : G;
+    case 9: return (index % 3 == 1) ? R : G;
+    default: return G;
+  }
+}
+
+}  // namespace
+
+Image bodyPicture(bool masked) { return downsample(tileBase(masked, true), kSuper); }
+
+Image mahjongPicture(const Font& symbols, const Face& face, bool masked) {
+  Font::Glyph g = symbols.glyph(face.glyph, 640.0f);
+  const Mask& m = g.coverage;
+  if (m.w == 0) throw std::runtime_error(std::string("empty mahjong glyph for ") + face.name);
+  std::vector<Part> parts;
+  std::vector<int> label = labelParts(m, parts);
+
+  // Each glyph draws its own tile outline; our picture has its own, so drop the part
+  // that spans the whole glyph box.
+  std::vector<size_t> keep;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const Part& p = parts[i];
+    bool frame = p.minX <= 1 && p.minY <= 1 && p.maxX >= m.w - 2 && p.maxY >= m.h - 2;
+    if (!frame) keep.push_back(i);
+  }
+  if (keep.empty()) throw std::runtime_error(std::string("nothing inside the frame of ") + face.name);
+  std::vector<bool> kept(parts.size(), false);
+  for (size_t i : keep) kept[i] = true;
+  // Crop every glyph to the inside of its own frame, not to its ink, so that the shared
+  // parts (the wan sign, the dot size) come out the same size and place on every face.
+  int frameWidth = 0;
+  {
+    int y = m.h / 2, x = 0;
+    while (x < m.w / 2 && m.at(x, y) < 0.5f) ++x;
+    int start = x;
+    while (x < m.w / 2 && m.at(x, y) >= 0.5f) ++x;
+    frameWidth = x;
+    if (x - start <= 0 || x >= m.w / 4) throw std::runtime_error(std::string("no tile frame found in the glyph of ") + face.name);
+  }
+  const int inset = frameWidth + 6;
+  int minX = inset, minY = inset, maxX = m.w - 1 - inset, maxY = m.h - 1 - inset;
+  for (size_t i : keep) {
+    // Art reaching into the frame margin would be cut: widen the crop for it.
+    minX = std::min(minX, parts[i].minX);
+    minY = std::min(minY, parts[i].minY);
+    maxX = std::max(maxX, parts[i].maxX);
+    maxY = std::max(maxY, parts[i].maxY);
+  }
+  const std::string name = face.name;
+  // Suited faces end in a digit ("mjpng_c3"); the honours in a second letter ("mjpng_ww").
+  const bool suited = name.size() == 8 && name[7] >= '1' && name[7] <= '9';
+  const char suit = suited ? name[6] : 'h';
+  const int number = suited ? name[7] - '0' : 0;
+
+  std::vector<Color> colour(parts.size(), pal::suitInk);
+  if (suit == 'c' || suit == 't') {
+    std::vector<Cluster> cl = clusterParts(parts, keep, float(maxY - minY) * 0.08f);
+    int count = int(cl.size());
+    for (size_t i : keep) {
+      int idx = parts[i].cluster;
+      colour[i] = suit == 'c' ? dotColour(count, idx) : stickColour(count, idx);
+    }
+    if (suit == 'c' && number == 1) {
+      // The big single dot: rings from the outside in.
+      std::vector<size_t> rings = keep;
+      std::sort(rings.begin(), rings.end(), [&](size_t a, size_t b) {
+        return (parts[a].maxX - parts[a].minX) > (parts[b].maxX - parts[b].minX);
+      });
+      const Color order[] = {pal::suitBlue, pal::suitGreen, pal::suitRed, pal::suitGreen, pal::suitRed};
+      for (size_t k = 0; k < rings.size(); ++k) colour[rings[k]] = order[std::min<size_t>(k, 4)];
+    }
+    if (suit == 't' && number == 1) {
+      // The bird: a green body with red details.
+      size_t largest = keep[0];
+      for (size_t i : keep)
+        if (parts[i].area > parts[largest].area) largest = i;
+      for (size_t i : keep) colour[i] = (i == largest || parts[i].area > parts[largest].area * 0.25) ? pal::suitGreen : pal::suitRed;
+    }
+  } else if (suit == 'w') {
+    // The numeral above in ink, the wan sign below in red: split at the widest empty band
+    // of rows near the middle.
+    std::vector<float> rowInk(size_t(m.h), 0.0f);
+    for (int y = minY; y <= maxY; ++y)
+      for (int x = minX; x <= maxX; ++x) {
+        int l = label[size_t(y) * m.w + x];
+        if (l >= 0 && kept[size_t(l)]) rowInk[size_t(y)] += m.at(x, y);
+      }
+    // The numeral and the sign sit at the same place on every character face: take the
+    // empty band of rows nearest to the line between them.
+    const float expected = float(minY) + float(maxY - minY) * 0.42f;
+    int bestStart = (minY + maxY) / 2, bestLen = 0;
+    float bestDist = 1e9f;
+    for (int y = minY; y < maxY;) {
+      if (rowInk[size_t(y)] > 0.5f) {
+        ++y;
+        continue;
+      }
+      int start = y;
+      while (y < maxY && rowInk[size_t(y)] <= 0.5f) ++y;
+      float dist = std::fabs(0.5f * float(start + y) - expected);
+      if (y - start >= 4 && dist < bestDist) {
+        bestDist = dist;
+        bestLen = y - start;
+        bestStart = start;
+      }
+    }
+    float split = float(bestStart) + float(bestLen) * 0.5f;
+    for (size_t i : keep) colour[i] = parts[i].cy() < split ? pal::suitInk : pal::suitRed;
+  } else {
+    Color c = pal::suitInk;
+    if (name == "mjpng_cc") c = pal::suitRed;
+    if (name == "mjpng_ff") c = pal::suitGreen;
+    if (name == "mjpng_bb") c = pal::suitBlue;
+    for (size_t i : keep) colour[i] = c;
+  }
+
+  // Coloured art cropped to its content.
+  const int pad = 8;
+  int cw = maxX - minX + 1 + 2 * pad, ch = maxY - minY + 1 + 2 * pad;
+  Image art(cw, ch);
+  for (int y = minY; y <= maxY; ++y)
+    for (int x = minX; x <= maxX; ++x) {
+      int l = label[size_t(y) * m.w + x];
+      if (l < 0 || !kept[size_t(l)]) continue;
+      float a = m.at(x, y);
+      const Color& c = colour[size_t(l)];
+      float* d = art.at(x - minX + pad, y - minY + pad);
+      d[0] = c.r * a;
+      d[1] = c.g * a;
+      d[2] = c.b * a;
+      d[3] = a;
+    }
+
+  // Fit into the face area inside the border, keeping the proportions.
+  const float boxW = 104 * U, boxH = 110 * U;
+  float k = std::min(boxW / float(cw), boxH / float(ch));
+  int tw = std::max(1, int(std::lround(float(cw) * k))), th = std::max(1, int(std::lround(float(ch) * k)));
+  Image fitted = resized(art, tw, th);
+  Image base = tileBase(masked, false);  // a copy to draw on
+  drawImage(base, fitted, (int(S) - tw) / 2, (int(S) - th) / 2);
+  return downsample(base, kSuper);
+}
+
+Image emojiPicture(const Font& emoji, const Face& face, bool masked) {
+  Image src = emoji.colorGlyph(face.glyph);
+  Image base = smallTileBase(masked);
+  const float box = 100.0f;
+  float k = std::min(box / float(src.w), box / float(src.h));
+  int tw = int(std::lround(float(src.w) * k)), th = int(std::lround(float(src.h) * k));
+  Image art = resized(src, tw, th);
+  int ox = (kSize - tw) / 2, oy = (kSize - th) / 2;
+  // A soft shadow lifts the picture off the ivory.
+  Mask sh(kSize, kSize);
+  Mask a = alphaOf(art);
+  for (int y = 0; y < th; ++y)
+    for (int x = 0; x < tw; ++x) {
+      int dx = ox + x + 1, dy = oy + y + 2;
+      if (dx < kSize && dy < kSize) sh.ref(dx, dy) = a.at(x, y);
+    }
+  fill(base, blurred(sh, 3.0f), pal::shadow, 0, 0, 0.28f);
+  drawImage(base, art, ox, oy);
+  return base;
+}
+
+}  // namespace faces
