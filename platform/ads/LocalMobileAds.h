@@ -1,0 +1,109 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/ads/MobileAds.h"
+#include "platform/ads/AdsOverlay.h"
+#include "platform/ads/AdsSettings.h"
+#include "platform/ads/LocalConsent.h"
+
+namespace platform::ads {
+
+// The local advertising platform. Loads answer after the configured latency with a test ad or an
+// error (AdsSettings.h); full-screen ads show as a card over the whole window with a close
+// button, banners as a strip at their edge of the screen; every listener event is raised, on the
+// main thread in a later frame:
+//   banner: loaded or failed; impression and paid once it is on the screen; a tap is a click and
+//           opens a full-screen landing card (opened, then closed when that card is closed);
+//   full-screen: on show, opened, impression and paid; a tap on the card is a click; closing it
+//           is closed (a rewarded ad grants its reward first); a show that cannot happen is
+//           failed to open, with the reason.
+// A loaded full-screen ad shows once and expires after the configured age.
+//
+// Anchored adaptive banner size, in dp (density = screen dpi / 160), for the current
+// orientation at width w:
+//   height = round(w * 50 / 320), at most min(90, 15 % of the screen height), at least 50.
+// So a portrait phone 411 dp wide gets 411 x 64; a 720 dp-wide screen is capped at 90.
+class LocalMobileAds : public engine::ads::MobileAds, public std::enable_shared_from_this<LocalMobileAds> {
+public:
+    static constexpr const char* kFullScreenName = "AdsFullScreen";
+    static constexpr const char* kCloseName = "AdsCloseButton";
+    static constexpr const char* kBannerName = "AdsBanner";
+    static constexpr const char* kLandingName = "AdsLandingPage";
+    static constexpr const char* kInspectorName = "AdsInspector";
+    static constexpr const char* kInspectorCloseName = "AdsInspectorClose";
+
+    LocalMobileAds(std::shared_ptr<Overlay> overlay, std::shared_ptr<LocalConsent> consent);
+
+    void Initialize(std::function<void(const engine::ads::InitializationStatus&)> onComplete) override;
+    void SetiOSAppPauseOnBackground(bool pause) override { pauseOnBackground_ = pause; }
+    engine::ads::AdSize GetCurrentOrientationAnchoredAdaptiveBannerAdSizeWithWidth(int widthDp) override;
+    std::shared_ptr<engine::ads::BannerView> CreateBannerView(const std::string& adUnitId, const engine::ads::AdSize& size,
+                                                              engine::ads::AdPosition position) override;
+    void LoadInterstitialAd(const std::string& adUnitId, const engine::ads::AdRequest& request,
+                            engine::ads::AdLoadCallback<engine::ads::InterstitialAd> onLoaded) override;
+    void LoadRewardedAd(const std::string& adUnitId, const engine::ads::AdRequest& request,
+                        engine::ads::AdLoadCallback<engine::ads::RewardedAd> onLoaded) override;
+    void LoadAppOpenAd(const std::string& adUnitId, const engine::ads::AdRequest& request,
+                       engine::ads::AdLoadCallback<engine::ads::AppOpenAd> onLoaded) override;
+    void OpenAdInspector(std::function<void(std::optional<engine::ads::AdError>)> onClosedOrFailed) override;
+    int AddAppStateListener(std::function<void(engine::ads::AppState)> listener) override;
+    void RemoveAppStateListener(int id) override;
+
+    // The window's word that the app went to the background or came back; listeners hear of
+    // it at the start of the next frame.
+    void NotifyAppState(bool foreground);
+
+    // The platform's own state, for the inspector and tests.
+    int initializeCount() const { return initializeCount_; }
+    bool initialized() const { return initialized_; }
+    bool pauseOnBackground() const { return pauseOnBackground_; }
+    size_t appStateListenerCount() const { return appStateListeners_.size(); }
+    int loadCount() const { return loadCount_; }
+    // A full-screen ad (or a banner's landing card) is on the screen.
+    bool fullScreenShowing();
+    // One line per ad the game still holds: format, unit id and state.
+    std::vector<std::string> InspectorLines();
+
+    // Used by the ads themselves.
+    Overlay& overlay() { return *overlay_; }
+    // The full-screen ad on the screen, kept alive while it shows whoever else lets it go.
+    void SetShowing(std::shared_ptr<void> ad) { showing_ = std::move(ad); }
+    // Why a load of this format and unit would not be filled now; none for a fill. Sets
+    // `nullAnswer` for a load answered with neither ad nor error.
+    std::optional<engine::ads::AdError> LoadOutcome(AdsSettings::Format format, const std::string& unitId,
+                                                    bool& nullAnswer);
+    // The response information of a new fill.
+    std::string NewResponseInfo(const char* format, const std::string& unitId);
+    engine::ads::AdValue PaidValue() const;
+
+    // What the inspector lists.
+    struct Inspectable {
+        virtual ~Inspectable() = default;
+        virtual std::string InspectorLine() const = 0;
+    };
+    void Track(std::weak_ptr<Inspectable> ad) { tracked_.push_back(std::move(ad)); }
+
+private:
+    template <class Interface, class Impl>
+    void LoadFullScreen(AdsSettings::Format format, const std::string& unitId,
+                        engine::ads::AdLoadCallback<Interface> onLoaded);
+
+    std::shared_ptr<Overlay> overlay_;
+    std::shared_ptr<LocalConsent> consent_;
+    std::map<int, std::function<void(engine::ads::AppState)>> appStateListeners_;
+    int nextListener_ = 1;
+    int initializeCount_ = 0;
+    bool initialized_ = false;
+    bool pauseOnBackground_ = false;
+    std::shared_ptr<void> showing_;
+    int loadCount_ = 0;
+    int responseCounter_ = 0;
+    int inspectorId_ = 0;
+    std::vector<std::weak_ptr<Inspectable>> tracked_;
+};
+
+}  // namespace platform::ads
