@@ -1,11 +1,14 @@
 #include "engine/Message.h"
 
+#include <cstdlib>
+
 namespace engine {
 
 int ArgInt(const MessageArg& arg) {
     if (auto* i = std::get_if<int>(&arg)) return *i;
     if (auto* f = std::get_if<float>(&arg)) return static_cast<int>(*f);
     if (auto* b = std::get_if<bool>(&arg)) return *b ? 1 : 0;
+    if (auto* s = std::get_if<std::string>(&arg)) return static_cast<int>(std::strtol(s->c_str(), nullptr, 10));
     return 0;
 }
 

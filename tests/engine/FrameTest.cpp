@@ -17,7 +17,8 @@ std::vector<std::string> calls;
 
 class Recorder : public engine::Behaviour {
 public:
-    std::string id = "r";
+    inline static std::string nextId = "r";
+    std::string id = nextId;
     int setting = 0;
     int settingAtAwake = -1;
     bool spawn = false;
@@ -35,8 +36,9 @@ public:
         calls.push_back(id + ".Update");
         if (spawn) {
             spawn = false;
-            auto* child = GameObject::Create("spawned")->AddComponent<Recorder>();
-            child->id = "s";
+            nextId = "s";
+            GameObject::Create("spawned")->AddComponent<Recorder>();
+            nextId = "r";
         }
     }
     void LateUpdate() override { calls.push_back(id + ".LateUpdate"); }

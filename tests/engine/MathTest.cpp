@@ -57,8 +57,8 @@ TEST(Euler, FoldsGimbalLockIntoYAndWrapsIntoRange) {
     struct Case {
         Vector3 written, read;
     } cases[] = {
-        {{270, 0, 90}, {270, 270, 0}},  // at x = 270 a turn about z equals one about y the other way
-        {{90, 0, 90}, {90, 90, 0}},
+        {{270, 0, 90}, {270, 90, 0}},  // at x = 270 a turn about z equals the same turn about y
+        {{90, 0, 90}, {90, 270, 0}},   // at x = 90, the opposite turn
         {{-90, 0, 0}, {270, 0, 0}},
         {{0, -45, 0}, {0, 315, 0}},
         {{0, 720, 0}, {0, 0, 0}},
