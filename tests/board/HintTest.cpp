@@ -1,0 +1,184 @@
+// The matchable set search, the hint markers and the reshuffle lock-out.
+#include "tests/board/BoardFixture.h"
+
+using namespace board_test;
+
+namespace {
+
+struct SearchCase {
+    const char* label;
+    std::vector<std::pair<int, std::vector<int>>> sets;  // face, cells
+    std::vector<int> removed;                           // cells whose tile is gone
+    int result;
+    std::array<int32_t, 3> hit;
+};
+
+class SearchTest : public BoardFixture, public ::testing::WithParamInterface<SearchCase> {};
+
+}  // namespace
+
+TEST_P(SearchTest, FindsTheLowestSet) {
+    const SearchCase c = GetParam();
+    BuildScene();
+    board()->BuildLevel(0, Shape(Wall(33)));
+    // Every cell a face of its own, then the sets of the case on top.
+    std::vector<int> faces(33);
+    for (int k = 0; k < 33; ++k) faces[k] = 1000 + k;
+    for (auto& [face, cells] : c.sets)
+        for (int cell : cells) faces[cell] = face;
+    for (int k = 0; k < 33; ++k) board()->Cells[k].Type = faces[k];
+    for (int cell : c.removed) board()->Cells[cell].Idx = -1;
+    // A cell the board never placed a tile in cannot take part.
+    board()->Cells[40].Type = c.sets.empty() ? 0 : c.sets[0].first;
+    board()->Cells[40].Idx = 40;
+    board()->Cells[40].Cobj = Tile(0);
+    EXPECT_EQ(board()->CheckEnPairAmount(), c.result);
+    EXPECT_EQ(MakeCube::enPairAmounmt, c.result);
+    EXPECT_EQ(board()->enPairHitIdx, c.hit);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boards, SearchTest,
+    ::testing::Values(
+        SearchCase{"TwoFaces", {{17, {5, 9, 20}}, {3, {2, 7, 30}}}, {}, 6, {2, 7, 30}},
+        SearchCase{"FirstCellTakesPart", {{4, {0, 4, 8}}}, {}, 6, {0, 4, 8}},
+        SearchCase{"SixOfOneFace", {{6, {1, 3, 5, 7, 9, 11}}}, {}, 6, {1, 3, 5}},
+        SearchCase{"RemovedCellsAreSkipped", {{6, {1, 2, 6, 9}}}, {2}, 6, {1, 6, 9}},
+        SearchCase{"TwoLiveOfAFaceIsNoSet", {{6, {1, 2, 6}}, {8, {3, 4}}}, {2}, 0, {-1, -1, -1}},
+        SearchCase{"NothingLeft", {{6, {1, 2, 6}}}, {1, 2, 6}, 0, {-1, -1, -1}}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+namespace {
+
+class HintTest : public BoardFixture {
+protected:
+    void SetUp() override {
+        BoardFixture::SetUp();
+        BuildScene();
+        // Faces: the lowest set is cells 1, 2, 4.
+        BuildWithFaces(Wall(9), {9, 3, 3, 7, 3, 5, 5, 7, 7});
+        Seconds(5.0f);
+    }
+};
+
+}  // namespace
+
+TEST_F(HintTest, MarksTheLowestSetAndSpendsAHint) {
+    scripts->SendMessage("SetHint", 0);
+    EXPECT_EQ(PlayScript::HintCount, 2);
+    EXPECT_FLOAT_EQ(MakeCube::BusyTime, 0.35f);
+    EXPECT_FLOAT_EQ(board()->ShowHintTime, 5.5f);
+    EXPECT_EQ(MakeCube::enPairAmounmt, 6);
+    const int cells[] = {1, 2, 4};
+    for (int i = 0; i < 3; ++i) {
+        engine::GameObject* marker = board()->childCubeHint[i].Get();
+        ASSERT_NE(marker, nullptr);
+        EXPECT_EQ(marker->transform()->parent(), nullptr);
+        EXPECT_LT(glm::length(marker->transform()->position() - Tile(cells[i])->transform()->localPosition()), 1e-4f);
+        EXPECT_LT(glm::length(marker->transform()->eulerAngles() - Tile(cells[i])->transform()->localEulerAngles()),
+                  0.01f);
+        EXPECT_TRUE(log->Contains("reb " + std::to_string(i) + " " + std::to_string(cells[i])));
+    }
+    EXPECT_TRUE(log->Contains("reb 0 (-3.30, 5.80, -6.00)"));
+    // Taps are refused for 0.35 s.
+    TapCell(0);
+    EXPECT_EQ(MakeCube::SeledCount, 0);
+    Seconds(0.4f);
+    TapCell(0);
+    EXPECT_EQ(MakeCube::SeledCount, 1);
+}
+
+TEST_F(HintTest, SecondHintWhileShownDoesNothing) {
+    scripts->SendMessage("SetHint", 0);
+    engine::GameObject* first = board()->childCubeHint[0].Get();
+    Seconds(2.0f);
+    scripts->SendMessage("SetHint", 0);
+    EXPECT_EQ(PlayScript::HintCount, 2);
+    EXPECT_EQ(board()->childCubeHint[0].Get(), first);
+    EXPECT_EQ(CountNamed("MjCubeBox__hint"), 3);
+}
+
+TEST_F(HintTest, MarkersGoAfterFiveAndAHalfSeconds) {
+    scripts->SendMessage("SetHint", 0);
+    Seconds(5.4f);
+    EXPECT_EQ(CountNamed("MjCubeBox__hint"), 3);
+    Seconds(0.2f);
+    EXPECT_EQ(CountNamed("MjCubeBox__hint"), 0);
+    scripts->SendMessage("SetHint", 0);  // a new hint may be asked for now
+    EXPECT_EQ(PlayScript::HintCount, 1);
+}
+
+TEST_F(HintTest, HintEmptiesTheSelectionAndResetsTheCombo) {
+    board()->RepeatCount = 2;
+    TapCell(0);
+    ASSERT_TRUE(Masked(0));
+    scripts->SendMessage("SetHint", 0);
+    EXPECT_EQ(MakeCube::SeledCount, 0);
+    EXPECT_FALSE(Masked(0));
+    EXPECT_EQ(board()->RepeatCount, 0);
+    EXPECT_FLOAT_EQ(board()->RepeatTime, 0.0f);
+}
+
+TEST_F(HintTest, AcceptedTapEndsTheHintAtOnceAndTheMarkerDoesNotStopTheRay) {
+    scripts->SendMessage("SetHint", 0);
+    Seconds(1.0f);
+    EXPECT_EQ(PickTile(2), "Cell:0002");
+    EXPECT_FLOAT_EQ(board()->ShowHintTime, -0.1f);
+    EXPECT_EQ(CountNamed("MjCubeBox__hint"), 0);
+    EXPECT_EQ(MakeCube::SeledCount, 1);
+}
+
+TEST_F(HintTest, NoSetNoHint) {
+    for (int k = 0; k < 9; ++k) board()->Cells[k].Idx = -1;
+    scripts->SendMessage("SetHint", 0);
+    EXPECT_EQ(PlayScript::HintCount, 3);
+    EXPECT_EQ(CountNamed("MjCubeBox__hint"), 0);
+    EXPECT_LE(MakeCube::BusyTime, 0.0f);
+}
+
+TEST_F(HintTest, HintWithNoCountLeftStillShowsButCountsNothingBelowZero) {
+    PlayScript::HintCount = 0;
+    scripts->SendMessage("SetHint", 0);
+    EXPECT_EQ(PlayScript::HintCount, 0);
+    EXPECT_EQ(CountNamed("MjCubeBox__hint"), 3);
+}
+
+TEST_F(HintTest, ReshuffleLocksTheBoardAndCannotRepeatWithinThreeSeconds) {
+    PlayScript::ReshuffleCount = 1;
+    scripts->SendMessage("SetHint", 0);
+    Seconds(0.4f);
+    TapCell(0);
+    ASSERT_EQ(MakeCube::SeledCount, 1);
+    board()->RepeatCount = 2;
+    scripts->SendMessage("SetReshuffle", 0);
+    EXPECT_EQ(PlayScript::ReshuffleCount, 0);
+    EXPECT_EQ(MakeCube::SeledCount, 0);
+    EXPECT_FALSE(Masked(0));
+    EXPECT_EQ(board()->RepeatCount, 0);
+    EXPECT_FLOAT_EQ(MakeCube::RepTime, 0.5f);
+    EXPECT_FLOAT_EQ(MakeCube::BusyTime, 1.2f);
+    EXPECT_FLOAT_EQ(board()->ShowReshuffleTime, 3.0f);
+    Seconds(1.1f);
+    TapCell(3);
+    EXPECT_EQ(MakeCube::SeledCount, 0) << "locked for 1.2 s";
+    Seconds(0.2f);
+    TapCell(3);
+    EXPECT_EQ(MakeCube::SeledCount, 1);
+    PlayScript::ReshuffleCount = 1;
+    scripts->SendMessage("SetReshuffle", 0);
+    EXPECT_EQ(PlayScript::ReshuffleCount, 1) << "a second reshuffle within 3 s is refused";
+    EXPECT_EQ(MakeCube::SeledCount, 1);
+    Seconds(1.8f);
+    scripts->SendMessage("SetReshuffle", 0);
+    EXPECT_EQ(PlayScript::ReshuffleCount, 0);
+}
+
+TEST_F(HintTest, ReshuffleNeedsACountAndAnIdleBoard) {
+    scripts->SendMessage("SetReshuffle", 0);
+    EXPECT_LE(MakeCube::BusyTime, 0.0f);
+    EXPECT_LE(board()->ShowReshuffleTime, 0.0f);
+    PlayScript::ReshuffleCount = 1;
+    MakeCube::BusyTime = 0.2f;
+    scripts->SendMessage("SetReshuffle", 0);
+    EXPECT_EQ(PlayScript::ReshuffleCount, 1);
+}
