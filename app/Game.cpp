@@ -18,6 +18,9 @@
 #include "engine/Screen.h"
 #include "engine/World.h"
 #include "platform/DataDir.h"
+#include "platform/ads/LocalAds.h"
+#include "platform/sdl/WindowApp.h"
+#include "play/PlayScript.h"
 #include "platform/LogFile.h"
 #include "platform/SqlitePreferenceStore.h"
 #include "resources/GameRegistry.h"
@@ -40,6 +43,71 @@ engine::SystemLanguage LanguageFromEnvironment(const std::string& flag) {
     return engine::SystemLanguage::English;
 }
 
+// Reads a script and checks every line before anything runs; empty steps and a message on failure.
+bool LoadScript(const std::string& path, std::vector<ScriptStep>& steps, std::ostream& err) {
+    std::ifstream file(path);
+    if (!file) {
+        err << "tritile: cannot read script '" << path << "'\n";
+        return false;
+    }
+    std::stringstream text;
+    text << file.rdbuf();
+    ScriptParse parsed = ParseScript(text.str(), path);
+    if (!parsed.error.empty()) {
+        err << "tritile: " << parsed.error << "\n";
+        return false;
+    }
+    steps = std::move(parsed.steps);
+    return true;
+}
+
+bool ConfigureAds(const Options& o, const std::string& dataDir, std::ostream& err) {
+    platform::ads::LoadAdsSettings(dataDir);
+    for (const std::string& kv : o.ads) {
+        size_t eq = kv.find('=');
+        std::string error;
+        if (!platform::ads::ApplyAdsOption(kv.substr(0, eq), kv.substr(eq + 1), error)) {
+            err << "tritile: --ads " << kv << ": " << error << "\n";
+            return false;
+        }
+    }
+    platform::ads::InstallLocalAds(platform::ads::ConsentStorePath(dataDir));
+    return true;
+}
+
+int RunWindowed(const Options& o, std::ostream& out, std::ostream& err) {
+    platform::sdl::WindowOptions w;
+    if (o.width) {
+        w.width = o.width;
+        w.height = o.height;
+    }
+    w.fullscreen = o.fullscreen;
+    w.scene = o.scene;
+    w.screenshot = o.screenshot;
+    if (o.frames) w.frames = *o.frames;
+    w.bench = o.bench;
+    w.onForegroundChanged = [](bool foreground) { platform::ads::NotifyAppState(foreground); };
+    std::vector<ScriptStep> steps;
+    std::unique_ptr<ScriptRunner> runner;
+    if (!o.script.empty()) {
+        if (!LoadScript(o.script, steps, err)) return 2;
+        w.script = o.script;
+        // The window runs the frames; the script's steps only queue input between them, so each
+        // step that runs frames is replayed as that many window frames.
+        runner = std::make_unique<ScriptRunner>(o.script, o.dt, out, err);
+        auto queue = std::make_shared<std::vector<ScriptStep>>(steps);
+        auto status = std::make_shared<int>(0);
+        w.perFrame = [queue, status, r = runner.get()](engine::InputQueue&) {
+            if (queue->empty() || *status != 0) return false;
+            ScriptStep step = queue->front();
+            queue->erase(queue->begin());
+            *status = r->Run({step});
+            return *status == 0;
+        };
+    }
+    return platform::sdl::RunWindow(w);
+}
+
 int RunHeadless(const Options& o, std::ostream& out, std::ostream& err) {
     engine::Screen::SetSize(o.width ? o.width : 720, o.height ? o.height : 1280);
     auto& world = engine::World::Current();
@@ -50,21 +118,11 @@ int RunHeadless(const Options& o, std::ostream& out, std::ostream& err) {
         for (int i = 0; i < frames && !world.quitRequested(); ++i) runner.RunFrames(1);
         return 0;
     }
-    std::ifstream file(o.script);
-    if (!file) {
-        err << "tritile: cannot read script '" << o.script << "'\n";
-        return 2;
-    }
-    std::stringstream text;
-    text << file.rdbuf();
-    ScriptParse parsed = ParseScript(text.str(), o.script);
-    if (!parsed.error.empty()) {
-        err << "tritile: " << parsed.error << "\n";
-        return 2;
-    }
+    std::vector<ScriptStep> steps;
+    if (!LoadScript(o.script, steps, err)) return 2;
     if (!o.scene.empty()) world.LoadSceneNow(o.scene);
     ScriptRunner runner(o.script, o.dt, out, err);
-    return runner.Run(parsed.steps);
+    return runner.Run(steps);
 }
 }  // namespace
 
@@ -92,7 +150,9 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
         return 2;
     }
 
+    if (!ConfigureAds(o, dir.path, err)) return 2;
     if (o.seed) engine::Random::Seed(*o.seed);
+    PlayScript::EditorMode = o.editor;
     engine::Application::SetSystemLanguage(LanguageFromEnvironment(o.lang));
     engine::Resources::SetAssetRoot(FindAssetRoot());
     resources::RegisterGame();
@@ -101,9 +161,8 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
         return 2;
     }
 
-    if (o.headless) return RunHeadless(o, out, err);
-    err << "tritile: this build has no window yet; use --headless or --screenshot\n";
-    return 2;
+    if (o.headless && o.screenshot.empty() && !o.bench) return RunHeadless(o, out, err);
+    return RunWindowed(o, out, err);
 }
 
 }  // namespace app
