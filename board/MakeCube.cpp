@@ -116,7 +116,9 @@ int MakeCube::CreateCubeFromString(std::string_view level) {
         Cells[cell].Type = TabDefBuf[cell];
         if (!DemoLoadCardFromFile(MjMastObj.Get(), cell, pieces[k])) continue;
         CellsPlaced = std::max(CellsPlaced, cell + 1);
-        InitPathObject(Cells[placed].Cobj.Get(), placed);
+        // The tile just placed flies as the next in line; after a skipped record its cell
+        // number runs ahead of its place in the queue.
+        InitPathObject(Cells[cell].Cobj.Get(), placed);
         ++placed;
     }
     return placed;

@@ -25,6 +25,7 @@ struct DealCase {
     int threes;      // faces on three tiles
     int nines;       // faces on nine tiles (the deal came round again)
 };
+void PrintTo(const DealCase& c, std::ostream* os) { *os << c.tiles << " tiles"; }
 
 class DealTest : public BoardFixture, public ::testing::WithParamInterface<DealCase> {};
 
@@ -147,6 +148,10 @@ TEST_F(BuildTest, ShortRecordsPlaceNothingAndTheBuildGoesOn) {
     EXPECT_NE(engine::GameObject::Find("Cell:0002"), nullptr);
     EXPECT_FALSE(board()->IsLive(1));
     EXPECT_EQ(engine::GameObject::Find("MjMastObj")->transform()->childCount(), 2);
+    // The tile after the gap still flies in, second in line.
+    ASSERT_TRUE(board()->PathScripts[1]);
+    EXPECT_EQ(board()->PathScripts[1]->gameObject(), Tile(2));
+    EXPECT_FALSE(board()->PathScripts[2]);
 }
 
 TEST_F(BuildTest, LevelIndexOutsideTheTableBuildsNothing) {

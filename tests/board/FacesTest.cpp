@@ -17,6 +17,7 @@ struct FaceCase {
     int face;
     const char* picture;
 };
+void PrintTo(const FaceCase& c, std::ostream* os) { *os << c.picture; }
 
 class FacePictureTest : public BoardFixture, public ::testing::WithParamInterface<FaceCase> {};
 

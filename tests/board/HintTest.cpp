@@ -12,6 +12,7 @@ struct SearchCase {
     int result;
     std::array<int32_t, 3> hit;
 };
+void PrintTo(const SearchCase& c, std::ostream* os) { *os << c.label; }
 
 class SearchTest : public BoardFixture, public ::testing::WithParamInterface<SearchCase> {};
 

@@ -151,6 +151,7 @@ struct ComboCase {
     std::vector<int> counts;       // RepeatCount after each match
     std::vector<int> bonus;        // BonusIdx after each match (-1 none)
 };
+void PrintTo(const ComboCase& c, std::ostream* os) { *os << c.label; }
 
 class ComboTest : public BoardFixture, public ::testing::WithParamInterface<ComboCase> {};
 
