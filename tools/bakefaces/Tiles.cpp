@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <numeric>
 #include <stdexcept>
 #include <vector>
 
@@ -67,7 +66,6 @@ const Image& smallTileBase(bool masked) {
 struct Part {
   int minX = 1 << 30, minY = 1 << 30, maxX = -1, maxY = -1;
   double area = 0, sumX = 0, sumY = 0;
-  int cluster = 0;
   float cx() const { return float(sumX / std::max(1e-9, area)); }
   float cy() const { return float(sumY / std::max(1e-9, area)); }
 };
@@ -111,88 +109,30 @@ std::vector<int> labelParts(const Mask& m, std::vector<Part>& parts) {
   return label;
 }
 
-int findRoot(std::vector<int>& up, int i) {
-  while (up[size_t(i)] != i) i = up[size_t(i)] = up[size_t(up[size_t(i)])];
-  return i;
-}
-
-struct Cluster {
-  int minX = 1 << 30, minY = 1 << 30, maxX = -1, maxY = -1;
-  float cx() const { return 0.5f * float(minX + maxX); }
-  float cy() const { return 0.5f * float(minY + maxY); }
-};
-
-// Groups the parts of one dot or one stick, and
-// returns the groups sorted in reading order: by rows, then left to right.
-std::vector<Cluster> clusterParts(std::vector<Part>& parts, const std::vector<size_t>& keep, float rowTolerance) {
-  std::vector<int> up(parts.size());
-  std::iota(up.begin(), up.end(), 0);
-  for (size_t a : keep)
-    for (size_t b : keep) {
-      if (a >= b) continue;
-      const Part &p = parts[a], &q = parts[b];
-      // Nested boxes: the inner rings of a dot, the inside of a stick. Neighbours whose
-      // boxes merely overlap (dots on a diagonal) stay apart.
-      auto inside = [](const Part& i, const Part& o) {
-        return i.minX >= o.minX - 1 && i.maxX <= o.maxX + 1 && i.minY >= o.minY - 1 && i.maxY <= o.maxY + 1;
-      };
-      if (inside(p, q) || inside(q, p)) up[size_t(findRoot(up, int(a)))] = findRoot(up, int(b));
-    }
-  std::vector<int> roots;
-  std::vector<Cluster> clusters;
-  for (size_t a : keep) {
-    int r = findRoot(up, int(a));
-    auto it = std::find(roots.begin(), roots.end(), r);
-    size_t ci = size_t(it - roots.begin());
-    if (it == roots.end()) {
-      roots.push_back(r);
-      clusters.emplace_back();
-    }
-    Cluster& c = clusters[ci];
-    const Part& p = parts[a];
-    c.minX = std::min(c.minX, p.minX);
-    c.maxX = std::max(c.maxX, p.maxX);
-    c.minY = std::min(c.minY, p.minY);
-    c.maxY = std::max(c.maxY, p.maxY);
-    parts[a].cluster = int(ci);
-  }
-  std::vector<size_t> order(clusters.size());
-  std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-    float dy = clusters[a].cy() - clusters[b].cy();
-    if (std::fabs(dy) > rowTolerance) return dy < 0;
-    return clusters[a].cx() < clusters[b].cx();
-  });
-  std::vector<int> rank(clusters.size());
-  for (size_t i = 0; i < order.size(); ++i) rank[order[i]] = int(i);
-  for (size_t a : keep) parts[a].cluster = rank[size_t(parts[a].cluster)];
-  std::vector<Cluster> sorted;
-  for (size_t i : order) sorted.push_back(clusters[i]);
-  return sorted;
-}
-
-// Colours of the dots and sticks in reading order, the way the printed tiles have them.
-Color dotColour(int count, int index) {
+// Colours of the dots and sticks as printed tiles have them, by where the dot or stick
+// sits: (u, v) is its centre relative to the art, 0..1 from the top left.
+Color dotColour(int count, float u, float v) {
   const Color B = pal::suitBlue, G = pal::suitGreen, R = pal::suitRed;
+  const bool centre = std::fabs(u - 0.5f) < 0.2f && std::fabs(v - 0.5f) < 0.2f;
   switch (count) {
-    case 2: return index == 0 ? G : B;
-    case 3: return index == 0 ? B : (index == 1 ? R : G);
-    case 4: return (index == 0 || index == 3) ? B : G;
-    case 5: return index == 2 ? R : ((index == 0 || index == 4) ? B : G);
-    case 6: return index < 2 ? G : R;
-    case 7: return index < 3 ? G : R;
-    case 8: return B;
-    case 9: return index < 3 ? B : (index < 6 ? R : G);
+    case 2: return v < 0.5f ? G : B;
+    case 3: return v < 0.33f ? B : (v < 0.67f ? R : G);
+    case 4: return (u < 0.5f) == (v < 0.5f) ? B : G;
+    case 5: return centre ? R : ((u < 0.5f) == (v < 0.5f) ? B : G);
+    case 6: return v < 0.33f ? G : R;
+    case 7: return v < 0.4f ? G : R;
+    case 9: return v < 0.33f ? B : (v < 0.67f ? R : G);
     default: return B;
   }
 }
 
-Color stickColour(int count, int index) {
+Color stickColour(int count, float u, float v) {
   const Color G = pal::suitGreen, R = pal::suitRed;
+  const bool middleColumn = std::fabs(u - 0.5f) < 0.15f;
   switch (count) {
-    case 5: return index == 2 ? R : G;
-    case 7: return index == 0 ? R : G;
-    case 9: return (index % 3 == 1) ? R : G;
+    case 5: return middleColumn ? R : G;
+    case 7: return v < 0.3f ? R : G;
+    case 9: return middleColumn ? R : G;
     default: return G;
   }
 }
@@ -203,8 +143,11 @@ Image bodyPicture(bool masked) { return downsample(tileBase(masked, true), kSupe
 
 Image mahjongPicture(const Font& symbols, const Face& face, bool masked) {
   Font::Glyph g = symbols.glyph(face.glyph, 640.0f);
-  const Mask& m = g.coverage;
-  if (m.w == 0) throw std::runtime_error(std::string("empty mahjong glyph for ") + face.name);
+  if (g.coverage.w == 0) throw std::runtime_error(std::string("empty mahjong glyph for ") + face.name);
+  // The font's brush strokes are thin for a small tile: embolden the written faces
+  // (characters, winds, dragons) a little. Dots and sticks are bold already.
+  const bool written = face.name[6] == 'w' || !(face.name[7] >= '1' && face.name[7] <= '9');
+  const Mask m = written ? offset(g.coverage, 3.5f) : g.coverage;
   std::vector<Part> parts;
   std::vector<int> label = labelParts(m, parts);
 
@@ -219,6 +162,12 @@ Image mahjongPicture(const Font& symbols, const Face& face, bool masked) {
   if (keep.empty()) throw std::runtime_error(std::string("nothing inside the frame of ") + face.name);
   std::vector<bool> kept(parts.size(), false);
   for (size_t i : keep) kept[i] = true;
+  const std::string name = face.name;
+  // Suited faces end in a digit ("mjpng_c3"); the honours in a second letter ("mjpng_ww").
+  const bool suited = name.size() == 8 && name[7] >= '1' && name[7] <= '9';
+  const char suit = suited ? name[6] : 'h';
+  const int number = suited ? name[7] - '0' : 0;
+
   // Crop every glyph to the inside of its own frame, not to its ink, so that the shared
   // parts (the wan sign, the dot size) come out the same size and place on every face.
   int frameWidth = 0;
@@ -232,6 +181,10 @@ Image mahjongPicture(const Font& symbols, const Face& face, bool masked) {
   }
   const int inset = frameWidth + 6;
   int minX = inset, minY = inset, maxX = m.w - 1 - inset, maxY = m.h - 1 - inset;
+  if (!suited) {
+    // Winds and dragons share nothing with each other: let each fill the face.
+    minX = m.w, minY = m.h, maxX = 0, maxY = 0;
+  }
   for (size_t i : keep) {
     // Art reaching into the frame margin would be cut: widen the crop for it.
     minX = std::min(minX, parts[i].minX);
@@ -239,19 +192,23 @@ Image mahjongPicture(const Font& symbols, const Face& face, bool masked) {
     maxX = std::max(maxX, parts[i].maxX);
     maxY = std::max(maxY, parts[i].maxY);
   }
-  const std::string name = face.name;
-  // Suited faces end in a digit ("mjpng_c3"); the honours in a second letter ("mjpng_ww").
-  const bool suited = name.size() == 8 && name[7] >= '1' && name[7] <= '9';
-  const char suit = suited ? name[6] : 'h';
-  const int number = suited ? name[7] - '0' : 0;
 
   std::vector<Color> colour(parts.size(), pal::suitInk);
+  float splitRow = -1.0f;  // characters: ink above this row, red below
   if (suit == 'c' || suit == 't') {
-    std::vector<Cluster> cl = clusterParts(parts, keep, float(maxY - minY) * 0.08f);
-    int count = int(cl.size());
+    // Placed by position, not by counting shapes: touching dots (the columns of eight)
+    // join into one shape.
+    int inkX0 = m.w, inkY0 = m.h, inkX1 = 0, inkY1 = 0;
     for (size_t i : keep) {
-      int idx = parts[i].cluster;
-      colour[i] = suit == 'c' ? dotColour(count, idx) : stickColour(count, idx);
+      inkX0 = std::min(inkX0, parts[i].minX);
+      inkY0 = std::min(inkY0, parts[i].minY);
+      inkX1 = std::max(inkX1, parts[i].maxX);
+      inkY1 = std::max(inkY1, parts[i].maxY);
+    }
+    for (size_t i : keep) {
+      float u = (parts[i].cx() - float(inkX0)) / float(std::max(1, inkX1 - inkX0));
+      float v = (parts[i].cy() - float(inkY0)) / float(std::max(1, inkY1 - inkY0));
+      colour[i] = suit == 'c' ? dotColour(number, u, v) : stickColour(number, u, v);
     }
     if (suit == 'c' && number == 1) {
       // The big single dot: rings from the outside in.
@@ -276,7 +233,7 @@ Image mahjongPicture(const Font& symbols, const Face& face, bool masked) {
     for (int y = minY; y <= maxY; ++y)
       for (int x = minX; x <= maxX; ++x) {
         int l = label[size_t(y) * m.w + x];
-        if (l >= 0 && kept[size_t(l)]) rowInk[size_t(y)] += m.at(x, y);
+        if (l >= 0 && kept[size_t(l)]) rowInk[size_t(y)] += g.coverage.at(x, y);  // before emboldening
       }
     // The numeral and the sign sit at the same place on every character face: take the
     // empty band of rows nearest to the line between them.
@@ -297,8 +254,8 @@ Image mahjongPicture(const Font& symbols, const Face& face, bool masked) {
         bestStart = start;
       }
     }
-    float split = float(bestStart) + float(bestLen) * 0.5f;
-    for (size_t i : keep) colour[i] = parts[i].cy() < split ? pal::suitInk : pal::suitRed;
+    // By rows, not by parts: emboldening may join the numeral to the sign.
+    splitRow = float(bestStart) + float(bestLen) * 0.5f;
   } else {
     Color c = pal::suitInk;
     if (name == "mjpng_cc") c = pal::suitRed;
@@ -316,7 +273,7 @@ Image mahjongPicture(const Font& symbols, const Face& face, bool masked) {
       int l = label[size_t(y) * m.w + x];
       if (l < 0 || !kept[size_t(l)]) continue;
       float a = m.at(x, y);
-      const Color& c = colour[size_t(l)];
+      const Color& c = splitRow < 0 ? colour[size_t(l)] : (float(y) < splitRow ? pal::suitInk : pal::suitRed);
       float* d = art.at(x - minX + pad, y - minY + pad);
       d[0] = c.r * a;
       d[1] = c.g * a;
