@@ -146,7 +146,10 @@ int RunWindow(const WindowOptions& options) {
     bool drawThisFrame = false;
     bool drewThisFrame = false;
     uint64_t lastCounter = ~0ull, lastView = 0;
+    // A picture is drawn once, at the end: the frames before it only run the game.
+    const bool drawOnlyWhenAsked = !options.screenshot.empty();
     world.SetRenderHook([&] {
+        if (drawOnlyWhenAsked && !drawThisFrame) return;
         uint64_t counter = engine::RenderState::Counter();
         uint64_t view = ViewHash();
         bool changed = counter != lastCounter || view != lastView;
@@ -188,7 +191,7 @@ int RunWindow(const WindowOptions& options) {
 
         bool capture = !options.screenshot.empty() && !scriptRunning && framesRun + 1 >= frames;
         bool measuring = options.bench && framesRun >= benchSettle;
-        drawThisFrame = window.TakeRedraw() || !firstFrameDone || capture || measuring;
+        drawThisFrame = window.TakeRedraw() || (!firstFrameDone && !drawOnlyWhenAsked) || capture || measuring;
         drewThisFrame = false;
 
         float dt = fixedDt;

@@ -1,0 +1,91 @@
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/AudioClip.h"
+#include "platform/audio/MixerAudioOutput.h"
+#include "tests/render/RenderFixture.h"
+
+namespace {
+
+// A mono 16-bit WAV of a quiet tone lasting the given seconds.
+std::string ToneWav(const std::string& name, float seconds) {
+    auto dir = std::filesystem::temp_directory_path() / "tritile_render_test";
+    std::filesystem::create_directories(dir);
+    std::string path = (dir / (name + ".wav")).string();
+    const uint32_t rate = 22050, samples = static_cast<uint32_t>(seconds * static_cast<float>(rate));
+    std::ofstream out(path, std::ios::binary);
+    auto u32 = [&out](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&out](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4);
+    u32(36 + samples * 2);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    out.write("data", 4);
+    u32(samples * 2);
+    for (uint32_t i = 0; i < samples; ++i) {
+        auto v = static_cast<int16_t>(3000.0 * std::sin(static_cast<double>(i) * 0.06));
+        out.write(reinterpret_cast<const char*>(&v), 2);
+    }
+    return path;
+}
+
+class AudioTest : public testing_support::TestWorld {
+protected:
+    void SetUp() override {
+        TestWorld::SetUp();
+        render_test::UseOffscreenDrivers();
+    }
+};
+
+TEST_F(AudioTest, ClipsLoadOnceAndOverlapOnFreeChannels) {
+    platform::audio::MixerAudioOutput out;
+    ASSERT_TRUE(out.open());
+    engine::AudioClip tone("tone", ToneWav("tone", 2.0f));
+    // More at once than the first channels hold: none is dropped.
+    for (int i = 0; i < 20; ++i) out.PlayOneShot(tone, 0.5f);
+    EXPECT_EQ(out.playsStarted(), 20);
+    EXPECT_EQ(out.loadedClips(), 1);
+    out.PlayOneShot(tone, 0.0f);  // silent: nothing to start
+    EXPECT_EQ(out.playsStarted(), 20);
+}
+
+TEST_F(AudioTest, MissingFileIsOneLogLineAndTheGameGoesOn) {
+    platform::audio::MixerAudioOutput out;
+    ASSERT_TRUE(out.open());
+    engine::AudioClip missing("missing", "/nonexistent/Sounds/nothing.wav");
+    out.PlayOneShot(missing, 1.0f);
+    out.PlayOneShot(missing, 1.0f);
+    EXPECT_EQ(out.playsStarted(), 0);
+    int lines = 0;
+    for (auto& t : log->Texts()) lines += t.find("nothing.wav") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+}
+
+TEST_F(AudioTest, NoSoundDeviceIsOneLogLineAndSilence) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    std::string before = getenv("SDL_AUDIODRIVER") ? getenv("SDL_AUDIODRIVER") : "";
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    {
+        platform::audio::MixerAudioOutput out;
+        EXPECT_FALSE(out.open());
+        engine::AudioClip tone("tone", ToneWav("tone_nodevice", 0.1f));
+        out.PlayOneShot(tone, 1.0f);
+        EXPECT_EQ(out.playsStarted(), 0);
+    }
+    setenv("SDL_AUDIODRIVER", before.empty() ? "dummy" : before.c_str(), 1);
+    int lines = 0;
+    for (auto& t : log->Texts()) lines += t.rfind("No sound", 0) == 0;
+    EXPECT_EQ(lines, 1);
+}
+
+}  // namespace

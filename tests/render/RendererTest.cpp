@@ -1,0 +1,247 @@
+#include <filesystem>
+#include <vector>
+
+#include "engine/ParticleSystem.h"
+#include "engine/RenderTexture.h"
+#include "engine/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "platform/gl/AtlasFont.h"
+#include "platform/gl/GlImage.h"
+#include "tests/render/RenderFixture.h"
+
+namespace {
+
+using engine::Vector2;
+using engine::Vector3;
+using engine::Vector4;
+using render_test::Distance;
+
+const Vector4 kBackground(0.1f, 0.2f, 0.3f, 1.0f);
+
+// A one-colour PNG in the test's temporary folder.
+std::string SolidPng(const std::string& name, uint8_t r, uint8_t g, uint8_t b) {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "tritile_render_test";
+    std::filesystem::create_directories(dir);
+    std::string path = (dir / (name + ".png")).string();
+    std::vector<uint8_t> px(32 * 32 * 4);
+    for (size_t i = 0; i < px.size(); i += 4) {
+        px[i] = r;
+        px[i + 1] = g;
+        px[i + 2] = b;
+        px[i + 3] = 255;
+    }
+    platform::gl::WritePng(path, 32, 32, px.data());
+    return path;
+}
+
+class RendererTest : public render_test::RenderTest {};
+
+TEST_F(RendererTest, BoardOfTilesIsTwoInstancedDrawsWhateverItsFacesAndLooks) {
+    auto* camera = AddCamera(Vector3(0, 0, -60), Vector3(0, 0, 0), kBackground);
+    auto body = Colour(Vector4(0.95f, 0.92f, 0.85f, 1), "tile");
+    std::vector<std::shared_ptr<engine::Material>> faces;
+    const char* names[3] = {"red", "green", "blue"};
+    for (int i = 0; i < 3; ++i) {
+        auto m = Colour(Vector4(1), "tile");
+        m->mainTexture = std::make_shared<engine::Texture>(names[i], SolidPng(names[i], i == 0 ? 220 : 20, i == 1 ? 220 : 20, i == 2 ? 220 : 20));
+        faces.push_back(m);
+    }
+    auto masked = Colour(Vector4(1), "tile");
+    masked->mainTexture = faces[0]->mainTexture;
+    masked->SetFloat("_Highlight", 1.0f);
+
+    std::vector<engine::GameObject*> tiles;
+    for (int i = 0; i < 183; ++i) {
+        auto* t = engine::GameObject::Create("Cell");
+        t->transform()->SetPosition(Vector3(static_cast<float>(i % 9 - 4) * 2.1f, static_cast<float>(i / 9 - 10) * 2.1f, 0));
+        auto* r = t->AddComponent<engine::MeshRenderer>();
+        // Each tile builds its own mesh, as a prefab does: equal geometry still batches.
+        r->mesh = engine::Mesh::Tile(1.8f, 0.12f);
+        r->SetMaterials({body, i == 7 ? masked : faces[static_cast<size_t>(i) % 3]});
+        tiles.push_back(t);
+    }
+    Draw();
+    EXPECT_EQ(renderer->stats().drawCalls, 2);
+    EXPECT_EQ(renderer->stats().instances, 366);
+
+    // Every tile shows where the camera projects its centre, with its own picture.
+    int shown = 0;
+    for (auto* t : tiles) {
+        Vector3 s = camera->WorldToScreenPoint(t->transform()->position());
+        if (Distance(PixelAt(s.x, s.y), kBackground) > 0.2f) ++shown;
+    }
+    EXPECT_EQ(shown, 183);
+    Vector3 red = camera->WorldToScreenPoint(tiles[0]->transform()->position());
+    Vector3 green = camera->WorldToScreenPoint(tiles[1]->transform()->position());
+    EXPECT_GT(PixelAt(red.x, red.y).r, PixelAt(red.x, red.y).g + 0.3f);
+    EXPECT_GT(PixelAt(green.x, green.y).g, PixelAt(green.x, green.y).r + 0.3f);
+    // The selected look differs from the same face unselected.
+    Vector3 sel = camera->WorldToScreenPoint(tiles[7]->transform()->position());
+    Vector3 plainRed = camera->WorldToScreenPoint(tiles[3]->transform()->position());
+    EXPECT_GT(Distance(PixelAt(sel.x, sel.y), PixelAt(plainRed.x, plainRed.y)), 0.15f);
+}
+
+TEST_F(RendererTest, WorldIsLeftHandedAndBackFacesAreCulled) {
+    auto* camera = AddCamera(Vector3(0, 0, -10), Vector3(0, 0, 0), kBackground);
+    const Vector4 red(1, 0, 0, 1);
+    // A quad faces -z, towards this camera; turned half round it shows its back and is culled.
+    auto* front = engine::GameObject::Create("Front");
+    front->transform()->SetPosition(Vector3(-2, 1, 0));
+    auto* fr = front->AddComponent<engine::MeshRenderer>();
+    fr->mesh = engine::Mesh::Quad();
+    fr->SetMaterial(Colour(red));
+    auto* back = engine::GameObject::Create("Back");
+    back->transform()->SetPosition(Vector3(2, 1, 0));
+    back->transform()->SetEulerAngles(Vector3(0, 180, 0));
+    auto* br = back->AddComponent<engine::MeshRenderer>();
+    br->mesh = engine::Mesh::Quad();
+    br->SetMaterial(Colour(red));
+    Draw();
+
+    Vector3 f = camera->WorldToScreenPoint(front->transform()->position());
+    Vector3 b = camera->WorldToScreenPoint(back->transform()->position());
+    EXPECT_LT(f.x, kWidth / 2.0f);  // +x is to the camera's right
+    EXPECT_GT(f.y, kHeight / 2.0f);
+    EXPECT_LT(Distance(PixelAt(f.x, f.y), red), 0.05f);
+    EXPECT_LT(Distance(PixelAt(b.x, b.y), kBackground), 0.05f);
+    // Mirrored positions of the visible quad show nothing: the picture is not flipped.
+    EXPECT_LT(Distance(PixelAt(kWidth - f.x, f.y), kBackground), 0.05f);
+    EXPECT_LT(Distance(PixelAt(f.x, kHeight - f.y), kBackground), 0.05f);
+}
+
+TEST_F(RendererTest, CameraTargetsRenderFirstAndMirrorsShowThemAtScreenPosition) {
+    auto* main = AddCamera(Vector3(0, 0, -10), Vector3(0, 0, 0), kBackground);
+    main->cullingMask = ~(1u << 8);  // the red cube is on layer 8: only the other camera sees it
+    main->depth = 0;
+    auto* reflObj = engine::GameObject::Create("Reflection Camera");
+    auto* refl = reflObj->AddComponent<engine::Camera>();
+    refl->depth = 5;  // drawn before the screen camera all the same, because it has a target
+    refl->backgroundColor = Vector4(0, 0, 0, 1);
+    refl->cullingMask = ~(1u << 4);  // never the mirror itself
+    refl->targetTexture = std::make_shared<engine::RenderTexture>(128, 128);
+    reflObj->transform()->SetPosition(Vector3(0, 0, -10));
+    reflObj->transform()->LookAt(Vector3(0, 0, 0));
+    refl->SetProjectionMatrix(main->projectionMatrix());
+
+    AddCube(Vector3(0, 0, 5), Colour(Vector4(1, 0, 0, 1)), 2.0f)->SetLayer(8);
+    auto mirror = Colour(Vector4(1), "mirror");
+    mirror->SetTexture("_ReflectionTex", refl->targetTexture);
+    auto* surface = engine::GameObject::Create("Mirror");
+    surface->SetLayer(4);
+    surface->transform()->SetLocalScale(Vector3(6, 6, 1));
+    auto* r = surface->AddComponent<engine::MeshRenderer>();
+    r->mesh = engine::Mesh::Quad();
+    r->SetMaterial(mirror);
+    Draw();
+
+    EXPECT_EQ(renderer->stats().cameras, 2);
+    Vector3 centre = main->WorldToScreenPoint(Vector3(0, 0, 5));
+    Vector4 c = PixelAt(centre.x, centre.y);
+    EXPECT_GT(c.r, 0.5f);
+    EXPECT_LT(c.g, 0.2f);
+    // Off the cube the mirror shows the other camera's black background, not ours.
+    Vector3 edge = main->WorldToScreenPoint(Vector3(2.6f, 2.6f, 0));
+    EXPECT_LT(Distance(PixelAt(edge.x, edge.y), Vector4(0, 0, 0, 1)), 0.1f);
+    EXPECT_GT(refl->targetTexture->version, 0u);
+}
+
+TEST_F(RendererTest, CameraRenderedByHandDrawsBeforeTheNextFrame) {
+    AddCamera(Vector3(0, 0, -10), Vector3(0, 0, 0), kBackground);
+    auto* o = engine::GameObject::Create("Hand Camera");
+    auto* hand = o->AddComponent<engine::Camera>();
+    hand->SetEnabled(false);  // as a mirror keeps its reflection camera
+    hand->targetTexture = std::make_shared<engine::RenderTexture>(64, 64);
+    engine::Camera::SetRenderHandler([this](engine::Camera& c) { renderer->RequestCameraRender(c); });
+    hand->Render();
+    hand->Render();  // asked twice, drawn once
+    Draw();
+    engine::Camera::SetRenderHandler(nullptr);
+    EXPECT_EQ(renderer->stats().cameras, 2);
+    EXPECT_EQ(hand->targetTexture->version, 1u);
+    Draw();
+    EXPECT_EQ(renderer->stats().cameras, 1);
+}
+
+TEST_F(RendererTest, InterfaceDrawsOverTheWorldWithPressedButtonsDarker) {
+    AddCamera(Vector3(0, 0, -10), Vector3(0, 0, 0), kBackground);
+    AddCube(Vector3(0, 0, 0), Colour(Vector4(0, 1, 0, 1)), 4.0f);
+    std::string source;
+    auto font = platform::gl::AtlasFont::LoadDefault(&source);
+    ASSERT_TRUE(font) << source;
+    engine::ui::Font::Install(font);
+    renderer->SetFont(font);
+
+    auto* canvas = engine::GameObject::Create("Canvas");
+    canvas->AddComponent<engine::ui::Canvas>();
+    auto addPanel = [&](const std::string& name, Vector3 at, Vector4 colour) {
+        auto* o = engine::GameObject::Create(name);
+        o->transform()->SetParent(canvas->transform(), false);
+        o->transform()->SetLocalPosition(at);
+        o->AddComponent<engine::ui::RectTransform>()->size = Vector2(300, 200);
+        o->AddComponent<engine::ui::Image>()->SetColor(colour);
+        return o;
+    };
+    // Canvas units are 1080 to the screen width; its centre is the screen's.
+    addPanel("Panel", Vector3(0, 0, 0), Vector4(1, 1, 1, 1));
+    auto* button = addPanel("Button", Vector3(0, 600, 0), Vector4(1, 1, 1, 1));
+    button->AddComponent<engine::ui::Button>()->SetPressed(true);
+    auto* label = engine::GameObject::Create("Label");
+    label->transform()->SetParent(canvas->transform(), false);
+    label->transform()->SetLocalPosition(Vector3(0, -600, 0));
+    label->AddComponent<engine::ui::RectTransform>()->size = Vector2(1000, 300);
+    auto* text = label->AddComponent<engine::ui::Text>();
+    text->SetFontSize(200);
+    text->SetColor(Vector4(1, 1, 0, 1));
+    text->SetText("HHHH");
+    engine::World::Current().RunFrame(0.016f);  // places the canvas
+    Draw();
+
+    Vector4 panel = PixelAt(kWidth / 2.0f, kHeight / 2.0f);
+    EXPECT_LT(Distance(panel, Vector4(1, 1, 1, 1)), 0.05f);  // over the green cube
+    float s = kWidth / 1080.0f;
+    Vector4 pressed = PixelAt(kWidth / 2.0f, kHeight / 2.0f + 600 * s);
+    EXPECT_LT(pressed.r, 0.85f);
+    EXPECT_GT(pressed.r, 0.5f);
+    // The text's strokes are yellow somewhere across its line, the gaps show the background.
+    int yellow = 0;
+    for (int x = 0; x < kWidth; ++x) {
+        Vector4 p = PixelAt(static_cast<float>(x), kHeight / 2.0f - 600 * s);
+        if (p.r > 0.8f && p.g > 0.8f && p.b < 0.3f) ++yellow;
+    }
+    EXPECT_GT(yellow, 10);
+    EXPECT_LT(yellow, kWidth - 10);
+    engine::ui::Font::Install(nullptr);
+}
+
+TEST_F(RendererTest, SpritesAndParticlesShowWhereTheyAre) {
+    auto* camera = AddCamera(Vector3(0, 0, -10), Vector3(0, 0, 0), kBackground);
+    auto* sprite = engine::GameObject::Create("Sprite");
+    sprite->transform()->SetPosition(Vector3(-2, 0, 0));
+    auto texture = std::make_shared<engine::Texture>("blue", SolidPng("blue_sprite", 0, 0, 255));
+    auto* sr = sprite->AddComponent<engine::SpriteRenderer>();
+    sr->SetSprite(std::make_shared<engine::Sprite>("blue", texture, Vector2(100, 100)));
+
+    auto* burst = engine::GameObject::Create("Burst");
+    burst->transform()->SetPosition(Vector3(2, 0, 0));
+    auto* ps = burst->AddComponent<engine::ParticleSystem>();
+    ps->playOnAwake = false;
+    ps->startSpeed = 0.0f;
+    ps->shapeRadius = 0.0f;
+    ps->startSize = 1.5f;
+    ps->startColor = Vector4(1, 1, 1, 1);
+    ps->Emit(5);
+    Draw();
+
+    Vector3 s = camera->WorldToScreenPoint(sprite->transform()->position());
+    Vector4 sp = PixelAt(s.x, s.y);
+    EXPECT_GT(sp.b, 0.9f);
+    EXPECT_LT(sp.r, 0.1f);
+    Vector3 p = camera->WorldToScreenPoint(burst->transform()->position());
+    EXPECT_GT(PixelAt(p.x, p.y).r, kBackground.r + 0.5f);  // additive, brighter than the sky
+}
+
+}  // namespace
