@@ -2,9 +2,12 @@
 // with a file that exists, and every resource name the game asks for.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <set>
+
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -74,4 +77,33 @@ TEST(AssetManifest, HasEveryResourceTheGameLoadsByName) {
   // The licence of every font the pictures come from travels with them.
   for (const char* lic : {"fonts-noto-core", "fonts-noto-color-emoji", "fonts-dejavu-core", "fonts-wqy-microhei"})
     EXPECT_EQ(kindOf[std::string("licenses/") + lic + ".txt"], "license") << lic;
+}
+
+// The manifest step is where a broken bake must stop the build, not the game's first load.
+TEST(AssetManifest, MergeRefusesDuplicateNamesAndMissingFiles) {
+  fs::path dir = fs::temp_directory_path() / ("tritile_manifest_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "root");
+  std::ofstream(dir / "root" / "a.png") << "x";
+  auto writeList = [&](const std::string& file, const json& list) { std::ofstream(dir / file) << list.dump(); };
+  auto merge = [&](std::initializer_list<const char*> lists) {
+    std::string cmd = std::string("\"") + TRITILE_BAKEMANIFEST + "\" --root \"" + (dir / "root").string() + "\" --out \"" +
+                      (dir / "manifest.json").string() + "\"";
+    for (const char* l : lists) cmd += " --fragment \"" + (dir / l).string() + "\"";
+    return std::system((cmd + " 2>/dev/null").c_str());
+  };
+  writeList("good.json", json::array({{{"name", "A/a"}, {"file", "a.png"}, {"kind", "sprite"}}}));
+  writeList("again.json", json::array({{{"name", "A/a"}, {"file", "a.png"}, {"kind", "sprite"}}}));
+  writeList("missing.json", json::array({{{"name", "B/b"}, {"file", "b.png"}, {"kind", "sprite"}}}));
+
+  ASSERT_EQ(merge({"good.json"}), 0);
+  std::ifstream in(dir / "manifest.json");
+  json doc = json::parse(in);
+  ASSERT_EQ(doc.at("files").size(), 1u);
+  EXPECT_EQ(doc["files"][0]["bytes"], 1);
+
+  EXPECT_NE(merge({"good.json", "again.json"}), 0) << "a name baked twice";
+  EXPECT_NE(merge({"good.json", "missing.json"}), 0) << "a listed file that was not written";
+  EXPECT_NE(merge({"good.json", "absent.json"}), 0) << "a baker's list that is missing";
+  fs::remove_all(dir);
 }

@@ -143,15 +143,32 @@ Mask blurred(const Mask& m, float radius) {
   float sum = 0;
   for (int i = -r; i <= r; ++i) sum += kernel[size_t(i + r)] = std::exp(-float(i * i) / (2 * sigma * sigma));
   for (float& k : kernel) k /= sum;
-  Mask tmp(m.w, m.h), out(m.w, m.h);
+  // Only the covered area, widened by the kernel, can change: shapes are often small on
+  // a large canvas.
+  int x0 = m.w, y0 = m.h, x1 = -1, y1 = -1;
   for (int y = 0; y < m.h; ++y)
-    for (int x = 0; x < m.w; ++x) {
+    for (int x = 0; x < m.w; ++x)
+      if (m.v[size_t(y) * m.w + x] > 0.0f) {
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
+      }
+  Mask out(m.w, m.h);
+  if (x1 < 0) return out;
+  x0 = std::max(0, x0 - r);
+  y0 = std::max(0, y0 - r);
+  x1 = std::min(m.w - 1, x1 + r);
+  y1 = std::min(m.h - 1, y1 + r);
+  Mask tmp(m.w, m.h);
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x) {
       float acc = 0;
       for (int i = -r; i <= r; ++i) acc += m.at(x + i, y) * kernel[size_t(i + r)];
       tmp.ref(x, y) = acc;
     }
-  for (int y = 0; y < m.h; ++y)
-    for (int x = 0; x < m.w; ++x) {
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x) {
       float acc = 0;
       for (int i = -r; i <= r; ++i) acc += tmp.at(x, y + i) * kernel[size_t(i + r)];
       out.ref(x, y) = std::min(1.0f, acc);
