@@ -1,0 +1,351 @@
+// The step machine serving the scenes' request flags, and every advertising format against the
+// local platform: loads, shows, listeners, app-state changes.
+#include <gtest/gtest.h>
+
+#include "engine/Input.h"
+#include "engine/Screen.h"
+#include "tests/startup/StartupFixture.h"
+
+using namespace startup_tests;
+
+namespace {
+constexpr const char* kInterstitialCard = "AdsOverlay/AdsFullScreen";
+constexpr const char* kCardClose = "AdsOverlay/AdsFullScreen/AdsCard/AdsCloseButton";
+}  // namespace
+
+class AdvertisingTest : public StartupTest {
+protected:
+    void SetUp() override {
+        StartupTest::SetUp();
+        BootWithGateOpen();
+        Controller()->ReqOpenAdTime = -1.0f;  // no app-open request unless a test asks
+        Seconds(0.5f);
+        log->Clear();
+    }
+    int Loads() const { return local.ads->loadCount(); }
+};
+
+TEST_F(AdvertisingTest, FlagsRaisedTogetherAreServedOnePerIdleFrameInPriorityOrder) {
+    // The play scene's home button, then the menu's start, all before one frame.
+    StartScript::BannerViewReloadFlag = true;
+    StartScript::InterstitialShowFlag = true;
+    StartScript::InterstitialReloadFlag = true;
+    StartScript::BannerViewReloadFlag = true;
+    StartScript* c = Controller();
+
+    Frames(1, kDt);  // the show: nothing is loaded, so nothing happens and nothing is logged
+    EXPECT_FALSE(StartScript::InterstitialShowFlag);
+    EXPECT_TRUE(StartScript::InterstitialReloadFlag);
+    EXPECT_TRUE(StartScript::BannerViewReloadFlag);
+    EXPECT_EQ(c->StepCount, 0);
+    EXPECT_TRUE(log->Texts().empty());
+
+    Frames(1, kDt);
+    EXPECT_EQ(log->Texts(), std::vector<std::string>{"Reload  Interstitial "});
+    EXPECT_EQ(c->StepCount, 2101);
+    Frames(5, kDt);
+    EXPECT_EQ(Loads(), 0);  // 0.1 s is not over yet
+    Frames(1, kDt);
+    EXPECT_EQ(Loads(), 1);
+    EXPECT_EQ(c->StepCount, 0);
+    EXPECT_TRUE(StartScript::BannerViewReloadFlag);
+
+    Frames(1, kDt);
+    EXPECT_EQ(c->StepCount, 3101);
+    EXPECT_FALSE(StartScript::BannerViewReloadFlag);
+    Frames(5, kDt);
+    EXPECT_EQ(Loads(), 1);
+    Frames(1, kDt);
+    EXPECT_EQ(Loads(), 2);
+    ASSERT_TRUE(c->bannerView);
+
+    Seconds(0.6f);
+    ASSERT_TRUE(c->interstitialAd);
+    EXPECT_EQ(LineStarting("Interstitial ad loaded with response : {ResponseId: local-"),
+              LineStarting("Interstitial ad loaded with response : "));
+    EXPECT_NE(LineStarting("Banner view loaded an ad with response : {ResponseId: "), "");
+    EXPECT_TRUE(log->Contains("Banner view recorded an impression."));
+    EXPECT_TRUE(log->Contains("Banner view paid 1500 USD."));
+}
+
+TEST_F(AdvertisingTest, ShowsWithNothingLoaded) {
+    StartScript::InterstitialShowFlag = true;
+    Frames(2, kDt);
+    EXPECT_TRUE(log->Texts().empty());
+    StartScript::RewarShowFlag = true;
+    Frames(1, kDt);
+    EXPECT_TRUE(LoggedError("Rewarded ad is not ready yet."));
+    Controller()->ShowAppOpenAd();
+    EXPECT_TRUE(LoggedError("App open ad is not ready yet."));
+    Controller()->ShowRewardedInterstitialAd();
+    EXPECT_TRUE(log->Contains("Rewarded Interstitial ad is not ready yet."));
+    EXPECT_EQ(Find(kInterstitialCard), nullptr);
+
+    // The rewarded unit id is empty: a load is answered with the platform's error.
+    StartScript::RewardType = "gems";
+    StartScript::RewardAmount = 3;
+    StartScript::RewardStatus = StartScript::ST_CLOSED;
+    StartScript::GetRewardAmountFlag = true;
+    StartScript::RewarReloadFlag = true;
+    Frames(1, kDt);
+    EXPECT_TRUE(log->Contains("Requesting Rewarded ad."));
+    EXPECT_EQ(StartScript::RewardType, "");
+    EXPECT_EQ(StartScript::RewardAmount, 0.0);
+    EXPECT_EQ(StartScript::RewardStatus, StartScript::ST_NONE);
+    EXPECT_FALSE(StartScript::GetRewardAmountFlag);
+    Seconds(0.6f);
+    EXPECT_TRUE(LoggedError(
+        "Rewarded ad failed to load an ad with error : Invalid request: the ad unit id is empty. (code 1, domain ads.local)"));
+    EXPECT_FALSE(Controller()->rewardedAd);
+}
+
+TEST_F(AdvertisingTest, InterstitialShowTakesDownBannerAndAppOpenAndIsNotReloadedByClosing) {
+    StartScript* c = Controller();
+    StartScript::InterstitialReloadFlag = true;
+    StartScript::BannerViewReloadFlag = true;
+    c->RequestAndLoadAppOpenAd();
+    Seconds(1.0f);
+    ASSERT_TRUE(c->interstitialAd && c->bannerView && c->appOpenAd);
+    ASSERT_NE(Find("AdsOverlay/AdsBanner"), nullptr);
+    int loads = Loads();
+    log->Clear();
+
+    StartScript::InterstitialShowFlag = true;
+    Frames(2, kDt);
+    ASSERT_NE(Find(kInterstitialCard), nullptr);
+    EXPECT_TRUE(c->bannerView->destroyed());
+    EXPECT_TRUE(c->appOpenAd->destroyed());
+    EXPECT_FALSE(c->appOpenAd->CanShowAd());
+    EXPECT_EQ(Find("AdsOverlay/AdsBanner"), nullptr);
+    EXPECT_EQ(log->Texts(), (std::vector<std::string>{"Interstitial ad full screen content opened.",
+                                                      "Interstitial ad recorded an impression.",
+                                                      "Interstitial ad paid 1500 USD."}));
+
+    // Taps and keys land on the card, not on the scene.
+    Tap("AdsOverlay/AdsFullScreen/AdsCard");
+    Frames(1, kDt);
+    EXPECT_TRUE(log->Contains("Interstitial ad was clicked."));
+    ASSERT_NE(Find(kInterstitialCard), nullptr);
+    Tap(kCardClose);
+    Frames(1, kDt);
+    EXPECT_EQ(Find(kInterstitialCard), nullptr);
+    EXPECT_TRUE(log->Contains("Interstitial ad full screen content closed."));
+    Seconds(1.0f);
+    EXPECT_EQ(Loads(), loads);  // no reload by closing, and the banner stays gone
+
+    // Shown once: a second request shows nothing.
+    log->Clear();
+    StartScript::InterstitialShowFlag = true;
+    Frames(2, kDt);
+    EXPECT_EQ(Find(kInterstitialCard), nullptr);
+    EXPECT_TRUE(log->Texts().empty());
+}
+
+TEST_F(AdvertisingTest, BackClosesAFullScreenAdWithoutReachingTheScene) {
+    Controller()->RequestAndLoadInterstitialAd();
+    Seconds(0.6f);
+    StartScript::InterstitialShowFlag = true;
+    Frames(2, kDt);
+    ASSERT_NE(Find(kInterstitialCard), nullptr);
+    input.KeyDown(engine::KeyCode::Escape);
+    Frames(1, kDt);
+    EXPECT_FALSE(engine::Input::GetKeyDown(engine::KeyCode::Escape));
+    input.KeyUp(engine::KeyCode::Escape);
+    Frames(1, kDt);
+    EXPECT_EQ(Find(kInterstitialCard), nullptr);
+    EXPECT_TRUE(log->Contains("Interstitial ad full screen content closed."));
+}
+
+TEST_F(AdvertisingTest, ShowFailureIsReported) {
+    Controller()->RequestAndLoadInterstitialAd();
+    Seconds(0.6f);
+    platform::ads::Settings().showError = true;
+    StartScript::InterstitialShowFlag = true;
+    Frames(2, kDt);
+    EXPECT_EQ(Find(kInterstitialCard), nullptr);
+    EXPECT_TRUE(LoggedError("Interstitial ad failed to open full screen content with error : The ad could not be shown "
+                            "(the test platform fails every show). (code 0, domain ads.local)"));
+}
+
+TEST_F(AdvertisingTest, LoadErrorsAndAnswersWithNeitherAdNorError) {
+    using platform::ads::LoadError;
+    struct Case {
+        LoadError error;
+        const char* interstitial;
+        const char* appOpen;
+        const char* rewarded;
+    };
+    const Case cases[] = {
+        {LoadError::NullAnswer, "Unexpected error: Interstitial load event fired with null ad and null error.",
+         "Unexpected error: App open ad load event fired with  null ad and null error.",
+         "Unexpected error: Rewarded load event fired with null ad and null error."},
+        {LoadError::NoFill, "Interstitial ad failed to load an ad with error : No fill. (code 3, domain ads.local)",
+         "App open ad failed to load an ad with error : No fill. (code 3, domain ads.local)",
+         "Rewarded ad failed to load an ad with error : No fill. (code 3, domain ads.local)"},
+    };
+    StartScript::AD_REWARD_ID = "ca-app-pub-3940256099942544/5224354917";
+    StartScript* c = Controller();
+    for (const Case& k : cases) {
+        log->Clear();
+        platform::ads::Settings().loadError = k.error;
+        c->RequestAndLoadInterstitialAd();
+        c->RequestAndLoadAppOpenAd();
+        c->RequestAndLoadRewardedAd();
+        c->RequestBannerAd();
+        Seconds(0.6f);
+        EXPECT_TRUE(LoggedError(k.interstitial));
+        EXPECT_TRUE(LoggedError(k.appOpen));
+        EXPECT_TRUE(LoggedError(k.rewarded));
+        EXPECT_NE(LineStarting("Banner view failed to load an ad with error : "), "");
+        EXPECT_FALSE(c->interstitialAd || c->appOpenAd || c->rewardedAd);
+    }
+    // A failed load keeps the ad held before it.
+    platform::ads::Settings().loadError = LoadError::None;
+    c->RequestAndLoadAppOpenAd();
+    Seconds(0.6f);
+    auto held = c->appOpenAd;
+    ASSERT_TRUE(held);
+    platform::ads::Settings().appOpen.fill = false;
+    c->RequestAndLoadAppOpenAd();
+    Seconds(0.6f);
+    EXPECT_EQ(c->appOpenAd, held);
+}
+
+TEST_F(AdvertisingTest, RewardedAdGrantsItsRewardOnClosing) {
+    StartScript::AD_REWARD_ID = "ca-app-pub-3940256099942544/5224354917";
+    StartScript::RewarReloadFlag = true;
+    Seconds(0.7f);
+    ASSERT_TRUE(Controller()->rewardedAd);
+    StartScript::RewarShowFlag = true;
+    Frames(2, kDt);
+    EXPECT_TRUE(log->Contains("Showing rewarded ad."));
+    EXPECT_TRUE(log->Contains("Rewarded ad full screen content opened."));
+    Tap(kCardClose);
+    Frames(1, kDt);
+    auto texts = log->Texts();
+    auto granted = std::find(texts.begin(), texts.end(), "Rewarded ad granted a reward: 10 coins");
+    auto closed = std::find(texts.begin(), texts.end(), "Rewarded ad full screen content closed.");
+    ASSERT_NE(granted, texts.end());
+    ASSERT_NE(closed, texts.end());
+    EXPECT_LT(granted, closed);
+    EXPECT_EQ(StartScript::RewardAmount, 0.0);  // the hand-off is never filled
+}
+
+TEST_F(AdvertisingTest, AppOpenAdRequestedAfterItsTimerAndShownOnReturn) {
+    StartScript* c = Controller();
+    c->ReqOpenAdTime = 6.1f;
+    float waited = Until([&] { return log->Contains("Requesting App Open ad."); });
+    EXPECT_NEAR(waited, 6.1f, 2 * kDt);
+    Seconds(0.6f);
+    ASSERT_TRUE(c->appOpenAd);
+    StartScript::InterstitialReloadFlag = true;
+    StartScript::BannerViewReloadFlag = true;
+    Seconds(1.0f);
+    ASSERT_TRUE(c->interstitialAd && c->bannerView);
+    log->Clear();
+
+    local.ads->NotifyAppState(false);
+    Frames(1, kDt);
+    EXPECT_EQ(log->Texts(), std::vector<std::string>{"App State is Background"});
+    EXPECT_FALSE(c->bannerView->destroyed());
+
+    local.ads->NotifyAppState(true);
+    Frames(1, kDt);
+    const float returned = engine::Time::time();
+    ASSERT_GE(log->Texts().size(), 2u);
+    EXPECT_EQ(log->Texts()[1], "App State is Foreground");
+    EXPECT_TRUE(log->Contains("Showing app open ad."));
+    EXPECT_TRUE(c->interstitialAd->destroyed());
+    EXPECT_TRUE(c->bannerView->destroyed());
+    EXPECT_NEAR(c->ReqOpenAdTime, 8.0f - kDt, 1e-4f);  // set to 8, then this frame's step ran
+    ASSERT_NE(Find(kInterstitialCard), nullptr);
+
+    log->Clear();
+    Tap(kCardClose);
+    Frames(1, kDt);
+    EXPECT_TRUE(log->Contains("App open ad full screen content closed."));
+    EXPECT_EQ(Count("Requesting App Open ad."), 1);  // at once on closing
+    Until([&] { return Count("Requesting App Open ad.") == 2; }, 9.0f);
+    EXPECT_EQ(Count("Requesting App Open ad."), 2);  // and again 8 s after the return
+    EXPECT_NEAR(engine::Time::time() - returned, 8.0f, 2 * kDt);
+    EXPECT_LE(c->ReqOpenAdTime, 0.0f);
+}
+
+TEST_F(AdvertisingTest, ForegroundWorkRunsOncePerRegistration) {
+    StartScript* c = Controller();
+    c->RequestAndLoadAppOpenAd();
+    Seconds(0.6f);
+    c->AdsInit();  // as a second completed consent run does
+    EXPECT_EQ(local.ads->appStateListenerCount(), 2u);
+    log->Clear();
+    local.ads->NotifyAppState(true);
+    Frames(1, kDt);
+    EXPECT_EQ(Count("App State is Foreground"), 2);
+    EXPECT_EQ(Count("Showing app open ad."), 1);
+    EXPECT_TRUE(LoggedError("App open ad is not ready yet."));  // the second finds it shown
+
+    // Off the menu's first page nothing is shown, but the next request is still timed.
+    Tap(kCardClose);
+    Frames(1, kDt);
+    MenuScript::ScenePage = 1;
+    c->ReqOpenAdTime = -1;
+    log->Clear();
+    local.ads->NotifyAppState(false);
+    local.ads->NotifyAppState(true);
+    Frames(1, kDt);
+    EXPECT_EQ(Count("App State is Background"), 2);
+    EXPECT_EQ(Count("App State is Foreground"), 2);
+    EXPECT_EQ(LineStarting("App open ad is not ready"), "");
+    EXPECT_NEAR(c->ReqOpenAdTime, 8.0f - kDt, 1e-4f);  // set to 8, then this frame's step ran
+}
+
+TEST_F(AdvertisingTest, BannerStripSitsAtTheBottomAndOpensItsPageWhenTapped) {
+    engine::Screen::SetSize(1080, 2400);
+    engine::Screen::SetDpi(420.0f);
+    StartScript::BannerViewReloadFlag = true;
+    Seconds(0.8f);
+    ASSERT_NE(Find("AdsOverlay/AdsBanner"), nullptr);
+    EXPECT_EQ(Controller()->bannerView->size(), (engine::ads::AdSize{411, 64, engine::ads::AdSize::Type::AnchoredAdaptive}));
+    engine::Vector4 r = Find("AdsOverlay/AdsBanner")->GetComponent<engine::ui::RectTransform>()->ScreenRect();
+    EXPECT_NEAR(r.x, 0.0f, 1.0f);
+    EXPECT_NEAR(r.y, 0.0f, 1.0f);
+    EXPECT_NEAR(r.z, 1079.0f, 2.0f);  // 411 dp at 2.625 px per dp
+    EXPECT_NEAR(r.w, 168.0f, 1.0f);
+
+    log->Clear();
+    Tap("AdsOverlay/AdsBanner");
+    Frames(1, kDt);
+    EXPECT_TRUE(log->Contains("Banner view was clicked."));
+    EXPECT_TRUE(log->Contains("Banner view full screen content opened."));
+    Tap("AdsOverlay/AdsLandingPage/AdsCloseButton");
+    Frames(1, kDt);
+    EXPECT_TRUE(log->Contains("Banner view full screen content closed."));
+
+    StartScript::BannerViewCloseFlag = true;
+    Frames(2, kDt);
+    EXPECT_EQ(Find("AdsOverlay/AdsBanner"), nullptr);
+    EXPECT_TRUE(Controller()->bannerView->destroyed());
+}
+
+TEST_F(AdvertisingTest, AdInspectorListsWhatIsHeld) {
+    StartScript* c = Controller();
+    c->RequestAndLoadInterstitialAd();
+    Seconds(0.6f);
+    log->Clear();
+    c->OpenAdInspector();
+    EXPECT_TRUE(log->Contains("Open ad Inspector."));
+    Frames(1, kDt);
+    ASSERT_NE(Find("AdsOverlay/AdsInspector"), nullptr);
+    bool listed = false;
+    for (auto* t : Find("AdsOverlay/AdsInspector")->GetComponentsInChildren<engine::ui::Text>())
+        listed = listed || t->text() == "Interstitial  ca-app-pub-3940256099942544/1033173712  ready";
+    EXPECT_TRUE(listed);
+    Tap("AdsOverlay/AdsInspector/Card/AdsInspectorClose");
+    Frames(1, kDt);
+    EXPECT_TRUE(log->Contains("Ad Inspector opened successfully."));
+
+    platform::ads::Settings().inspectorError = true;
+    c->OpenAdInspector();
+    Frames(1, kDt);
+    EXPECT_NE(LineStarting("ad Inspector failed to open with error: The ad inspector could not be opened"), "");
+}
