@@ -1,0 +1,8 @@
+#pragma once
+
+// Level shapes of one mode, generated at build time (tools/levelgen).
+class LevelTableC1 {
+ public:
+  static const char* const TabDef0[];
+  static const int Count;
+};
