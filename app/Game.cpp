@@ -6,6 +6,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "app/Autoplay.h"
 #include "app/Driver.h"
 #include "board/LevelCheck.h"
 #include "engine/Application.h"
@@ -156,6 +157,7 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
     engine::Application::SetSystemLanguage(LanguageFromEnvironment(o.lang));
     engine::Resources::SetAssetRoot(FindAssetRoot());
     resources::RegisterGame();
+    RegisterAutoplayStep();
     if (!o.scene.empty() && !engine::SceneManager::Exists(o.scene)) {
         err << "tritile: unknown scene '" << o.scene << "'\n";
         return 2;
