@@ -44,7 +44,7 @@ constexpr std::array<Face, kFaceCount> kFruit = {{
     {"frpng_10", 0x1FAD0, "blueberries"}, {"frpng_11", 0x1F352, "cherries"}, {"frpng_12", 0x1F351, "peach"},
     {"frpng_13", 0x1F96D, "mango"}, {"frpng_14", 0x1F34D, "pineapple"}, {"frpng_15", 0x1F965, "coconut"},
     {"frpng_16", 0x1F95D, "kiwi"}, {"frpng_17", 0x1F346, "eggplant"}, {"frpng_18", 0x1F951, "avocado"},
-    {"frpng_19", 0x1F336, "chili"}, {"frpng_20", 0x1F955, "carrot"}, {"frpng_21", 0x1F33D, "corn"},
+    {"frpng_19", 0x1F336, "chili"}, {"frpng_20", 0x1F955, "carrot"}, {"frpng_21", 0x1F9C3, "juice box"},
     {"frpng_22", 0x1F966, "broccoli"}, {"frpng_23", 0x1F95C, "peanuts"}, {"frpng_25", 0x1F9C4, "garlic"},
     {"frpng_26", 0x1F345, "tomato"}, {"frpng_27", 0x1FAD1, "bell pepper"}, {"frpng_28", 0x1F360, "sweet potato"},
     {"frpng_29", 0x1F370, "shortcake"}, {"frpng_30", 0x1F36D, "lollipop"}, {"frpng_31", 0x1F379, "fruit punch"},
@@ -65,7 +65,7 @@ constexpr std::array<Face, kFaceCount> kPlant = {{
     {"plmat_26", 0x1F38B, "tanabata"}, {"plmat_27", 0x1F38D, "pine"}, {"plmat_28", 0x1F384, "xmas tree"},
     {"plmat_29", 0x1FAB5, "wood"}, {"plmat_30", 0x1FABA, "nest"}, {"plmat_31", 0x1F344, "mushroom"},
     {"plmat_32", 0x1F330, "chestnut"}, {"plmat_34", 0x1F383, "pumpkin"}, {"plmat_35", 0x1FAD2, "olive"},
-    {"plmat_36", 0x1F343, "leaves"},
+    {"plmat_36", 0x1F33D, "corn"},
 }};
 
 struct Style {
