@@ -58,12 +58,13 @@ void AddButton(GameObject* canvas, GameObject* target, const std::string& name, 
 void BuildLevelScene() {
     Node(nullptr, "MjMastObj", Vector3(0.0f));
 
-    // Taps anywhere on the shape's space start the level, not only taps that meet a tile. A
-    // trigger, so the rig's view protection does not treat it as a wall.
+    // Taps on the shape's middle start the level even between tiles; the tiles' own colliders
+    // take the rest. A sphere looks the same from every side of the orbit, and as a trigger the
+    // rig's view protection does not take it for a wall.
     GameObject* hitArea = Node(nullptr, "PreviewHitArea", kOrbitCentre);
-    auto* box = hitArea->AddComponent<engine::BoxCollider>();
-    box->size = Vector3(16.0f, 16.0f, 16.0f);
-    box->isTrigger = true;
+    auto* ball = hitArea->AddComponent<engine::SphereCollider>();
+    ball->radius = 10.0f;
+    ball->isTrigger = true;
 
     GameObject* rig = Node(nullptr, "LevelCamRig", kOrbitCentre);
     auto* look = rig->AddComponent<FreeLookCam>();

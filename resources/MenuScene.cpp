@@ -1,4 +1,4 @@
-// Scene "Menu": the hub, built from 3D objects. Four page groups stand side by side far enough
+// Scene "Menu": the hub, built from 3D objects. Four page groups stand far enough
 // apart that only the one in front of the camera is in view; the camera rig follows "CamTarget",
 // which the menu moves in front of a group to show it.
 //
@@ -12,8 +12,6 @@
 #include "engine/Camera.h"
 #include "engine/Collider.h"
 #include "engine/GameObject.h"
-#include "engine/Material.h"
-#include "engine/Mesh.h"
 #include "engine/Renderer.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
@@ -135,10 +133,12 @@ void BuildMainPage(GameObject* root) {
     Picture(page, "Pb_ChallengeA", Vector3(0, -0.5f, 0), "Menu/pb_challenge_a", 2.0f, true);
     Picture(page, "Pb_ChallengeB", Vector3(0, -4.5f, 0), "Menu/pb_challenge_b", 2.0f, true);
 
-    Picture(page, "Pb_Style", Vector3(-5.4f, -10.0f, 0), "Menu/pb_pattern1", 1.1f, true);
-    Picture(page, "Pb_Sound", Vector3(-1.8f, -10.0f, 0), "Menu/pb_sound_on", 1.1f, true);
-    Picture(page, "Pb_Help", Vector3(1.8f, -10.0f, 0), "Menu/pb_help", 1.45f, true);
-    Picture(page, "Pb_Privacy", Vector3(5.4f, -10.0f, 0), "Menu/pb_privacy", 1.45f, true);
+    Picture(page, "Pb_Style", Vector3(-3.6f, -10.0f, 0), "Menu/pb_pattern1", 1.1f, true);
+    Picture(page, "Pb_Sound", Vector3(0.0f, -10.0f, 0), "Menu/pb_sound_on", 1.1f, true);
+    Picture(page, "Pb_Help", Vector3(3.6f, -10.0f, 0), "Menu/pb_help", 1.45f, true);
+    // Shown only where the consent platform asks for a privacy-options entry: a corner keeps
+    // the row above balanced either way.
+    Picture(page, "Pb_Privacy", Vector3(6.0f, 15.0f, 0), "Menu/pb_privacy", 1.0f, true);
 }
 
 void BuildLevelGrid(GameObject* root) {
@@ -154,7 +154,7 @@ void BuildLevelGrid(GameObject* root) {
         // The cell itself takes the taps: its parts have no colliders, so the ray names the cell.
         cell->AddComponent<engine::BoxCollider>()->size = Vector3(3.3f, 3.3f, 0.4f);
         Picture(cell, "fr__blue", Vector3(0, 0, 0.05f), "Menu/cell_frame", 1.65f, false);
-        Picture(cell, "fr__lock", Vector3(0.95f, 0.95f, -0.1f), "Menu/cell_lock", 0.75f, false);
+        Picture(cell, "fr__lock", Vector3(1.15f, 1.15f, -0.1f), "Menu/cell_lock", 0.6f, false);
         Text3D(cell, "LevelText0", Vector3(0, 0.35f, -0.05f), 0.26f, grey);
         Text3D(cell, "ValText", Vector3(0, -0.7f, -0.05f), 0.13f, score);
         Text3D(cell, "WinsText", Vector3(0, -1.2f, -0.05f), 0.1f, wins);
@@ -172,21 +172,24 @@ void BuildHelpPage(GameObject* root) {
     Picture(page, "help", Vector3(0, 0, 0), "Menu/help", 1.45f, true);
 }
 
-// Shown for the moment the level browser takes to load.
+// Shown for the moment the level browser takes to load. It stands just below the main page, so
+// the short glide there ends before the browser appears.
 void BuildTransitionView(GameObject* root) {
-    GameObject* page = Child(root, "ToChallengeObjects", Vector3(300, 0, 0));
+    GameObject* page = Child(root, "ToChallengeObjects", Vector3(0, -40, 0));
     Text3D(page, "LoadingText", Vector3(0, -6.0f, 0), 0.3f, MenuScript::kNextLevelTextColor, "Loading...");
 
     GameObject* ring = Picture(page, "Ring", Vector3(0, 1.0f, 0.5f), "Menu/cell_frame", 4.0f, false);
     ring->AddComponent<SelfRotate>();
 
-    GameObject* tile = Child(page, "Tile", Vector3(0, 1.0f, 0));
-    tile->transform()->SetLocalScale(Vector3(3.0f));
-    auto* mesh = tile->AddComponent<engine::MeshRenderer>();
-    mesh->mesh = engine::Mesh::Cube();
-    auto material = std::make_shared<engine::Material>("MenuTransitionTile", "lit");
-    material->color = Vector4(0.96f, 0.93f, 0.84f, 1.0f);
-    mesh->SetMaterial(material);
+    // One tile of the game, turning.
+    GameObject* tile = engine::Instantiate(engine::Resources::LoadPrefab("MjCube/CubeBox0"));
+    if (!tile) return;
+    tile->SetName("Tile");
+    tile->transform()->SetParent(page->transform(), false);
+    tile->transform()->SetLocalPosition(Vector3(0, 1.0f, -1.0f));
+    tile->transform()->SetLocalRotation(engine::EulerToQuaternion(Vector3(-20.0f, 0.0f, 0.0f)));
+    tile->transform()->SetLocalScale(Vector3(1.6f));
+    for (auto* c : tile->GetComponentsInChildren<engine::Collider>(true)) c->SetEnabled(false);
     auto* turn = tile->AddComponent<AutoFreeRotate>();
     turn->Speed = 90.0f;
     turn->StatusFlag = 2;  // turning from the start, after the short default wait
@@ -207,7 +210,7 @@ void BuildMenuScene() {
     auto* look = rig->AddComponent<FreeLookCam>();
     look->m_Target = target;
     look->m_AutoTargetPlayer = false;
-    look->m_MoveSpeed = 4.0f;  // glide to a page in about half a second
+    look->m_MoveSpeed = 8.0f;  // glide to a page in about a third of a second
     look->m_TurnSmoothing = 0.0f;
     rig->AddComponent<ProtectCameraFromWallClip>();
     GameObject* pivot = Child(rig, "Pivot", Vector3(0));
