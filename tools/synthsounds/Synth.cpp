@@ -12,7 +12,7 @@ constexpr double kTwoPi = 6.283185307179586;
 
 std::vector<float> silence(double seconds) { return std::vector<float>(size_t(std::lround(seconds * kRate)), 0.0f); }
 
-double noteHz(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
+double noteHz(double midi) { return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0); }
 
 // A struck tone: partials at `ratios` of the fundamental, each with its own exponential
 // decay; higher partials die sooner, which is what makes it sound like a bell or a bar.
