@@ -296,7 +296,9 @@ void MenuScript::SetLevelObjStatus() {
     const int frontier = RecordRunMax;
     const int levels = LevelCount(SelChallenge);
     for (int i = 0; i < LevelObjMax && i < 16; ++i) {
-        const int n = FrameMax * SelPage + i;
+        // Wide, so that no page value can overflow the level number.
+        const long long wide = static_cast<long long>(FrameMax) * SelPage + i;
+        const int n = wide > 0x7ffffffe ? 0x7ffffffe : static_cast<int>(wide);
         engine::TextMesh* name = LevelName[i].Get();
         engine::TextMesh* wins = LevelWins[i].Get();
         engine::TextMesh* val = LevelVal[i].Get();
