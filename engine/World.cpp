@@ -16,8 +16,10 @@
 namespace engine {
 
 World& World::Current() {
-    static World world;
-    return world;
+    // Never destroyed: at exit, objects would otherwise be torn down after the registries
+    // (cameras, colliders, buttons) that their destructors leave.
+    static World* world = new World();
+    return *world;
 }
 
 GameObject* World::CreateObject(const std::string& name) {
