@@ -165,6 +165,18 @@ TEST_F(AdvertisingTest, ShowFailureIsReported) {
     EXPECT_EQ(Find(kInterstitialCard), nullptr);
     EXPECT_TRUE(LoggedError("Interstitial ad failed to open full screen content with error : The ad could not be shown "
                             "(the test platform fails every show). (code 0, domain ads.local)"));
+
+    // A loaded ad that waited too long can no longer be shown.
+    platform::ads::Settings().showError = false;
+    platform::ads::Settings().expirySeconds = 1.0f;
+    Controller()->RequestAndLoadInterstitialAd();
+    Seconds(0.6f);
+    ASSERT_TRUE(Controller()->interstitialAd->CanShowAd());
+    Seconds(1.0f);
+    EXPECT_FALSE(Controller()->interstitialAd->CanShowAd());
+    StartScript::InterstitialShowFlag = true;
+    Frames(2, kDt);
+    EXPECT_EQ(Find(kInterstitialCard), nullptr);
 }
 
 TEST_F(AdvertisingTest, LoadErrorsAndAnswersWithNeitherAdNorError) {
