@@ -456,9 +456,15 @@ void Trees(Candidates& out) {
           if (kind == 0) {
             AddLathe(s, {{R, base}, {0.0, base + H}}, 2.3, 2.4);
           } else if (kind == 1) {
-            AddLathe(s, {{R, base}, {R * 0.45, base + H * 0.38}, {R * 0.8, base + H * 0.38}, {R * 0.3, base + H * 0.72},
-                         {R * 0.6, base + H * 0.72}, {0.0, base + H}},
-                     2.3, 2.4, false);
+            // Three cones stacked, each narrower, the top one closed.
+            double y = base, r = R;
+            const double tier = H / 3.0;
+            for (int t = 0; t < 3; ++t) {
+              const double top = t == 2 ? 0.0 : r * 0.4;
+              AddLathe(s, {{r, y}, {top, y + tier}}, 2.3, 2.4, false);
+              y += tier + 0.6;
+              r *= 0.72;
+            }
           } else {
             Shape crown;
             const double cr = R * 0.8;
@@ -479,9 +485,110 @@ void Trees(Candidates& out) {
   }
 }
 
+// A jungle gym: bars along the edges of a grid of cubic cells.
+void JungleGyms(Candidates& out) {
+  for (int cell = 2; cell <= 3; ++cell) {
+    for (int nx = 1; nx <= 3; ++nx) {
+      for (int ny = 1; ny <= 3; ++ny) {
+        for (int nz = 1; nz <= 2; ++nz) {
+          for (double step : {2.1, 2.2}) {
+            Shape s;
+            s.Family = "jungle gym";
+            s.Variant = Fmt("%.0f x %.0f x %.0f cells ", nx, ny, nz) + Fmt("of %.0f, step %.1f", cell, step);
+            for (int j = 0; j <= ny * cell; ++j) {
+              for (int k = 0; k <= nz * cell; ++k) {
+                for (int i = 0; i <= nx * cell; ++i) {
+                  const int on = (i % cell == 0) + (j % cell == 0) + (k % cell == 0);
+                  if (on < 2) continue;
+                  glm::dvec3 n(0, 0, -1);
+                  if (k % cell != 0) n = {i == 0 ? -1.0 : 1.0, 0, 0};
+                  s.Add({i * step, j * step, k * step}, n);
+                }
+              }
+            }
+            out.push_back(std::move(s));
+          }
+        }
+      }
+    }
+  }
+}
+
+// A birdcage: upright bars between a floor ring and a top ring, a dome and a hook.
+void Birdcages(Candidates& out) {
+  for (int bars = 8; bars <= 16; bars += 2) {
+    for (int h = 4; h <= 7; ++h) {
+      for (int dome = 0; dome < 2; ++dome) {
+        Shape s;
+        s.Family = "birdcage";
+        s.Variant = Fmt("%.0f bars, %.0f high", bars, h) + (dome ? ", domed" : ", flat top");
+        const int m = bars * 2;
+        const double r = RingRadius(m, 2.3);
+        if (r > 9.5) continue;
+        AddRing(s, 0.0, r, m);
+        for (int l = 1; l < h - 1; ++l) AddRing(s, l * 2.2, r, bars, 0.0);
+        const double top = (h - 1) * 2.2;
+        AddRing(s, top, r, m);
+        if (dome) {
+          std::vector<glm::dvec2> profile;
+          for (int i = 0; i <= 10; ++i) {
+            const double t = 0.5 * kPi * i / 10.0;
+            profile.push_back({(r - 0.2) * std::cos(t), top + 2.0 + 0.7 * r * std::sin(t)});
+          }
+          AddLathe(s, profile, 2.3, 2.4, false);
+        }
+        const double peak = s.Tiles.back().Pos.y;
+        s.AddFront({0.0, peak + 2.2, 0.0});
+        out.push_back(std::move(s));
+      }
+    }
+  }
+}
+
+// A Ferris wheel: two rims with spokes on an axle, on A-frame legs.
+void FerrisWheels(Candidates& out) {
+  for (double R = 6.5; R <= 8.51; R += 0.5) {
+    for (int spokes : {6, 8}) {
+      for (double gap : {4.4, 6.6}) {
+        Shape s;
+        s.Family = "ferris wheel";
+        s.Variant = Fmt("radius %.1f, %.0f spokes, %.1f between the rims", R, spokes, gap);
+        const double hub = R + 2.4;
+        const int m = std::min(RingCapacity(R), static_cast<int>(std::lround(2 * kPi * R / 2.3)));
+        for (double z : {-gap / 2.0, gap / 2.0}) {
+          const glm::dvec3 n(0, 0, z < 0 ? -1.0 : 1.0);
+          for (int j = 0; j < m; ++j) {
+            const double a = Rad(360.0 * j / m);
+            const glm::dvec3 radial(std::sin(a), std::cos(a), 0.0);
+            s.Add(glm::dvec3(0, hub, z) + radial * R, n, radial);
+          }
+          for (int k = 0; k < spokes; ++k) {
+            const double a = Rad(360.0 * k / spokes + 180.0 / m);
+            const glm::dvec3 radial(std::sin(a), std::cos(a), 0.0);
+            for (double r = R - 2.3; r >= 2.2; r -= 2.3) s.Add(glm::dvec3(0, hub, z) + radial * r, n, radial);
+          }
+          // Legs outside the rim, from the axle's end down and out to the ground.
+          const double zl = z + (z < 0 ? -2.2 : 2.2);
+          for (int side : {-1, 1}) {
+            const glm::dvec3 foot(side * R * 0.8, 0.0, zl * 1.3);
+            const glm::dvec3 top(0.0, hub, zl);
+            AddEdge(s, top, foot, 2.3, {side * 1.0, 0.0, 0.0});
+            s.Add(foot, n);
+          }
+        }
+        for (double z = -gap / 2.0 - 2.2; z <= gap / 2.0 + 2.2 + 1e-9; z += 2.2) s.Add({0.0, hub, z}, {0, 0, -1});
+        out.push_back(std::move(s));
+      }
+    }
+  }
+}
+
 }  // namespace
 
 void AddBuildingFamilies(Candidates& out) {
+  JungleGyms(out);
+  Birdcages(out);
+  FerrisWheels(out);
   Houses(out);
   Castles(out);
   Temples(out);

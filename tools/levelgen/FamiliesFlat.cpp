@@ -171,14 +171,15 @@ const Emblem kEmblems[] = {
 
 void AddFlatFamilies(Candidates& out) {
   for (const Emblem& e : kEmblems) {
-    for (int n = 6; n <= 11; ++n) {
+    for (int n = 6; n <= 12; ++n) {
       const int rows = static_cast<int>(std::lround(n * e.Aspect));
-      if (rows > 9 || rows < 4) continue;
+      if (rows > 10 || rows < 4) continue;
       for (double step : {2.1, 2.25}) {
         for (int phase = 0; phase < 2; ++phase) {
-          for (int style = 0; style < 4; ++style) {
-            // 0: one layer, 1: two layers, 2: outline two deep, 3: outline three deep
-            const char* styles[] = {"one layer", "two layers", "outline two deep", "outline three deep"};
+          for (int style = 0; style < 6; ++style) {
+            // 0: one layer, 1: two layers, 2..5: the outline two to five deep
+            const char* styles[] = {"one layer", "two layers", "outline two deep", "outline three deep",
+                                    "outline four deep", "outline five deep"};
             Shape s;
             s.Family = e.Name;
             char buf[128];
@@ -186,17 +187,17 @@ void AddFlatFamilies(Candidates& out) {
             s.Variant = buf;
             const double half = n / 2.0;
             auto inside = [&](int c, int r) {
-              if (c < 0 || r < 0 || c >= n + 1 || r >= rows + 1) return false;
-              const double u = c - n / 2.0 + (phase ? 0.25 : 0.0);
-              const double v = rows / 2.0 - r + (phase ? 0.25 : 0.0);
+              if (c < 0 || r < 0 || c >= n || r >= rows) return false;
+              const double u = c - (n - 1) / 2.0 + (phase ? 0.25 : 0.0);
+              const double v = (rows - 1) / 2.0 - r + (phase ? 0.25 : 0.0);
               return e.Inside(u / half, v / half);
             };
-            const int depth = style == 0 ? 1 : (style == 3 ? 3 : 2);
-            for (int r = 0; r <= rows; ++r) {
-              for (int c = 0; c <= n; ++c) {
+            const int depth = style <= 1 ? style + 1 : style;
+            for (int r = 0; r < rows; ++r) {
+              for (int c = 0; c < n; ++c) {
                 if (!inside(c, r)) continue;
                 if (style >= 2 && inside(c - 1, r) && inside(c + 1, r) && inside(c, r - 1) && inside(c, r + 1)) continue;
-                const glm::dvec3 p((c - n / 2.0) * step, (rows / 2.0 - r) * step, 0.0);
+                const glm::dvec3 p((c - (n - 1) / 2.0) * step, ((rows - 1) / 2.0 - r) * step, 0.0);
                 for (int k = 0; k < depth; ++k) {
                   const double z = (k - (depth - 1) / 2.0) * 2.2;
                   if (k == depth - 1 && depth > 1) {

@@ -48,7 +48,7 @@ std::string Fmt(const char* format, const std::string& text, double a, double b)
 void AddLetterFamilies(Candidates& out) {
   const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
   for (char ch : letters) {
-    for (int depth = 2; depth <= 3; ++depth) {
+    for (int depth = 2; depth <= 4; ++depth) {
       for (double step : {2.1, 2.3}) {
         Shape s;
         s.Family = "letter";
@@ -76,7 +76,7 @@ void AddLetterFamilies(Candidates& out) {
   for (const char* w : words) {
     const std::string text = w;
     const bool number = text[0] >= '0' && text[0] <= '9';
-    for (int depth = 1; depth <= 2; ++depth) {
+    for (int depth = 1; depth <= 5; ++depth) {
       for (double step : {2.0, 2.1}) {
         Shape s;
         s.Family = number ? "number" : "word";
@@ -93,10 +93,11 @@ void AddLetterFamilies(Candidates& out) {
                              "WIND", "FIRE", "ROCK", "WAVE", "HERO", "EPIC", "JAZZ", "QUIZ", "YEAR", "VIEW"};
   for (const char* w : drumWords) {
     for (double step : {2.3, 2.45}) {
+     for (int walls = 1; walls <= 2; ++walls) {
       Shape s;
       const std::string text = w;
       s.Family = "word drum";
-      s.Variant = Fmt("%s, tiles %.2f apart", text, step, 0);
+      s.Variant = Fmt("%s, tiles %.2f apart", text, step, 0) + (walls == 2 ? ", letters two tiles thick" : "");
       const int cols = static_cast<int>(text.size()) * 6;
       const double radius = cols * step / (2.0 * kPi);
       for (int r = 0; r < 7; ++r) {
@@ -104,9 +105,12 @@ void AddLetterFamilies(Candidates& out) {
           if (!TextPixel(text, c, r)) continue;
           const glm::dvec3 dir = Heading(360.0 * c / cols - 360.0 / cols * 2.0);
           s.Add(dir * radius + glm::dvec3(0, (6 - r) * 2.2, 0), dir);
+          // The inner wall repeats the letter for those looking in from above.
+          if (walls == 2) s.Add(dir * (radius - 2.2) + glm::dvec3(0, (6 - r) * 2.2, 0), -dir);
         }
       }
       out.push_back(std::move(s));
+     }
     }
   }
 }

@@ -33,9 +33,9 @@ void Helices(Candidates& out) {
   for (double r = 4.0; r <= 9.01; r += 0.5) {
     for (double rise : {2.5, 3.0, 3.5}) {
       for (double height : {10.0, 13.0, 16.0, 18.0}) {
-        for (int kind = 0; kind < 4; ++kind) {
+        for (int kind = 0; kind < 5; ++kind) {
           Shape s;
-          const char* names[] = {"helix", "double helix", "seashell", "spring"};
+          const char* names[] = {"helix", "double helix", "seashell", "spring", "twin helix"};
           s.Family = names[kind];
           s.Variant = Fmt("radius %.1f, rise %.1f a turn, height %.0f", r, rise, height);
           if (kind == 0 || kind == 3) {
@@ -44,6 +44,9 @@ void Helices(Candidates& out) {
               if (height > 16.0) continue;
               RotateShape(s, AxisRotation({0, 0, 1}, 90.0));
             }
+          } else if (kind == 4) {
+            AddHelix(s, r, r, rise * 2.0, height, 2.3, 0.0);
+            AddHelix(s, r, r, rise * 2.0, height, 2.3, 180.0);
           } else if (kind == 1) {
             AddHelix(s, r, r, rise * 2.0, height, 2.3, 0.0);
             AddHelix(s, r, r, rise * 2.0, height, 2.3, 180.0);
@@ -65,27 +68,24 @@ void Helices(Candidates& out) {
     }
   }
   // Spiral staircases: flat steps fanning round a column, one flight or two.
-  for (int perTurn = 6; perTurn <= 10; ++perTurn) {
+  for (int perTurn = 6; perTurn <= 9; ++perTurn) {
     for (int width = 2; width <= 4; ++width) {
-      for (int steps = 6; steps <= 10; ++steps) {
+      for (int steps = 8; steps <= 16; steps += 2) {
         for (int flights = 1; flights <= 2; ++flights) {
-          for (int column = 0; column < 2; ++column) {
+          for (double rise : {1.2, 1.5}) {
             Shape s;
             s.Family = "spiral staircase";
-            s.Variant = Fmt("%.0f steps a turn, %.0f wide, %.0f steps, ", perTurn, width, steps) +
-                        (flights == 2 ? "two flights" : "one flight") + (column ? ", column" : "");
-            const double rise = 1.9;  // a full tile, so steps never interpenetrate
+            s.Variant = Fmt("%.0f steps a turn, %.0f wide, %.0f steps, rise %.1f, ", perTurn, width, steps, rise) +
+                        (flights == 2 ? "two flights" : "one flight");
             for (int f = 0; f < flights; ++f) {
               for (int k = 0; k < steps; ++k) {
                 const glm::dvec3 dir = Heading(360.0 * k / perTurn + 180.0 * f);
                 for (int w = 0; w < width; ++w) {
-                  s.Add(dir * (2.4 + 2.2 * w) + glm::dvec3(0, k * rise, 0), {0, 1, 0}, dir);
+                  s.Add(dir * (2.6 + 2.2 * w) + glm::dvec3(0, k * rise, 0), {0, 1, 0}, dir);
                 }
               }
             }
-            if (column) {
-              for (double y = 0.0; y <= (steps - 1) * rise + 0.01; y += 2.2) s.AddFront({0, y, 0});
-            }
+            for (double y = 0.0; y <= (steps - 1) * rise + 0.01; y += 2.2) s.AddFront({0, y, 0});
             out.push_back(std::move(s));
           }
         }

@@ -2,6 +2,11 @@
 //
 //   levelgen --out DIR      writes DIR/LevelTable0.cpp, LevelTableC0.cpp, LevelTableC1.cpp,
 //                           LevelCatalog.cpp and a readable summary DIR/levels.txt
+//   levelgen --render DIR   draws contact sheets of the tables into DIR (PNG, 50 levels each)
+//   levelgen --render DIR --family NAME
+//                           draws the raw candidates of one family (LEVELGEN_MAX of them,
+//                           default 12, seen from tilt LEVELGEN_TILT) and lists their clashes
+//   LEVELGEN_STATS=1        prints how many candidates each family offers and why some fail
 //
 // Every family offers many candidate shapes (sizes, spacings, variants). Each table then
 // takes, level by level, an unused candidate close to its growing target tile count,
@@ -41,11 +46,12 @@ std::string KindOf(const std::string& family) {
                           "mushroom", "saucer", "cone", "chess pawn", "lantern", "spindle", "bowl", "dome", "globe"})
       k[f] = "turned";
     for (const char* f : {"letter", "number", "word", "word drum"}) k[f] = "text";
-    for (const char* f : {"target", "wheel", "wheels", "armillary", "donut", "crown", "starburst"}) k[f] = "ring";
+    for (const char* f : {"target", "wheel", "wheels", "armillary", "donut", "crown", "starburst", "ferris wheel", "birdcage"})
+      k[f] = "ring";
     for (const char* f : {"square tower", "round tower", "drum", "windmill", "rocket", "pagoda", "castle"}) k[f] = "tower";
     for (const char* f : {"step pyramid", "funnel", "diamond steps", "pyramid frame"}) k[f] = "pyramid";
-    for (const char* f : {"hollow box", "cube frame", "jack"}) k[f] = "box";
-    for (const char* f : {"helix", "double helix", "seashell", "spring", "spiral staircase", "spiral", "galaxy"})
+    for (const char* f : {"hollow box", "cube frame", "jack", "jungle gym"}) k[f] = "box";
+    for (const char* f : {"helix", "double helix", "twin helix", "seashell", "spring", "spiral staircase", "spiral", "galaxy"})
       k[f] = "spiral";
     for (const char* f : {"house", "temple", "arch", "tunnel", "arcade", "aqueduct", "arch bridge", "suspension bridge",
                           "beam bridge", "stairs", "mountain stairs"})
@@ -265,6 +271,13 @@ int Run(const Options& opt) {
     std::map<int, int> byCount;
     for (const Candidate& c : pool) ++byCount[c.Count / 10 * 10];
     for (const auto& [bucket, n] : byCount) std::cerr << "  " << bucket << "..: " << n << "\n";
+    std::map<std::string, int> big;
+    for (const Candidate& c : pool) {
+      if (c.Count >= 150) ++big[c.S.Family];
+    }
+    std::cerr << "150 tiles or more:";
+    for (const auto& [family, n] : big) std::cerr << " " << family << " " << n << ";";
+    std::cerr << "\n";
     for (const auto& [family, n] : offered) {
       int kept = 0;
       for (const Candidate& c : pool) kept += c.S.Family == family;
@@ -317,7 +330,7 @@ int Run(const Options& opt) {
           for (std::size_t back = 0; back < 2 && back < recent.size(); ++back) {
             if (KindOf(recent[recent.size() - 1 - back]) == kind) score += 14.0 - 6.0 * static_cast<double>(back);
           }
-          score += 3.0 * tableUse[c.S.Family] + 1.0 * globalUse[c.S.Family] + 0.4 * kindUse[kind];
+          score += 4.0 * tableUse[c.S.Family] + 1.0 * globalUse[c.S.Family] + 1.2 * kindUse[kind];
           if (score < bestScore) {
             bestScore = score;
             best = &c;
@@ -412,7 +425,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (opt.OutDir.empty() && opt.RenderDir.empty()) {
+  if ((opt.OutDir.empty() && opt.RenderDir.empty()) || (!opt.RenderFamily.empty() && opt.RenderDir.empty())) {
     std::cerr << usage;
     return 2;
   }
