@@ -67,11 +67,15 @@ bool OnScreen(const engine::Vector3& sp) {
            sp.y <= static_cast<float>(engine::Screen::height()) - kEdgeMargin;
 }
 
+// A tile as the player sees it: its face, and where on the screen its middle is. Whether the tap
+// there reaches it first is asked only when it matters: each answer is a ray through the scene.
 struct SeenTile {
+    engine::Ref<engine::GameObject> object;
     std::string name;
     std::string face;
     engine::Vector2 screen{0.0f};
-    bool visible = false;
+    bool onScreen = false;
+    int visible = -1;  // -1 not asked yet
 };
 
 }  // namespace
@@ -104,23 +108,59 @@ struct Autoplayer::Impl {
             auto* renderer = o->GetComponent<engine::MeshRenderer>();
             if (!collider || !collider->Hittable() || !renderer || !renderer->enabled()) continue;
             SeenTile t;
+            t.object = o.get();
             t.name = o->name();
             t.face = FaceKey(o.get());
             if (cam && !t.face.empty()) {
                 engine::Vector3 sp = cam->WorldToScreenPoint(collider->WorldCenter());
-                engine::Vector2 p(sp.x, sp.y);
-                if (OnScreen(sp) && !engine::ui::EventSystem::ButtonAt(p)) {
-                    engine::RaycastHit hit;
-                    if (engine::Physics::Raycast(cam->ScreenPointToRay(sp), hit, kPickDistance) && hit.collider &&
-                        hit.collider->gameObject() == o.get()) {
-                        t.visible = true;
-                        t.screen = p;
-                    }
-                }
+                t.screen = engine::Vector2(sp.x, sp.y);
+                t.onScreen = OnScreen(sp) && !engine::ui::EventSystem::ButtonAt(t.screen);
             }
             seen.push_back(std::move(t));
         }
         return seen;
+    }
+
+    // Whether a press at the tile's middle picks that tile.
+    static bool Visible(SeenTile& t) {
+        if (t.visible < 0) {
+            t.visible = 0;
+            engine::Camera* cam = engine::Camera::main();
+            engine::RaycastHit hit;
+            if (t.onScreen && t.object && cam &&
+                engine::Physics::Raycast(cam->ScreenPointToRay(engine::Vector3(t.screen, 0.0f)), hit, kPickDistance) &&
+                hit.collider && hit.collider->gameObject() == t.object.Get())
+                t.visible = 1;
+        }
+        return t.visible == 1;
+    }
+
+    // Up to `want` visible tiles of one face that are not selected yet.
+    std::vector<SeenTile*> VisibleOf(std::vector<SeenTile*>& tiles, size_t want) const {
+        std::vector<SeenTile*> out;
+        for (SeenTile* t : tiles) {
+            if (out.size() >= want) break;
+            if (std::find(selected.begin(), selected.end(), t->name) != selected.end()) continue;
+            if (Visible(*t)) out.push_back(t);
+        }
+        return out;
+    }
+
+    void WaitUntilIdle() {
+        while ((MakeCube::BusyTime > 0 || MakeCube::RepTime > 0) && frames < budget) Run(1);
+    }
+
+    // Taps the tiles in turn while each one carries the selection forward.
+    void TapAll(const std::vector<SeenTile*>& tiles) {
+        for (SeenTile* t : tiles) {
+            WaitUntilIdle();
+            if (!t->object || t->object->name() != t->name) return;
+            const int before = MakeCube::SeledCount;
+            const int tilesBefore = MakeCube::CardAmount;
+            Tap(*t);
+            if (MakeCube::CardAmount < tilesBefore) return;
+            if (MakeCube::SeledCount != before + 1) return;
+        }
     }
 
     void Tap(const SeenTile& tile) {
@@ -246,37 +286,35 @@ struct Autoplayer::Impl {
                 Run(1);
                 continue;
             }
-            std::map<std::string, std::vector<const SeenTile*>> visibleByFace;
-            std::map<std::string, int> liveByFace;
-            for (const SeenTile& t : seen) {
-                ++liveByFace[t.face];
-                if (t.visible && std::find(selected.begin(), selected.end(), t.name) == selected.end())
-                    visibleByFace[t.face].push_back(&t);
-            }
+            std::map<std::string, std::vector<SeenTile*>> byFace;
+            for (SeenTile& t : seen) byFace[t.face].push_back(&t);
 
             if (!selectedFace.empty()) {
-                auto it = visibleByFace.find(selectedFace);
-                if (it != visibleByFace.end() && !it->second.empty()) Tap(*it->second.front());
+                auto it = byFace.find(selectedFace);
+                std::vector<SeenTile*> next;
+                if (it != byFace.end()) next = VisibleOf(it->second, 3 - selected.size());
+                if (!next.empty()) TapAll(next);
                 else TurnCamera();
                 continue;
             }
 
-            const SeenTile* pick = nullptr;
-            for (auto& [face, tiles] : visibleByFace)
-                if (tiles.size() >= 3) {
-                    pick = tiles.front();
-                    break;
-                }
-            if (!pick && views >= kViewsBeforeCollecting) {
-                // No whole set in sight from anywhere tried: collect one across views.
-                size_t most = 0;
-                for (auto& [face, tiles] : visibleByFace)
-                    if (liveByFace[face] >= 3 && tiles.size() > most) {
-                        most = tiles.size();
-                        pick = tiles.front();
-                    }
+            std::vector<SeenTile*> set;
+            for (auto& [face, tiles] : byFace) {
+                if (tiles.size() < 3) continue;
+                set = VisibleOf(tiles, 3);
+                if (set.size() == 3) break;
+                set.clear();
             }
-            if (pick) Tap(*pick);
+            if (set.empty() && views >= kViewsBeforeCollecting) {
+                // No whole set in sight from anywhere tried: collect one across views, starting
+                // with the face that shows most (every face has been asked about by now).
+                for (auto& [face, tiles] : byFace) {
+                    if (tiles.size() < 3) continue;
+                    std::vector<SeenTile*> shown = VisibleOf(tiles, 3);
+                    if (shown.size() > set.size()) set = shown;
+                }
+            }
+            if (!set.empty()) TapAll(set);
             else TurnCamera();
         }
 

@@ -247,8 +247,14 @@ void BuildMainGame() {
 
     GameObject* cameraObject = BuildCameraRig();
 
+    // The panels come before the controller, so their canvases are fitted to the screen when the
+    // controller places them at its creation.
     GameObject* controller = GameObject::Create("PlayManager");
     controller->AddComponent<engine::AudioSource>();
+    BuildPlayPanel(controller);
+    BuildFinalPanel("FinalPanel", "Play/title_clear", controller);
+    BuildFinalPanel("Final1Panel", "Play/title_all_clear", controller);
+
     auto* play = controller->AddComponent<PlayScript>();
     play->_camPlayer = cameraObject->GetComponent<engine::Camera>();
     auto clip = [](const char* name) { return engine::Resources::Load<engine::AudioClip>(std::string("Sounds/") + name); };
@@ -262,17 +268,14 @@ void BuildMainGame() {
     play->audio_OhOh = clip("ohoh");
     play->audio_Good = clip("good");
 
-    BuildPlayPanel(controller);
-    BuildFinalPanel("FinalPanel", "Play/title_clear", controller);
-    BuildFinalPanel("Final1Panel", "Play/title_all_clear", controller);
     BuildTargetMarkers();
 }
 
 void RegisterBonusPrefabs() {
     for (int v : kBonusValues) {
         const std::string name = "BonusScore/BonusAdd" + std::to_string(v);
-        engine::Resources::RegisterPrefab(name, [name] {
-            GameObject* o = GameObject::Create(name);
+        engine::Resources::RegisterPrefab(name, [name, v] {
+            GameObject* o = GameObject::Create("BonusAdd" + std::to_string(v));
             o->AddComponent<engine::ui::RectTransform>()->size = Vector2(512.0f, 256.0f);
             auto* image = o->AddComponent<engine::ui::Image>();
             auto texture = std::make_shared<engine::Texture>(name, engine::Resources::AssetFile(name + ".png"));

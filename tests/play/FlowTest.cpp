@@ -1,0 +1,199 @@
+// A level from the opening to the final panel, the records it leaves, and the buttons after it.
+#include <gtest/gtest.h>
+
+#include "board/LevelFormat.h"
+#include "engine/Scene.h"
+#include "engine/ui/Text.h"
+#include "tests/play/PlayFixture.h"
+
+namespace play_test {
+namespace {
+
+class FlowTest : public PlayFixture {};
+
+struct ModeCase {
+    int mode;
+    const char* letter;
+};
+
+class ModeFlowTest : public PlayFixture, public ::testing::WithParamInterface<ModeCase> {};
+
+// Every mode: start steps, fly-in, play through taps, final panel, records and frontier.
+TEST_P(ModeFlowTest, PlaysALevelToTheFinalPanelAndWritesItsRecords) {
+    const ModeCase c = GetParam();
+    const std::string p = c.letter;
+    PlayScript* play = StartLevel(c.mode, 0);
+    ASSERT_TRUE(play);
+    EXPECT_TRUE(StartScript::BannerViewCloseFlag);
+    EXPECT_TRUE(StartScript::InterstitialReloadFlag);
+    EXPECT_EQ(ProtectCameraFromWallClip::closestDistance1, 83.0f);
+    EXPECT_EQ(PlayScript::HintCount, 3);
+    EXPECT_EQ(TextOf("MenuPanel/Canvas/MenuPanel/LevelText"), "1");
+    EXPECT_EQ(TextOf("MenuPanel/Canvas/MenuPanel/TilesText"), "");
+    EXPECT_EQ(TextOf("MenuPanel/Canvas/MenuPanel/ScoreText"), "");
+    EXPECT_EQ(TextOf("MenuPanel/Canvas/MenuPanel/PbHint/Text"), "3");
+    EXPECT_FALSE(engine::GameObject::Find("FinalPanel"));
+    EXPECT_FALSE(engine::GameObject::Find("MenuPanel/Canvas/MenuPanel/SaveButton"));
+    EXPECT_FALSE(engine::GameObject::Find("MenuPanel/Canvas/MenuPanel/TapToStartImage"));
+
+    StartScript::InterstitialReloadFlag = false;
+    UntilPlayable();
+    EXPECT_TRUE(MakeCube::RunPathFlag);
+    EXPECT_TRUE(StartScript::InterstitialReloadFlag) << "raised again once the tiles have flown in";
+    EXPECT_EQ(MakeCube::CardDefAmount, CopyLevelBuffer0(c.mode, 0));
+    EXPECT_EQ(TextOf("MenuPanel/Canvas/MenuPanel/TilesText"), std::to_string(MakeCube::CardDefAmount));
+    EXPECT_EQ(audio->played.front().clip, "Sounds/start");
+    EXPECT_EQ(audio->played.front().volume, 0.5f);
+
+    app::AutoplayResult r = Autoplay();
+    ASSERT_TRUE(r.finished) << r.error;
+    EXPECT_EQ(r.matches * 3, r.tiles);
+    EXPECT_GE(r.score, r.matches * 10);
+    EXPECT_EQ(play->RunStep, 10201);
+    EXPECT_FALSE(play->StartRunFlag);
+
+    // The final score is what the tally showed; it is stored as the best score.
+    EXPECT_EQ(PlayScript::CurrentScore, play->CurrentScoreo);
+    EXPECT_TRUE(log->Contains("WriteRecord RecordScore" + p + "0_0"));
+    EXPECT_EQ(store->GetInt("RecordScore" + p + "0_0"), PlayScript::CurrentScore);
+    EXPECT_EQ(store->GetInt("RecordCount" + p + "0_0"), 1);
+    EXPECT_EQ(store->GetInt("RunAllCount" + p), 1);
+    EXPECT_EQ(store->GetInt("RecordRunMax" + p + "0"), 1);
+    EXPECT_EQ(MenuScript::RecordRunMax, 1);
+
+    EXPECT_TRUE(engine::GameObject::Find("FinalPanel"));
+    EXPECT_FALSE(engine::GameObject::FindIncludingInactive("Final1Panel")->activeSelf());
+    EXPECT_EQ(TextOf("FinalPanel/Canvas/ScoreText"), std::to_string(PlayScript::CurrentScore));
+    EXPECT_EQ(TextOf("FinalPanel/Canvas/BestText"), std::to_string(PlayScript::CurrentScore));
+    EXPECT_EQ(audio->played.back().clip, "Sounds/final");
+    engine::Camera* camera = engine::Camera::main();
+    ASSERT_TRUE(camera);
+    bool particlesUnderCamera = false;
+    for (engine::Transform* child : camera->transform()->children())
+        particlesUnderCamera |= child->gameObject()->name() == "MyFinalParticlesB1";
+    EXPECT_TRUE(particlesUnderCamera);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ModeFlowTest,
+                         ::testing::Values(ModeCase{0, ""}, ModeCase{1, "C"}, ModeCase{2, "D"}),
+                         [](const auto& info) { return "Mode" + std::to_string(info.param.mode); });
+
+// With the frontier already past the level (the Easy browser sets it to 500), a replay with a lower
+// score keeps the record and the frontier but counts the win.
+TEST_F(FlowTest, AReplayBelowTheRecordKeepsTheRecordAndCountsTheWin) {
+    store->SetInt("RecordScore0_3", 99999);
+    store->SetInt("RecordCount0_3", 4);
+    MenuScript::RecordRunMax = 500;
+    PlayScript* play = StartLevel(0, 3);
+    EXPECT_EQ(play->RecordScore, 99999);
+    EXPECT_EQ(TextOf("MenuPanel/Canvas/MenuPanel/BestText"), "99999");
+    UntilPlayable();
+    app::AutoplayResult r = Autoplay();
+    ASSERT_TRUE(r.finished) << r.error;
+    EXPECT_EQ(store->GetInt("RecordScore0_3"), 99999);
+    EXPECT_EQ(store->GetInt("RecordCount0_3"), 5);
+    EXPECT_FALSE(store->HasKey("RecordRunMax0"));
+    EXPECT_EQ(MenuScript::RecordRunMax, 500);
+    EXPECT_EQ(TextOf("FinalPanel/Canvas/BestText"), "99999");
+}
+
+// Quick matches in a row earn a bonus: the graphic goes on the play panel and its points count.
+TEST_F(FlowTest, AQuickSeriesOfMatchesGivesABonus) {
+    StartLevel(1, 0);
+    UntilPlayable();
+    app::AutoplayResult r = Autoplay();
+    ASSERT_TRUE(r.finished) << r.error;
+    ASSERT_TRUE(log->Contains("AddBonus MenuPanel 0")) << "the autoplayer matches faster than one set in 3.5 s";
+    EXPECT_GT(r.score, r.matches * 10);
+    bool goodPlayed = false;
+    for (auto& p : audio->played) goodPlayed |= p.clip == "Sounds/good" && p.volume == 0.45f;
+    EXPECT_TRUE(goodPlayed);
+}
+
+TEST_F(FlowTest, NextLoadsTheFollowingLevel) {
+    PlayScript* play = StartLevel(1, 5);
+    engine::Ref<PlayScript> old(play);
+    play->KeyBusyTime = -1;
+    ShowFinal(play);
+    TapElement("FinalPanel/Canvas/PbNext");
+    EXPECT_TRUE(log->Contains("OnButtonNext  5 100"));
+    EXPECT_TRUE(StartScript::InterstitialShowFlag);
+    EXPECT_EQ(MenuScript::SelLevel, 6);
+    EXPECT_EQ(engine::World::Current().activeScene(), "MainGame");
+    EXPECT_FALSE(old) << "a fresh play scene";
+    ASSERT_TRUE(Play());
+    EXPECT_EQ(Play()->SelLevel, 6);
+}
+
+TEST_F(FlowTest, NextOnTheLastLevelOfATableGoesToTheLevelBrowser) {
+    const int last = PlayScript::LevelCountOfMode(2) - 1;
+    PlayScript* play = StartLevel(2, last);
+    EXPECT_TRUE(log->Contains("InitMenuPanel " + std::to_string(last) + " " + std::to_string(last + 1)));
+    // The last level's panel is "Final1Panel".
+    EXPECT_FALSE(engine::GameObject::FindIncludingInactive("FinalPanel")->activeSelf());
+    play->KeyBusyTime = -1;
+    ShowFinal(play);
+    EXPECT_TRUE(engine::GameObject::Find("Final1Panel"));
+    TapElement("Final1Panel/Canvas/PbNext");
+    EXPECT_TRUE(log->Contains("GUI Run to menu"));
+    EXPECT_EQ(MenuScript::SelLevel, 0);
+    EXPECT_EQ(engine::World::Current().activeScene(), "Level");
+}
+
+TEST_F(FlowTest, PlayAgainAndHomeLeaveWithTheirRequests) {
+    PlayScript* play = StartLevel(0, 7);
+    Frames(40);
+    ShowFinal(play);
+    TapElement("FinalPanel/Canvas/PbPlay");
+    EXPECT_TRUE(log->Contains("GUI Play"));
+    EXPECT_TRUE(log->Contains("Play Again"));
+    EXPECT_TRUE(StartScript::InterstitialShowFlag);
+    EXPECT_EQ(engine::World::Current().activeScene(), "MainGame");
+    EXPECT_EQ(MenuScript::SelLevel, 7);
+
+    play = Play();
+    Frames(40);
+    ShowFinal(play);
+    StartScript::InterstitialShowFlag = false;
+    TapElement("FinalPanel/Canvas/PbHome");
+    EXPECT_TRUE(log->Contains("GUI Home"));
+    EXPECT_TRUE(StartScript::BannerViewReloadFlag);
+    EXPECT_TRUE(StartScript::InterstitialShowFlag);
+    EXPECT_EQ(engine::World::Current().activeScene(), "Menu");
+}
+
+// A selection past the mode's table (a damaged store) plays level 0 instead of reading past it.
+TEST_F(FlowTest, ALevelIndexOutsideTheTableStartsLevelZero) {
+    for (int bad : {100, -3}) {
+        log->Clear();
+        PlayScript* play = StartLevel(0, bad);
+        EXPECT_TRUE(log->Contains("Level index " + std::to_string(bad) +
+                                  " is outside the 100 levels of mode 0: starting level 0"));
+        EXPECT_EQ(play->SelLevel, 0);
+        EXPECT_EQ(MenuScript::SelLevel, 0);
+        Frames(30);
+        EXPECT_TRUE(log->Contains("Start0  0"));
+        EXPECT_EQ(MakeCube::CardDefAmount, CopyLevelBuffer0(0, 0));
+    }
+}
+
+TEST_F(FlowTest, TheFinalScoreIsTheTallyReachedAtTheEnd) {
+    PlayScript* play = StartLevel(0, 0);
+    UntilPlayable();
+    // A 500 bonus arrives just before the board reports it is cleared.
+    PlayScript::CurrentScore = 100;
+    play->CurrentScoreo = 100;
+    PlayScript::BonusIdx = 9;
+    MakeCube::FinalFlag = true;
+    Frames(1);
+    EXPECT_EQ(PlayScript::CurrentScore, 600);
+    EXPECT_EQ(play->RunStep, 10000);
+    Frames(3);
+    EXPECT_EQ(play->RunStep, 10201);
+    EXPECT_LT(PlayScript::CurrentScore, 600);
+    EXPECT_EQ(PlayScript::CurrentScore, play->CurrentScoreo);
+    EXPECT_EQ(store->GetInt("RecordScore0_0"), PlayScript::CurrentScore);
+}
+
+}  // namespace
+}  // namespace play_test
