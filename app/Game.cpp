@@ -22,6 +22,7 @@
 #include "platform/ads/LocalAds.h"
 #include "platform/sdl/WindowApp.h"
 #include "play/PlayScript.h"
+#include "startup/StartScript.h"
 #include "platform/LogFile.h"
 #include "platform/SqlitePreferenceStore.h"
 #include "resources/GameRegistry.h"
@@ -72,6 +73,7 @@ bool ConfigureAds(const Options& o, const std::string& dataDir, std::ostream& er
             return false;
         }
     }
+    StartScript::ApplyIdentifiers(platform::ads::Settings().identifiers);
     platform::ads::InstallLocalAds(platform::ads::ConsentStorePath(dataDir));
     return true;
 }
@@ -93,18 +95,19 @@ int RunWindowed(const Options& o, std::ostream& out, std::ostream& err) {
     if (!o.script.empty()) {
         if (!LoadScript(o.script, steps, err)) return 2;
         w.script = o.script;
-        // The window runs the frames; the script's steps only queue input between them, so each
-        // step that runs frames is replayed as that many window frames.
+        // The whole script runs inside the window's first frame step (its own frames are not
+        // drawn); the window then draws --frames more frames, by default one, so a screenshot
+        // shows the state the script ended in.
+        if (!o.frames) w.frames = 1;
         runner = std::make_unique<ScriptRunner>(o.script, o.dt, out, err);
-        auto queue = std::make_shared<std::vector<ScriptStep>>(steps);
-        auto status = std::make_shared<int>(0);
-        w.perFrame = [queue, status, r = runner.get()](engine::InputQueue&) {
-            if (queue->empty() || *status != 0) return false;
-            ScriptStep step = queue->front();
-            queue->erase(queue->begin());
-            *status = r->Run({step});
-            return *status == 0;
+        auto status = std::make_shared<int>(-1);
+        w.perFrame = [status, steps, r = runner.get()](engine::InputQueue&) {
+            if (*status >= 0) return false;
+            *status = r->Run(steps);
+            return false;
         };
+        int code = platform::sdl::RunWindow(w);
+        return *status > 0 ? *status : code;
     }
     return platform::sdl::RunWindow(w);
 }

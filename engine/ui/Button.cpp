@@ -5,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/RenderState.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 
@@ -50,15 +51,22 @@ void Button::SetPressed(bool p) {
 }
 
 Button* EventSystem::ButtonAt(Vector2 pt) {
-    // Later buttons draw over earlier ones.
-    auto& all = Registry();
-    for (auto it = all.rbegin(); it != all.rend(); ++it) {
-        Button* b = *it;
+    // Canvases of a higher sorting order draw over lower ones; within one, later buttons draw
+    // over earlier ones.
+    Button* best = nullptr;
+    int bestOrder = 0;
+    for (Button* b : Registry()) {
         if (!b->enabled() || !b->interactable || !b->gameObject()->activeInHierarchy()) continue;
         auto* rect = b->gameObject()->GetComponent<RectTransform>();
-        if (rect && rect->Contains(pt)) return b;
+        if (!rect || !rect->Contains(pt)) continue;
+        auto* canvas = b->gameObject()->GetComponentInParent<Canvas>();
+        int order = canvas ? canvas->sortingOrder : 0;
+        if (!best || order >= bestOrder) {
+            best = b;
+            bestOrder = order;
+        }
     }
-    return nullptr;
+    return best;
 }
 
 void EventSystem::Process() {

@@ -8,6 +8,9 @@
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "tests/TestWorld.h"
 
 using engine::GameObject;
@@ -167,4 +170,25 @@ TEST_F(FrameTest, InactiveObjectsWaitForTheirCreationStepAndStopStepping) {
     Frames(1);
     EXPECT_EQ(calls, (std::vector<std::string>{"r.OnDisable"}));
     EXPECT_TRUE(r->started());
+}
+
+TEST_F(FrameTest, ButtonsOnAHigherCanvasTakeThePressFirst) {
+    auto makeButton = [](const char* name, int order) {
+        GameObject* canvas = GameObject::Create(std::string(name) + "Canvas");
+        canvas->AddComponent<engine::ui::Canvas>()->sortingOrder = order;
+        GameObject* b = GameObject::Create(name);
+        b->transform()->SetParent(canvas->transform(), false);
+        b->AddComponent<engine::ui::RectTransform>()->size = engine::Vector2(400, 400);
+        auto* button = b->AddComponent<engine::ui::Button>();
+        button->listeners.push_back([name] { calls.push_back(std::string(name) + ".Click"); });
+        return button;
+    };
+    makeButton("over", 10);
+    makeButton("under", 0);  // created later, but on a lower canvas
+    Frames(1);
+    input.PointerDown(engine::Vector2(360, 640));
+    Frames(1);
+    input.PointerUp(engine::Vector2(360, 640));
+    Frames(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"over.Click"}));
 }
