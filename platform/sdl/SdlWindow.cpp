@@ -111,6 +111,10 @@ void SdlWindow::PollEvents(engine::InputQueue& queue) {
     while (SDL_PollEvent(&event)) HandleEvent(event, queue);
 }
 
+bool SdlWindow::visible() const {
+    return window_ && (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
+}
+
 bool SdlWindow::TakeRedraw() {
     bool r = redraw_;
     redraw_ = false;

@@ -35,6 +35,8 @@ public:
 
     bool quitRequested() const { return quit_; }
     bool foreground() const { return foreground_; }
+    // Not hidden or minimised: there is something to draw into that someone can see.
+    bool visible() const;
     // True once after the window was exposed or resized: what it shows must be drawn again.
     bool TakeRedraw();
     void Swap();

@@ -150,6 +150,8 @@ int RunWindow(const WindowOptions& options) {
     const bool drawOnlyWhenAsked = !options.screenshot.empty();
     world.SetRenderHook([&] {
         if (drawOnlyWhenAsked && !drawThisFrame) return;
+        // Minimised: the game runs on, nobody sees a picture (it is drawn again on return).
+        if (!offscreen && !window.visible()) return;
         uint64_t counter = engine::RenderState::Counter();
         uint64_t view = ViewHash();
         bool changed = counter != lastCounter || view != lastView;
