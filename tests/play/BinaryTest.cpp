@@ -1,0 +1,105 @@
+// The play scene through the real program: the automation driver plays levels with taps and drags
+// and the records land in the store on disk, where the next run finds them.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+
+namespace play_test {
+namespace {
+
+class BinaryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* bin = std::getenv("TRITILE_BINARY");
+        if (!bin) GTEST_SKIP() << "TRITILE_BINARY is not set";
+        binary = bin;
+        dir = testing::TempDir() + "tritile-play-" + std::to_string(::getpid()) + "-" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override {
+        if (!dir.empty()) std::filesystem::remove_all(dir);
+    }
+
+    // Runs a script; returns the exit status, with everything printed in `output`.
+    int Run(const std::string& script, std::string& output) {
+        const std::string file = dir + "/script.txt";
+        std::ofstream(file) << script;
+        const std::string cmd = binary + " --headless --seed 3 --script " + file + " --data-dir " + dir + "/data 2>&1";
+        FILE* p = ::popen(cmd.c_str(), "r");
+        output.clear();
+        char buf[512];
+        while (p && std::fgets(buf, sizeof buf, p)) output += buf;
+        const int status = p ? ::pclose(p) : -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    std::string binary;
+    std::string dir;
+};
+
+TEST_F(BinaryTest, AChallengeLevelPlayedToTheEndOpensTheNextOne) {
+    std::string out;
+    ASSERT_EQ(Run("set MenuScript.SelChallenge 1\n"
+                  "scene MainGame\n"
+                  "autoplay\n"
+                  "expect MakeCube.CardAmount 0\n",
+                  out),
+              0)
+        << out;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(out, m, std::regex("autoplay mode=1 level=0 tiles=(\\d+) matches=(\\d+) score=(\\d+)")))
+        << out;
+    const std::string score = m[3];
+    EXPECT_EQ(std::stoi(m[1]), 3 * std::stoi(m[2]));
+    EXPECT_NE(out.find("WriteRecord RecordScoreC0_0"), std::string::npos) << out;
+
+    // A new run reads what the first one stored: the menu's grid shows the record and the frontier.
+    ASSERT_EQ(Run("set MenuScript.SelChallenge 1\n"
+                  "scene Menu\n"
+                  "frames 2\n"
+                  "expect MenuScript.RecordRunMax 1\n"
+                  "expect MenuScript.RecordScore[0] " + score + "\n"
+                  "expect MenuScript.RecordCount[0] 1\n"
+                  "expect MenuScript.RecordScore[1] 0\n",
+                  out),
+              0)
+        << out;
+}
+
+TEST_F(BinaryTest, NextOnTheLastLevelOfATableGoesToTheLevelBrowser) {
+    std::string out;
+    ASSERT_EQ(Run("set MenuScript.SelChallenge 1\n"
+                  "set MenuScript.SelLevel 207\n"
+                  "set MenuScript.RecordRunMax 207\n"
+                  "scene MainGame\n"
+                  "autoplay\n"
+                  "button PbNext\n"
+                  "frames 2\n"
+                  "expect scene Level\n"
+                  "expect MenuScript.SelLevel 0\n",
+                  out),
+              0)
+        << out;
+    EXPECT_NE(out.find("autoplay mode=1 level=207"), std::string::npos) << out;
+    EXPECT_NE(out.find("GUI Run to menu"), std::string::npos) << out;
+}
+
+TEST_F(BinaryTest, AutoplayOutsideThePlaySceneSaysWhy) {
+    std::string out;
+    EXPECT_EQ(Run("scene Menu\nautoplay\n", out), 1) << out;
+    EXPECT_NE(out.find("autoplay needs the play scene (scene MainGame)"), std::string::npos) << out;
+    EXPECT_EQ(Run("autoplay all 5\n", out), 2) << out;
+    EXPECT_NE(out.find("expected a mode 0, 1 or 2, got '5'"), std::string::npos) << out;
+}
+
+}  // namespace
+}  // namespace play_test

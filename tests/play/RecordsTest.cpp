@@ -1,0 +1,112 @@
+// The records a finished level reads and writes.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "engine/GameObject.h"
+#include "menu/MenuScript.h"
+#include "play/PlayScript.h"
+#include "tests/TestWorld.h"
+
+namespace play_test {
+namespace {
+
+struct WriteCase {
+    const char* name;
+    int mode;
+    int frontier;
+    int level;
+    int score;
+    std::map<std::string, int> before;
+    std::map<std::string, int> after;  // the whole store afterwards
+    int frontierAfter;
+    int recordAfter;                   // PlayScript.RecordScore
+};
+
+class WriteRecordTest : public testing_support::TestWorld, public ::testing::WithParamInterface<WriteCase> {};
+
+TEST_P(WriteRecordTest, UpdatesTheStoreAsTheRulesSay) {
+    const WriteCase c = GetParam();
+    MenuScript::SelChallenge = c.mode;
+    MenuScript::RecordRunMax = c.frontier;
+    for (auto& [k, v] : c.before) store->SetInt(k, v);
+    PlayScript* play = engine::GameObject::Create("P")->AddComponent<PlayScript>();
+    play->ReadRecord(0, c.level);
+    play->WriteRecord(0, c.level, c.score);
+    EXPECT_EQ(store->Values(), c.after);
+    EXPECT_EQ(MenuScript::RecordRunMax, c.frontierAfter);
+    EXPECT_EQ(play->RecordScore, c.recordAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WriteRecordTest,
+    ::testing::Values(
+        WriteCase{"BelowFiveWritesNothing", 1, 0, 0, 4, {}, {}, 0, 0},
+        WriteCase{"FiveWritesEverything",
+                  1, 0, 0, 5, {},
+                  {{"RunAllCountC", 1}, {"RecordScoreC0_0", 5}, {"RecordCountC0_0", 1}, {"RecordRunMaxC0", 1}},
+                  1, 5},
+        WriteCase{"TheNextLevelOpensTheOneAfter",
+                  1, 12, 12, 7, {{"RunAllCountC", 3}, {"RecordRunMaxC0", 12}},
+                  {{"RunAllCountC", 4}, {"RecordScoreC0_12", 7}, {"RecordCountC0_12", 1}, {"RecordRunMaxC0", 13}},
+                  13, 7},
+        WriteCase{"AnEqualScoreOnAnOlderLevelOnlyCounts",
+                  2, 9, 4, 80, {{"RecordScoreD0_4", 80}, {"RecordCountD0_4", 2}, {"RunAllCountD", 7}},
+                  {{"RecordScoreD0_4", 80}, {"RecordCountD0_4", 3}, {"RunAllCountD", 8}},
+                  9, 80},
+        WriteCase{"ABetterScoreReplacesTheRecord",
+                  2, 9, 4, 81, {{"RecordScoreD0_4", 80}},
+                  {{"RecordScoreD0_4", 81}, {"RecordCountD0_4", 1}, {"RunAllCountD", 1}},
+                  9, 81},
+        WriteCase{"ARecordBelowTwoIsAlwaysReplaced",
+                  1, 5, 0, 5, {{"RecordScoreC0_0", 1}},
+                  {{"RecordScoreC0_0", 5}, {"RecordCountC0_0", 1}, {"RunAllCountC", 1}},
+                  5, 5},
+        WriteCase{"CountersStopAtTheirCaps",
+                  1, 5, 2, 50, {{"RecordCountC0_2", 999999}, {"RunAllCountC", 10000}, {"RecordScoreC0_2", 60}},
+                  {{"RecordCountC0_2", 999999}, {"RunAllCountC", 10000}, {"RecordScoreC0_2", 60}},
+                  5, 60},
+        WriteCase{"ANegativeGamesCountStartsFromZero",
+                  1, 5, 2, 50, {{"RunAllCountC", -40}},
+                  {{"RunAllCountC", 1}, {"RecordScoreC0_2", 50}, {"RecordCountC0_2", 1}},
+                  5, 50},
+        // The level browser holds the Easy frontier at 500: Easy never writes one.
+        WriteCase{"EasyKeepsNoFrontier",
+                  0, 500, 42, 30, {},
+                  {{"RunAllCount", 1}, {"RecordScore0_42", 30}, {"RecordCount0_42", 1}},
+                  500, 30},
+        // Any mode but 1 and 2 uses the Easy keys.
+        WriteCase{"AnUnknownModeUsesTheEasyKeys",
+                  7, 500, 1, 30, {},
+                  {{"RunAllCount", 1}, {"RecordScore0_1", 30}, {"RecordCount0_1", 1}},
+                  500, 30}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class RecordsTest : public testing_support::TestWorld {};
+
+TEST_F(RecordsTest, ReadingTakesTheStoredValuesAsTheyAre) {
+    MenuScript::SelChallenge = 2;
+    store->SetInt("RecordScoreD0_3", -4);
+    store->SetInt("RecordCountD0_3", 1234567);
+    PlayScript* play = engine::GameObject::Create("P")->AddComponent<PlayScript>();
+    play->ReadRecord(0, 3);
+    EXPECT_EQ(play->RecordScore, -4);
+    EXPECT_EQ(play->RecordCount, 1234567);
+    play->ReadRecord(0, 4);
+    EXPECT_EQ(play->RecordScore, 0);
+    EXPECT_EQ(play->RecordCount, 0);
+}
+
+TEST_F(RecordsTest, WritingLogsTheBestScoreKey) {
+    MenuScript::SelChallenge = 1;
+    MenuScript::RecordRunMax = 0;
+    PlayScript* play = engine::GameObject::Create("P")->AddComponent<PlayScript>();
+    play->WriteRecord(0, 0, 4);
+    EXPECT_FALSE(log->Contains("WriteRecord RecordScoreC0_0"));
+    play->WriteRecord(0, 0, 40);
+    EXPECT_TRUE(log->Contains("WriteRecord RecordScoreC0_0"));
+}
+
+}  // namespace
+}  // namespace play_test
