@@ -31,6 +31,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "play/BonusFloat.h"
 #include "play/FreeLookCam.h"
 #include "play/PlayScript.h"
 #include "play/ProtectCameraFromWallClip.h"
@@ -54,6 +55,8 @@ constexpr float kFieldOfView = 30.0f;
 const Vector4 kIvory{0.99f, 0.96f, 0.88f, 1.0f};
 const Vector4 kGold{1.0f, 0.84f, 0.4f, 1.0f};
 const Vector4 kDim{0.0f, 0.0f, 0.0f, 0.45f};
+const Vector4 kCardLabel{0.62f, 0.45f, 0.12f, 1.0f};
+const Vector4 kCardValue{0.07f, 0.3f, 0.27f, 1.0f};
 
 const char* const kSoundNames[] = {"start", "paired", "final", "hint", "reshuffle", "click", "error", "ohoh", "good"};
 const int kBonusValues[] = {50, 100, 200, 300, 500};
@@ -193,10 +196,11 @@ void BuildFinalPanel(const std::string& rootName, const std::string& title, Game
         false;
     Picture(canvas, "Back", Vector2(0.0f, 20.0f), Vector2(880.0f, 820.0f), "Play/panel_final");
     Picture(canvas, "Title", Vector2(0.0f, 300.0f), Vector2(760.0f, 180.0f), title);
-    Label(canvas, "ScoreLabel", Vector2(-190.0f, 160.0f), Vector2(320.0f, 60.0f), 44, "Score", kGold);
-    Label(canvas, "ScoreText", Vector2(-190.0f, 80.0f), Vector2(320.0f, 100.0f), 80, "", kIvory, true);
-    Label(canvas, "BestLabel", Vector2(190.0f, 160.0f), Vector2(320.0f, 60.0f), 44, "Best", kGold);
-    Label(canvas, "BestText", Vector2(190.0f, 80.0f), Vector2(320.0f, 100.0f), 80, "", kIvory, true);
+    // Dark on the light card.
+    Label(canvas, "ScoreLabel", Vector2(-190.0f, 160.0f), Vector2(320.0f, 60.0f), 44, "Score", kCardLabel, true);
+    Label(canvas, "ScoreText", Vector2(-190.0f, 80.0f), Vector2(320.0f, 100.0f), 80, "", kCardValue, true);
+    Label(canvas, "BestLabel", Vector2(190.0f, 160.0f), Vector2(320.0f, 60.0f), 44, "Best", kCardLabel, true);
+    Label(canvas, "BestText", Vector2(190.0f, 80.0f), Vector2(320.0f, 100.0f), 80, "", kCardValue, true);
     ButtonAt(canvas, "PbNext", Vector2(0.0f, -90.0f), Vector2(480.0f, 160.0f), "Play/pb_next", controller,
              "OnButtonNext");
     ButtonAt(canvas, "PbPlay", Vector2(-110.0f, -270.0f), Vector2(360.0f, 120.0f), "Play/pb_play_again", controller,
@@ -223,15 +227,15 @@ GameObject* BuildCameraRig() {
     return cameraObject;
 }
 
-// Markers that key Q hides: small dots on a ring below the shapes.
+// Markers that key Q hides: faint dots on a wide ring below the shapes.
 void BuildTargetMarkers() {
     auto material = std::make_shared<engine::Material>("TargetMarker", "unlit");
-    material->color = Vector4(1.0f, 0.8f, 0.3f, 1.0f);
+    material->color = Vector4(0.35f, 0.5f, 0.5f, 1.0f);
     for (int i = 0; i < 5; ++i) {
         const float a = static_cast<float>(i) * 72.0f * engine::kDeg2Rad;
         GameObject* o = GameObject::Create("TargetObjBuf" + std::to_string(i));
-        o->transform()->SetLocalPosition(Vector3(std::sin(a) * 18.0f, -4.0f, std::cos(a) * 18.0f));
-        o->transform()->SetLocalScale(Vector3(0.4f));
+        o->transform()->SetLocalPosition(Vector3(std::sin(a) * 24.0f, -12.0f, std::cos(a) * 24.0f));
+        o->transform()->SetLocalScale(Vector3(0.3f));
         auto* r = o->AddComponent<engine::MeshRenderer>();
         r->mesh = engine::Mesh::Sphere();
         r->SetMaterial(material);
@@ -281,6 +285,7 @@ void RegisterBonusPrefabs() {
             auto texture = std::make_shared<engine::Texture>(name, engine::Resources::AssetFile(name + ".png"));
             image->SetSprite(std::make_shared<engine::Sprite>(name, texture, Vector2(512.0f, 256.0f)));
             image->raycastTarget = false;
+            o->AddComponent<BonusFloat>();
             return o;
         });
     }
@@ -310,8 +315,8 @@ void RegisterParticlePrefabs() {
         ps->startLifetime = 2.4f;
         ps->startSpeed = 7.0f;
         ps->speedJitter = 0.5f;
-        ps->startSize = 0.6f;
-        ps->endSizeFactor = 0.6f;
+        ps->startSize = 0.35f;
+        ps->endSizeFactor = 0.5f;
         ps->startColor = Vector4(1.0f, 0.85f, 0.35f, 1.0f);
         ps->endColor = Vector4(1.0f, 0.4f, 0.6f, 0.0f);
         ps->gravity = 3.0f;
