@@ -18,6 +18,8 @@ double RingRadius(int m, double spacing) {
   return std::max(spacing / (2.0 * std::sin(kPi / m)), 0.9 + 1.9 / (2.0 * std::sin(kPi / m)));
 }
 
+
+
 // Walls of a w x d rectangle (cells along x and z), h layers, no roof or floor.
 void AddWalls(Shape& s, int w, int d, int h, double step, double y0 = 0.0, bool door = false) {
   for (int l = 0; l < h; ++l) {
@@ -182,7 +184,9 @@ void Temples(Candidates& out) {
 void AddArc(Shape& s, glm::dvec2 centre, double radius, double from, double to, double spacing, double z,
             glm::dvec3 normal, bool includeEnds = true) {
   const double len = radius * Rad(std::fabs(to - from));
-  const int n = std::max(1, static_cast<int>(std::lround(len / spacing)));
+  // No more tiles than a full ring of this radius holds without their inner edges meeting.
+  const int fit = static_cast<int>(std::floor(RingCapacity(radius) * std::fabs(to - from) / 360.0));
+  const int n = std::max(1, std::min(fit, static_cast<int>(std::lround(len / spacing))));
   for (int i = includeEnds ? 0 : 1; i <= (includeEnds ? n : n - 1); ++i) {
     const double a = Rad(from + (to - from) * i / n);
     const glm::dvec3 radial(std::cos(a), std::sin(a), 0);
@@ -231,12 +235,14 @@ void Arches(Candidates& out) {
   // Arcades and aqueducts: a row of small arches on piers, a deck on top.
   for (int n = 2; n <= 4; ++n) {
     for (int tiers = 1; tiers <= 2; ++tiers) {
-      for (int depth = 1; depth <= 2; ++depth) {
+      for (int depth = 1; depth <= 3; ++depth) {
         for (int piers = 1; piers <= 3; ++piers) {
+         for (double width : {16.0, 18.0, 20.0}) {
           Shape s;
           s.Family = tiers == 2 ? "aqueduct" : "arcade";
-          s.Variant = Fmt("%.0f arches, %.0f tiers, %.0f deep, piers %.0f high", n, tiers, depth, piers);
-          const double span = 20.0 / n;
+          s.Variant = Fmt("%.0f arches, %.0f tiers, %.0f deep, piers %.0f high", n, tiers, depth, piers) +
+                      Fmt(", %.0f wide", width);
+          const double span = width / n;
           const double r = span / 2.0 - 1.1;
           if (r < 2.4) continue;
           double base = 0.0;
@@ -245,7 +251,7 @@ void Arches(Candidates& out) {
               const double z = (k - (depth - 1) / 2.0) * 2.2;
               const glm::dvec3 nrm(0, 0, k == depth - 1 && depth > 1 ? 1.0 : -1.0);
               for (int a = 0; a < n; ++a) {
-                const double cx = -10.0 + span * (a + 0.5);
+                const double cx = -width / 2.0 + span * (a + 0.5);
                 AddArc(s, {cx, base + piers * 2.2}, r, 0.0, 180.0, 2.3, z, nrm);
                 for (int l = 0; l < piers; ++l) {
                   s.Add({cx - r, base + l * 2.2, z}, nrm);
@@ -254,7 +260,8 @@ void Arches(Candidates& out) {
               }
               // Deck over the arches.
               const double deckY = base + piers * 2.2 + r + 2.3;
-              for (double x = -10.0 + 1.1; x <= 10.0 - 1.1 + 1e-9; x += (20.0 - 2.2) / 8.0) s.Add({x, deckY, z}, nrm);
+              const int deck = static_cast<int>(std::lround((width - 2.2) / 2.25));
+              for (int i = 0; i <= deck; ++i) s.Add({-width / 2.0 + 1.1 + (width - 2.2) * i / deck, deckY, z}, nrm);
             }
             base += piers * 2.2 + r + 2.3 + 2.2;
           }
@@ -266,6 +273,7 @@ void Arches(Candidates& out) {
           }
           s.Tiles = kept;
           out.push_back(std::move(s));
+         }
         }
       }
     }
@@ -466,16 +474,11 @@ void Trees(Candidates& out) {
               r *= 0.72;
             }
           } else {
+            // A ball of leaves on the trunk, open underneath where the trunk goes in.
             Shape crown;
-            const double cr = R * 0.8;
-            const int nLat = std::max(2, static_cast<int>(std::lround(kPi * cr / 2.4)));
-            for (int k = 0; k <= nLat; ++k) {
-              const double th = 180.0 * k / nLat;
-              const double rr = cr * std::sin(Rad(th));
-              const int mm = RingCount(rr, 2.4);
-              if (k == 0) continue;  // the trunk meets the crown there
-              AddRing(crown, base + 0.4 + cr - cr * std::cos(Rad(th)), rr, mm, (k % 2) && mm > 1 ? 180.0 / mm : 0.0, th - 90.0);
-            }
+            const double cr = 3.0 + R * 0.45 + (H > 11.0 ? 0.5 : 0.0);
+            AddSphere(crown, cr, 2.3, 2.3, 40.0, 180.0, true);
+            for (GenTile& t : crown.Tiles) t.Pos.y += base - 0.8;
             s.Tiles.insert(s.Tiles.end(), crown.Tiles.begin(), crown.Tiles.end());
           }
           out.push_back(std::move(s));

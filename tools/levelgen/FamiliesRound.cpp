@@ -51,6 +51,8 @@ void RoundTowers(Candidates& out) {
   }
 }
 
+}  // namespace
+
 // Sphere (or a band of latitudes of it) of radius R, rings about latSpacing apart.
 void AddSphere(Shape& s, double R, double latSpacing, double ringSpacing, double fromDeg, double toDeg,
                bool poles) {
@@ -65,6 +67,8 @@ void AddSphere(Shape& s, double R, double latSpacing, double ringSpacing, double
     AddRing(s, y, r, m, (k % 2) && m > 1 ? 180.0 / m : 0.0, theta - 90.0);
   }
 }
+
+namespace {
 
 void Globes(Candidates& out) {
   for (double R = 4.0; R <= 9.01; R += 0.25) {

@@ -64,6 +64,10 @@ int RingCount(double r, double spacing);
 // and tipped up by `elevation` degrees (a cone surface), starting at heading `phase`.
 void AddRing(Shape& s, double y, double r, int m, double phase = 0.0, double elevation = 0.0);
 
+// A sphere of radius R resting on y = 0, or the band of it between the polar angles
+// fromDeg and toDeg (0 at the bottom), rings about latSpacing apart.
+void AddSphere(Shape& s, double R, double latSpacing, double ringSpacing, double fromDeg, double toDeg, bool poles);
+
 // Tiles along a straight segment from a to b (both ends included), n tiles.
 void AddLine(Shape& s, const glm::dvec3& a, const glm::dvec3& b, int n, const glm::dvec3& normal,
              const glm::dvec3& up);
