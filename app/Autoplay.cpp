@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 #include <ostream>
 #include <sstream>
 #include <vector>
@@ -36,6 +37,8 @@ constexpr int kYawFrames = 7;            // about 50 degrees of turn with the re
 constexpr int kTiltFrames = 5;
 // Views tried without any set in sight before the player starts collecting a set across views.
 constexpr int kViewsBeforeCollecting = 10;
+// Views tried for the rest of a collected set before the player gives up on it for now.
+constexpr int kGiveUpViews = 16;
 
 bool IsTileName(const std::string& name) { return name.rfind("Cell:", 0) == 0; }
 
@@ -86,10 +89,15 @@ struct Autoplayer::Impl {
     DriverContext& ctx;
     long budget;
     long frames = 0;
-    int views = 0;  // camera turns since the last match
+    int views = 0;         // camera turns since the last match
+    int stalledViews = 0;  // camera turns since the selection last grew
     int tiltPhase = 0;
-    std::string selectedFace;
+    engine::Ref<MakeCube> board;
+    // The tiles the board shows as selected, and their face; a face given up on is not chased
+    // again until the next match.
     std::vector<std::string> selected;
+    std::string selectedFace;
+    std::set<std::string> givenUp;
 
     void Run(int n) {
         ctx.RunFrames(n);
@@ -173,17 +181,22 @@ struct Autoplayer::Impl {
         // The pick lock-out after a release.
         Run(FramesFor(0.05f) + 1);
         if (MakeCube::CardAmount < tilesBefore) {
-            selected.clear();
-            selectedFace.clear();
             views = 0;
-        } else if (MakeCube::SeledCount == before + 1) {
-            selected.push_back(tile.name);
-            selectedFace = tile.face;
-        } else if (MakeCube::SeledCount == 1) {
-            // The tap started a new selection.
-            selected = {tile.name};
-            selectedFace = tile.face;
+            givenUp.clear();
         }
+        if (MakeCube::CardAmount < tilesBefore || MakeCube::SeledCount > before) stalledViews = 0;
+        ReadSelection(nullptr);
+    }
+
+    // The selection as the board shows it (the highlighted tiles).
+    void ReadSelection(const std::vector<SeenTile>* seen) {
+        selected.clear();
+        selectedFace.clear();
+        if (!board) return;
+        for (int i = 0; i < MakeCube::SeledCount && i < 3; ++i) selected.push_back(board->SeledName[i]);
+        if (selected.empty() || !seen) return;
+        for (const SeenTile& t : *seen)
+            if (t.name == selected.front()) selectedFace = t.face;
     }
 
     // A point where a press picks nothing: no tile under it and no button.
@@ -208,12 +221,9 @@ struct Autoplayer::Impl {
     // One-finger drag: hold until the touch counts as a drag, move, lift.
     void Drag(engine::Vector2 delta, int steps) {
         engine::Vector2 p;
-        if (!EmptyPoint(p)) {
-            // The press lands on a tile and picks it: the selection is no longer what we built.
-            p = engine::Vector2(engine::Screen::width() * 0.5f, engine::Screen::height() * 0.5f);
-            selected.clear();
-            selectedFace.clear();
-        }
+        // With no empty point the press lands on a tile and picks it; the selection is read
+        // back from the board afterwards.
+        if (!EmptyPoint(p)) p = engine::Vector2(engine::Screen::width() * 0.5f, engine::Screen::height() * 0.5f);
         const float w = static_cast<float>(engine::Screen::width());
         const float h = static_cast<float>(engine::Screen::height());
         // Keep the whole stroke on the screen.
@@ -235,6 +245,7 @@ struct Autoplayer::Impl {
 
     void TurnCamera() {
         ++views;
+        ++stalledViews;
         if (views % 6 == 0) {
             // Look from higher or lower now and then: tops and undersides hide tiles too.
             static constexpr float kTilts[] = {-1.0f, 1.0f, 1.0f, -1.0f};
@@ -256,6 +267,11 @@ struct Autoplayer::Impl {
         }
         engine::Ref<PlayScript> play(found);
         r.level = play->SelLevel;
+        if (engine::GameObject* scripts = engine::GameObject::Find("Scripts")) board = scripts->GetComponent<MakeCube>();
+        if (!board) {
+            r.error = "the play scene has no board (object \"Scripts\" with its controller)";
+            return r;
+        }
 
         while (play && !play->StartRunFlag && !FinalPanelShown() && frames < budget) Run(1);
         if (!play) {
@@ -277,10 +293,6 @@ struct Autoplayer::Impl {
                 Run(1);
                 continue;
             }
-            if (MakeCube::SeledCount == 0) {
-                selected.clear();
-                selectedFace.clear();
-            }
             std::vector<SeenTile> seen = Look();
             if (seen.empty()) {
                 Run(1);
@@ -288,6 +300,13 @@ struct Autoplayer::Impl {
             }
             std::map<std::string, std::vector<SeenTile*>> byFace;
             for (SeenTile& t : seen) byFace[t.face].push_back(&t);
+            ReadSelection(&seen);
+            if (!selectedFace.empty() && stalledViews >= kGiveUpViews) {
+                // The set's last tile stays out of sight (others hide it): match other sets first.
+                givenUp.insert(selectedFace);
+                stalledViews = 0;
+            }
+            if (givenUp.count(selectedFace)) selectedFace.clear();
 
             if (!selectedFace.empty()) {
                 auto it = byFace.find(selectedFace);
@@ -309,7 +328,7 @@ struct Autoplayer::Impl {
                 // No whole set in sight from anywhere tried: collect one across views, starting
                 // with the face that shows most (every face has been asked about by now).
                 for (auto& [face, tiles] : byFace) {
-                    if (tiles.size() < 3) continue;
+                    if (tiles.size() < 3 || givenUp.count(face)) continue;
                     std::vector<SeenTile*> shown = VisibleOf(tiles, 3);
                     if (shown.size() > set.size()) set = shown;
                 }
