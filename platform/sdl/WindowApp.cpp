@@ -40,7 +40,7 @@ const Clock::time_point kProcessStart = Clock::now();
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-// Everything a frame shows besides what the render-state counter sees: the cameras' matrices
+// Everything a frame shows besides what the render-state counter sees: the cameras' settings
 // (a custom view or projection does not go through a transform) and the number of objects.
 uint64_t ViewHash() {
     uint64_t h = 1469598103934665603ull;
@@ -56,6 +56,10 @@ uint64_t ViewHash() {
         engine::Matrix4 v = c->worldToCameraMatrix(), p = c->projectionMatrix();
         mix(&v[0][0], sizeof(float) * 16);
         mix(&p[0][0], sizeof(float) * 16);
+        mix(&c->backgroundColor[0], sizeof(float) * 4);
+        unsigned flags[2] = {c->cullingMask, c->clearColor ? 1u : 0u};
+        mix(flags, sizeof(flags));
+        mix(&c->depth, sizeof(float));
     }
     size_t objects = engine::World::Current().objects().size();
     mix(&objects, sizeof(objects));
@@ -222,6 +226,7 @@ int RunWindow(const WindowOptions& options) {
             break;
         }
         if (drewThisFrame) window.Swap();
+        if (options.afterFrame) options.afterFrame(drewThisFrame);
         if (!firstFrameDone && drewThisFrame) {
             firstFrameDone = true;
             startupMs = Ms(Clock::now() - kProcessStart);

@@ -25,6 +25,8 @@ struct WindowOptions {
     // Called before each frame with the input queue the frame will read; returning false ends
     // the run (a window closes, a screenshot is taken).
     std::function<bool(engine::InputQueue&)> perFrame;
+    // After each frame, with whether it was drawn (frames where nothing visible changed are not).
+    std::function<void(bool drawn)> afterFrame;
     // The game going to the background (false) and coming back (true): advertising listens.
     std::function<void(bool foreground)> onForegroundChanged;
 };
