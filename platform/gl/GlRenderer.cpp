@@ -46,6 +46,23 @@ const std::string kReflectionTex = "_ReflectionTex";
 
 float Det3(const Matrix4& m) { return glm::determinant(glm::mat3(m)); }
 
+float MaxScale(const Matrix4& m) {
+    return std::max({glm::length(Vector3(m[0])), glm::length(Vector3(m[1])), glm::length(Vector3(m[2]))});
+}
+
+// Generous spheres around flat things: anything that may show is kept.
+float SpriteRadius(const engine::SpriteRenderer& sr) {
+    auto s = sr.sprite();
+    if (!s) return 0.0f;
+    float ppu = s->pixelsPerUnit > 0 ? s->pixelsPerUnit : 100.0f;
+    return glm::length(s->size / ppu) * 1.5f;
+}
+
+float TextRadius(const engine::TextMesh& tm) {
+    float chars = static_cast<float>(tm.text().size() + 1);
+    return chars * static_cast<float>(std::max(tm.fontSize, 13)) * tm.characterSize / 10.0f * 1.5f;
+}
+
 uint64_t Fingerprint(const engine::Mesh& mesh) {
     uint64_t h = 1469598103934665603ull;
     auto mix = [&h](const void* data, size_t bytes) {
@@ -225,6 +242,9 @@ int GlRenderer::MeshFor(const std::shared_ptr<engine::Mesh>& mesh) {
                 v[7] = mesh->uvs[i].y;
             }
         }
+        Vector3 lo = mesh->boundsMin(), hi = mesh->boundsMax();
+        g->centre = (lo + hi) * 0.5f;
+        g->radius = glm::length(hi - lo) * 0.5f;
         std::vector<uint32_t> indices;
         for (auto& sub : mesh->submeshes) {
             g->submeshes.emplace_back(static_cast<GLsizei>(indices.size()), static_cast<GLsizei>(sub.size()));
@@ -526,6 +546,7 @@ void GlRenderer::CollectWorld(engine::Camera& camera, const Matrix4& view) {
     blendItems_.clear();
     const unsigned mask = camera.cullingMask;
     const float viewDet = Det3(view);
+    const Frustum frustum = FrustumOf(camera.projectionMatrix() * view);
     for (auto& owned : engine::World::Current().objects()) {
         engine::GameObject* o = owned.get();
         if (!Drawable(o) || !InMask(o, mask)) continue;
@@ -537,6 +558,7 @@ void GlRenderer::CollectWorld(engine::Camera& camera, const Matrix4& view) {
                 int gpu = MeshFor(mr->mesh);
                 const GpuMesh& g = *meshes_[static_cast<size_t>(gpu)];
                 const Matrix4 model = o->transform()->localToWorldMatrix();
+                if (!MeshVisible(g, model, frustum)) continue;
                 const bool clockwise = viewDet * Det3(model) < 0.0f;
                 const Vector3 centre = Vector3(view * model[3]);
                 const auto& materials = mr->sharedMaterials();
@@ -582,16 +604,20 @@ void GlRenderer::CollectWorld(engine::Camera& camera, const Matrix4& view) {
                 }
             } else if (auto* sr = dynamic_cast<engine::SpriteRenderer*>(c)) {
                 if (!sr->sprite()) continue;
+                const Matrix4 model = o->transform()->localToWorldMatrix();
+                if (!frustum.Sees(Vector3(model[3]), SpriteRadius(*sr) * MaxScale(model))) continue;
                 float depth = -(view * Vector4(o->transform()->position(), 1.0f)).z;
                 blendItems_.push_back({QuadKind::Sprite, sr, 0, depth, sr->sortingOrder, 0});
             } else if (auto* tm = dynamic_cast<engine::TextMesh*>(c)) {
                 if (tm->text().empty()) continue;
+                const Matrix4 model = o->transform()->localToWorldMatrix();
+                if (!frustum.Sees(Vector3(model[3]), TextRadius(*tm) * MaxScale(model))) continue;
                 float depth = -(view * Vector4(o->transform()->position(), 1.0f)).z;
                 blendItems_.push_back({QuadKind::Text, tm, 0, depth, tm->sortingOrder, 0});
             } else if (auto* ps = dynamic_cast<engine::ParticleSystem*>(c)) {
                 if (ps->particleCount() == 0) continue;
                 float depth = -(view * Vector4(o->transform()->position(), 1.0f)).z;
-                blendItems_.push_back({QuadKind::Particles, ps, 0, depth, 0, 0});
+                blendItems_.push_back({QuadKind::Particles, ps, 0, depth, ps->sortingOrder, 0});
             }
         }
     }
@@ -890,6 +916,184 @@ void GlRenderer::AddCanvasTree(engine::Transform* node) {
         }
     }
     for (engine::Transform* child : node->children()) AddCanvasTree(child);
+}
+
+GlRenderer::Frustum GlRenderer::FrustumOf(const Matrix4& m) {
+    // The clip-space planes of the view-projection, as rows combined (w +/- x, y, z).
+    Frustum f;
+    Vector4 row[4];
+    for (int r = 0; r < 4; ++r) row[r] = Vector4(m[0][r], m[1][r], m[2][r], m[3][r]);
+    f.planes[0] = row[3] + row[0];
+    f.planes[1] = row[3] - row[0];
+    f.planes[2] = row[3] + row[1];
+    f.planes[3] = row[3] - row[1];
+    f.planes[4] = row[3] + row[2];
+    f.planes[5] = row[3] - row[2];
+    for (auto& p : f.planes) {
+        float len = glm::length(Vector3(p));
+        if (len > 0) p /= len;
+    }
+    return f;
+}
+
+bool GlRenderer::Frustum::Sees(const Vector3& c, float radius) const {
+    for (const auto& p : planes)
+        if (glm::dot(Vector3(p), c) + p.w < -radius) return false;
+    return true;
+}
+
+bool GlRenderer::MeshVisible(const GpuMesh& mesh, const Matrix4& model, const Frustum& frustum) const {
+    Vector3 centre = Vector3(model * Vector4(mesh.centre, 1.0f));
+    return frustum.Sees(centre, mesh.radius * MaxScale(model));
+}
+
+namespace {
+struct Hasher {
+    uint64_t& h;
+    void Bytes(const void* data, size_t n) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < n; ++i) {
+            h ^= p[i];
+            h *= 1099511628211ull;
+        }
+    }
+    template <class T>
+    void Value(const T& v) {
+        Bytes(&v, sizeof(T));
+    }
+    // Poses and colours to a fine grid (1/16384): a camera easing towards its place moves by
+    // ever smaller amounts, long after any pixel has stopped changing.
+    void Floats(const float* f, size_t n) {
+        for (size_t i = 0; i < n; ++i) {
+            int64_t q = std::isfinite(f[i]) ? static_cast<int64_t>(std::llround(static_cast<double>(f[i]) * 16384.0)) : 0;
+            Value(q);
+        }
+    }
+    void Value(const Matrix4& m) { Floats(&m[0][0], 16); }
+    void Value(const Vector4& v) { Floats(&v[0], 4); }
+    void Value(const Vector3& v) { Floats(&v[0], 3); }
+    void Value(const Vector2& v) { Floats(&v[0], 2); }
+    void Value(float v) { Floats(&v, 1); }
+    void Text(const std::string& s) {
+        Value(s.size());
+        Bytes(s.data(), s.size());
+    }
+};
+}  // namespace
+
+uint64_t GlRenderer::Signature() {
+    uint64_t h = 1469598103934665603ull;
+    Hasher mix{h};
+    mix.Value(width_);
+    mix.Value(height_);
+    for (auto& r : requested_)
+        if (engine::Camera* c = r.Get()) SignCamera(*c, h);
+    for (engine::Camera* c : engine::Camera::allCameras())
+        if (c->enabled() && Drawable(c->gameObject())) SignCamera(*c, h);
+    for (auto& owned : engine::World::Current().objects()) {
+        engine::GameObject* o = owned.get();
+        if (!Drawable(o)) continue;
+        auto* canvas = o->GetComponent<engine::ui::Canvas>();
+        if (!canvas || !canvas->enabled()) continue;
+        mix.Value(canvas->sortingOrder);
+        SignCanvasTree(o->transform(), h);
+    }
+    return h;
+}
+
+void GlRenderer::SignCamera(engine::Camera& camera, uint64_t& h) {
+    Hasher mix{h};
+    const Matrix4 view = camera.worldToCameraMatrix(), proj = camera.projectionMatrix();
+    mix.Value(view);
+    mix.Value(proj);
+    mix.Value(camera.backgroundColor);
+    mix.Value(camera.cullingMask);
+    mix.Value(camera.clearColor);
+    mix.Value(camera.depth);
+    mix.Value(camera.targetTexture.get());
+    const Frustum frustum = FrustumOf(proj * view);
+    for (auto& owned : engine::World::Current().objects()) {
+        engine::GameObject* o = owned.get();
+        if (!Drawable(o) || !InMask(o, camera.cullingMask)) continue;
+        for (auto& component : o->components()) {
+            engine::Component* c = component.get();
+            if (!c->enabled()) continue;
+            if (auto* mr = dynamic_cast<engine::MeshRenderer*>(c)) {
+                if (!mr->mesh || mr->mesh->vertices.empty()) continue;
+                const GpuMesh& g = *meshes_[static_cast<size_t>(MeshFor(mr->mesh))];
+                const Matrix4 model = o->transform()->localToWorldMatrix();
+                if (!MeshVisible(g, model, frustum)) continue;
+                mix.Value(g.fingerprint);
+                mix.Value(model);
+                mix.Value(mr->sortingOrder);
+                for (const auto& m : mr->sharedMaterials()) {
+                    mix.Value(m.get());
+                    if (!m) continue;
+                    mix.Text(m->shader);
+                    mix.Value(m->color);
+                    mix.Value(m->mainTexture.get());
+                    mix.Value(m->transparent);
+                    for (auto& [name, value] : m->floats) mix.Value(value);
+                    if (auto rt = m->GetRenderTexture(kReflectionTex)) mix.Value(rt.get());
+                }
+            } else if (auto* sr = dynamic_cast<engine::SpriteRenderer*>(c)) {
+                const Matrix4 model = o->transform()->localToWorldMatrix();
+                if (!sr->sprite() || !frustum.Sees(Vector3(model[3]), SpriteRadius(*sr) * MaxScale(model))) continue;
+                mix.Value(sr->sprite().get());
+                mix.Value(sr->color());
+                mix.Value(model);
+            } else if (auto* tm = dynamic_cast<engine::TextMesh*>(c)) {
+                const Matrix4 model = o->transform()->localToWorldMatrix();
+                if (tm->text().empty() || !frustum.Sees(Vector3(model[3]), TextRadius(*tm) * MaxScale(model))) continue;
+                mix.Text(tm->text());
+                mix.Value(tm->color());
+                mix.Value(tm->fontSize);
+                mix.Value(tm->characterSize);
+                mix.Value(tm->anchor);
+                mix.Value(tm->bold);
+                mix.Value(model);
+            } else if (auto* ps = dynamic_cast<engine::ParticleSystem*>(c)) {
+                mix.Value(ps->particleCount());
+                for (const auto& p : ps->particles()) {
+                    mix.Value(p.position);
+                    mix.Value(ps->SizeOf(p));
+                    mix.Value(ps->ColorOf(p));
+                }
+            }
+        }
+    }
+}
+
+void GlRenderer::SignCanvasTree(engine::Transform* node, uint64_t& h) {
+    Hasher mix{h};
+    engine::GameObject* o = node->gameObject();
+    if (!o->activeSelf() || o->destroyPending()) return;
+    mix.Value(node->localToWorldMatrix());
+    if (auto* rect = o->GetComponent<engine::ui::RectTransform>()) {
+        mix.Value(rect->size);
+        mix.Value(rect->pivot);
+    }
+    for (auto& component : o->components()) {
+        engine::Component* c = component.get();
+        if (!c->enabled()) continue;
+        if (auto* image = dynamic_cast<engine::ui::Image*>(c)) {
+            mix.Value(image->sprite().get());
+            mix.Value(image->color());
+            mix.Value(image->fillAmount);
+        } else if (auto* button = dynamic_cast<engine::ui::Button*>(c)) {
+            mix.Value(button->pressed());
+        } else if (auto* text = dynamic_cast<engine::ui::Text*>(c)) {
+            // The laid-out mesh, so that mesh modifiers that move letters count as well.
+            text->GenerateMesh(textVertices_);
+            mix.Value(textVertices_.size());
+            for (const auto& v : textVertices_) {
+                mix.Value(v.position);
+                mix.Value(v.uv);
+                mix.Value(v.color);
+            }
+        }
+    }
+    for (engine::Transform* child : node->children()) SignCanvasTree(child, h);
 }
 
 bool GlRenderer::ReadPixels(Image& out) {

@@ -65,6 +65,9 @@ public:
     void RequestCameraRender(engine::Camera& camera);
 
     const FrameStats& stats() const { return stats_; }
+    // A digest of everything the next frame would show, from the same walk as drawing but
+    // without it: equal digests, equal pictures. Things outside every camera's view do not count.
+    uint64_t Signature();
     // The default framebuffer's pixels, rows from the top.
     bool ReadPixels(Image& out);
     TextureCache& textures() { return textures_; }
@@ -75,6 +78,8 @@ private:
         std::vector<std::pair<GLsizei, GLsizei>> submeshes;  // first index, index count
         uint64_t fingerprint = 0;
         int users = 0;
+        engine::Vector3 centre{0.0f};  // bounding sphere in mesh space
+        float radius = 0.0f;
     };
     struct MeshRef {
         std::weak_ptr<engine::Mesh> mesh;
@@ -131,6 +136,14 @@ private:
     RenderTarget* TargetFor(const std::shared_ptr<engine::RenderTexture>& texture, bool create);
     void DrawCamera(engine::Camera& camera);
     void CollectWorld(engine::Camera& camera, const engine::Matrix4& view);
+    struct Frustum {
+        engine::Vector4 planes[6];
+        bool Sees(const engine::Vector3& centre, float radius) const;
+    };
+    static Frustum FrustumOf(const engine::Matrix4& viewProj);
+    bool MeshVisible(const GpuMesh& mesh, const engine::Matrix4& model, const Frustum& frustum) const;
+    void SignCamera(engine::Camera& camera, uint64_t& h);
+    void SignCanvasTree(engine::Transform* node, uint64_t& h);
     void DrawMeshRun(size_t first, size_t count, const engine::Matrix4& viewProj);
     void SetInstancePointers(const GpuMesh& mesh, size_t firstInstance);
     void UseMeshProgram(Program program, const engine::Matrix4& viewProj);

@@ -139,7 +139,7 @@ int RunWindow(const WindowOptions& options) {
         engine::AudioOutput::Install(std::make_shared<audio::MixerAudioOutput>());
         restore.audio = true;
     }
-    std::string locale = SdlWindow::PreferredLocale();
+    std::string locale = options.locale.empty() ? SdlWindow::PreferredLocale() : options.locale;
     if (!locale.empty()) engine::Application::SetSystemLanguage(engine::Application::LanguageFromLocale(locale));
 
     engine::World& world = engine::World::Current();
@@ -149,7 +149,7 @@ int RunWindow(const WindowOptions& options) {
 
     bool drawThisFrame = false;
     bool drewThisFrame = false;
-    uint64_t lastCounter = ~0ull, lastView = 0;
+    uint64_t lastCounter = ~0ull, lastView = 0, lastSignature = 0;
     // A picture is drawn once, at the end: the frames before it only run the game.
     const bool drawOnlyWhenAsked = !options.screenshot.empty();
     world.SetRenderHook([&] {
@@ -159,9 +159,19 @@ int RunWindow(const WindowOptions& options) {
         uint64_t counter = engine::RenderState::Counter();
         uint64_t view = ViewHash();
         bool changed = counter != lastCounter || view != lastView;
-        if (!(drawThisFrame || changed || options.drawEveryFrame)) return;
+        bool forced = drawThisFrame || options.drawEveryFrame;
+        if (!forced && !changed) return;
         lastCounter = counter;
         lastView = view;
+        // Something changed, but maybe nothing anyone sees (an object turning out of view, a
+        // pose set and set back): the digest of what would be drawn decides.
+        if (!forced) {
+            uint64_t signature = renderer.Signature();
+            if (signature == lastSignature) return;
+            lastSignature = signature;
+        } else if (!options.bench) {
+            lastSignature = renderer.Signature();
+        }
         renderer.Render();
         drewThisFrame = true;
     });

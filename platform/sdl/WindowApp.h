@@ -20,6 +20,8 @@ struct WindowOptions {
     // The level the bench plays in challenge mode 2 once the play scene exists (the largest);
     // below 0 the built-in tower of 183 tiles is measured instead.
     int benchLevel = -1;
+    // A locale chosen by the player ("zh_TW"); empty: the system's preferred locale decides.
+    std::string locale;
     // Draw every frame, changed or not (for measuring what idle frames save).
     bool drawEveryFrame = false;
     // Called before each frame with the input queue the frame will read; returning false ends

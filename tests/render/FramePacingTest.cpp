@@ -25,6 +25,11 @@ protected:
             auto* r = cube->AddComponent<engine::MeshRenderer>();
             r->mesh = engine::Mesh::Cube();
             r->SetMaterial(std::make_shared<engine::Material>("Grey", "lit"));
+            auto* away = engine::GameObject::Create("Away");
+            away->transform()->SetPosition(Vector3(500, 0, 0));
+            auto* ar = away->AddComponent<engine::MeshRenderer>();
+            ar->mesh = engine::Mesh::Cube();
+            ar->SetMaterial(std::make_shared<engine::Material>("Grey", "lit"));
         });
     }
 };
@@ -45,9 +50,10 @@ TEST_F(FramePacingTest, OnlyFramesWithAVisibleChangeAreDrawn) {
             case 11: cam->fieldOfView = 40.0f; break;                          // a camera setting
             case 14: cam->backgroundColor = engine::Vector4(1, 0, 0, 1); break;
             case 17: q.PointerMove(engine::Vector2(10, 10)); break;            // input alone shows nothing
+            case 18: engine::GameObject::Find("Away")->transform()->Rotate(Vector3(0, 30, 0)); break;  // unseen
             default: break;
         }
-        return ++frame < 20;
+        return ++frame < 21;
     };
     int index = 0;
     o.afterFrame = [&](bool wasDrawn) {
@@ -63,7 +69,7 @@ TEST_F(FramePacingTest, OnlyFramesWithAVisibleChangeAreDrawn) {
     drawn.clear();
     o.drawEveryFrame = true;
     ASSERT_EQ(platform::sdl::RunWindow(o), 0);
-    EXPECT_EQ(drawn.size(), 19u);
+    EXPECT_EQ(drawn.size(), 20u);
 }
 
 }  // namespace
