@@ -91,6 +91,10 @@ void InputQueue::PrimaryRelease() {
 void InputQueue::PointerDown(Vector2 p, int button) {
     if (button < 0 || button > 2) return;
     if (button == 0) {
+        if (mouseIsFinger_) {
+            TouchDown(kMouseFingerId, p);
+            return;
+        }
         PrimaryPress(p);
         return;
     }
@@ -99,12 +103,20 @@ void InputQueue::PointerDown(Vector2 p, int button) {
     held_[button] = true;
 }
 
-void InputQueue::PointerMove(Vector2 p) { pointer_ = p; }
+void InputQueue::PointerMove(Vector2 p) {
+    if (mouseIsFinger_) TouchMove(kMouseFingerId, p);
+    pointer_ = p;
+}
 
 void InputQueue::PointerUp(Vector2 p, int button) {
     if (button < 0 || button > 2) return;
     pointer_ = p;
     if (button == 0) {
+        if (mouseIsFinger_) {
+            TouchMove(kMouseFingerId, p);
+            TouchUp(kMouseFingerId);
+            return;
+        }
         PrimaryRelease();
         return;
     }
@@ -119,7 +131,7 @@ void InputQueue::TouchDown(int id, Vector2 p) {
         return;
     }
     fingers_.push_back({id, p, p, TouchPhase::Began});
-    if (primaryFinger_ < 0) {
+    if (primaryFinger_ == kNoFinger) {
         primaryFinger_ = id;
         PrimaryPress(p);
     }
@@ -135,7 +147,7 @@ void InputQueue::TouchUp(int id) {
     for (auto& f : fingers_)
         if (f.id == id && !f.ended) f.ended = true;
     if (id == primaryFinger_) {
-        primaryFinger_ = -1;
+        primaryFinger_ = kNoFinger;
         PrimaryRelease();
     }
 }

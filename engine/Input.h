@@ -75,9 +75,13 @@ private:
 // Collects raw events between frames and turns them into one snapshot per frame. The window and
 // the automation driver both feed it, so what the driver does reaches the game exactly as a
 // player's input would. A touch's first finger also drives the primary button and the pointer,
-// as picking expects; mouse presses do not become touches.
+// as picking expects. Mouse presses become touches only when asked: a desktop window does, so
+// that a mouse drag turns the view as a finger does (the game turns the view from touches).
 class InputQueue {
 public:
+    static constexpr int kMouseFingerId = -1;
+    void SetMouseIsFinger(bool on) { mouseIsFinger_ = on; }
+
     void PointerDown(Vector2 position, int button = 0);
     void PointerMove(Vector2 position);
     void PointerUp(Vector2 position, int button = 0);
@@ -112,7 +116,9 @@ private:
     Vector2 lastFramePointer_{0.0f};
     float wheel_ = 0.0f;
     std::set<KeyCode> keysDown_, keysHeld_, keysUp_;
-    int primaryFinger_ = -1;
+    static constexpr int kNoFinger = -1000000;
+    int primaryFinger_ = kNoFinger;
+    bool mouseIsFinger_ = false;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/Behaviour.h"
@@ -47,6 +48,10 @@ public:
     int maxParticles = 500;
     std::shared_ptr<Texture> texture;  // none: a soft round dot
     bool additive = true;
+    // Among blended things, lower orders draw first (behind). The layer name is kept for scenes
+    // that group effects by it.
+    std::string sortingLayerName = "Default";
+    int sortingOrder = 0;
 
     void Play();
     void Stop(bool clear = false);
