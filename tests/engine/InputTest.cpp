@@ -50,7 +50,9 @@ TEST(InputQueue, AMouseIsAFingerOnlyWhenAsked) {
         q.PointerMove(Vector2(30, 10));
         InputSnapshot move = q.TakeFrame();
         EXPECT_EQ(move.pointerDelta, Vector2(20, 0));
-        if (asFinger) EXPECT_EQ(move.touches.at(0).deltaPosition, Vector2(20, 0));
+        if (asFinger) {
+            EXPECT_EQ(move.touches.at(0).deltaPosition, Vector2(20, 0));
+        }
         q.PointerUp(Vector2(30, 10));
         InputSnapshot up = q.TakeFrame();
         EXPECT_TRUE(up.buttonUp[0]);
