@@ -27,7 +27,10 @@ public:
 
     void SetTexture(const std::string& property, std::shared_ptr<RenderTexture> texture);
     std::shared_ptr<RenderTexture> GetRenderTexture(const std::string& property) const;
-    bool HasProperty(const std::string& property) const { return renderTextures_.count(property) != 0; }
+    // A property that was set, or one the shader itself samples (the mirror's reflection).
+    bool HasProperty(const std::string& property) const {
+        return renderTextures_.count(property) != 0 || (shader == "mirror" && property == "_ReflectionTex");
+    }
     void SetColor(const Vector4& c);
     void SetFloat(const std::string& property, float value);
 

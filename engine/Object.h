@@ -11,15 +11,20 @@ struct LifeToken {
 // Base of game objects and components: anything a Ref can point at.
 class Object {
 public:
-    Object() : life_(std::make_shared<LifeToken>()) {}
+    Object() : life_(std::make_shared<LifeToken>()), instanceId_(++lastInstanceId_) {}
     virtual ~Object() { life_->alive = false; }
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
     const std::shared_ptr<LifeToken>& Life() const { return life_; }
+    // Unique for the whole run, never reused: names objects made for another (a mirror's
+    // camera "for" a camera) and keys tables that must not confuse a new object with a gone one.
+    int GetInstanceID() const { return instanceId_; }
 
 private:
     std::shared_ptr<LifeToken> life_;
+    int instanceId_;
+    static inline int lastInstanceId_ = 0;
 };
 
 // A reference that reads as null once its object has been destroyed, as game code expects of

@@ -10,6 +10,7 @@ void RegisterGame() {
     RegisterStartupResources();
     RegisterMenuResources();
     RegisterPlayResources();
+    RegisterEffectsResources();
 }
 
 }  // namespace resources

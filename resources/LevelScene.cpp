@@ -4,9 +4,13 @@
 #include <memory>
 #include <string>
 
+#include "effects/MirrorReflection.h"
 #include "engine/Camera.h"
 #include "engine/Collider.h"
 #include "engine/GameObject.h"
+#include "engine/Material.h"
+#include "engine/Mesh.h"
+#include "engine/Renderer.h"
 #include "engine/Resources.h"
 #include "engine/Screen.h"
 #include "engine/Sprite.h"
@@ -57,6 +61,21 @@ void AddButton(GameObject* canvas, GameObject* target, const std::string& name, 
 
 void BuildLevelScene() {
     Node(nullptr, "MjMastObj", Vector3(0.0f));
+
+    // A glossy floor under the preview that mirrors the turning shape. The lowest tile centre of
+    // the Easy levels is at y = -1, so the floor's top stays clear of every tile. It takes no taps
+    // (no collider) and, on the mirror layer, is never drawn into its own reflection.
+    // Thin, so the mirror plane (through its centre) and the visible top face agree.
+    GameObject* floor = Node(nullptr, "MirrorFloor", Vector3(0.0f, -2.6f, 0.0f));
+    floor->transform()->SetLocalScale(Vector3(600.0f, 0.02f, 600.0f));
+    floor->SetLayer(4);
+    auto* floorRenderer = floor->AddComponent<engine::MeshRenderer>();
+    floorRenderer->mesh = engine::Mesh::Cube();
+    auto glass = std::make_shared<engine::Material>("Level/MirrorFloor", "mirror");
+    // Darker than the background: a dark glossy floor with a softened reflection.
+    glass->color = Vector4(0.6f, 0.7f, 0.72f, 1.0f);
+    floorRenderer->SetMaterial(glass);
+    floor->AddComponent<MirrorReflection>()->m_TextureSize = 1024;
 
     // Taps on the shape's middle start the level even between tiles; the tiles' own colliders
     // take the rest. A sphere looks the same from every side of the orbit, and as a trigger the

@@ -12,6 +12,8 @@
 #include <string>
 
 #include "board/MakeCube.h"
+#include "effects/GuiMoveUpScript.h"
+#include "effects/TextSpacing.h"
 #include "engine/AudioClip.h"
 #include "engine/Audio.h"
 #include "engine/Camera.h"
@@ -31,7 +33,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "play/BonusFloat.h"
 #include "play/FreeLookCam.h"
 #include "play/PlayScript.h"
 #include "play/ProtectCameraFromWallClip.h"
@@ -159,8 +160,13 @@ void BuildPlayPanel(GameObject* controller) {
     const char* values[4] = {"LevelText", "TilesText", "ScoreText", "BestText"};
     for (int i = 0; i < 4; ++i) {
         const float x = -405.0f + 270.0f * static_cast<float>(i);
-        Label(panel, std::string(labels[i]) + "Label", Vector2(x, top - 55.0f), Vector2(250.0f, 50.0f), 36,
-              labels[i], kGold);
+        // Spaced letters for the column titles. The spacing widens a title to the right of its
+        // first letter, so its box starts half the added width further left to stay centred.
+        const float spacing = 5.0f;
+        const float added = spacing * static_cast<float>(std::string(labels[i]).size() - 1);
+        engine::ui::Text* title = Label(panel, std::string(labels[i]) + "Label", Vector2(x - added * 0.5f, top - 55.0f),
+                                        Vector2(250.0f, 50.0f), 36, labels[i], kGold);
+        title->gameObject()->AddComponent<TextSpacing>()->_textSpacing = spacing;
         Label(panel, values[i], Vector2(x, top - 125.0f), Vector2(250.0f, 80.0f), 60, "", kIvory, true);
     }
 
@@ -281,11 +287,21 @@ void RegisterBonusPrefabs() {
         engine::Resources::RegisterPrefab(name, [name, v] {
             GameObject* o = GameObject::Create("BonusAdd" + std::to_string(v));
             o->AddComponent<engine::ui::RectTransform>()->size = Vector2(512.0f, 256.0f);
-            auto* image = o->AddComponent<engine::ui::Image>();
+            // The picture is a child that rises, fades and removes itself; the graphic's root
+            // stays where the controller put it until the controller's own delayed destroy.
+            GameObject* picture = GameObject::Create("Picture");
+            picture->transform()->SetParent(o->transform(), false);
+            picture->AddComponent<engine::ui::RectTransform>()->size = Vector2(512.0f, 256.0f);
+            auto* image = picture->AddComponent<engine::ui::Image>();
             auto texture = std::make_shared<engine::Texture>(name, engine::Resources::AssetFile(name + ".png"));
             image->SetSprite(std::make_shared<engine::Sprite>(name, texture, Vector2(512.0f, 256.0f)));
             image->raycastTarget = false;
-            o->AddComponent<BonusFloat>();
+            // Held for a moment, then a short rise (screen pixels) that stays below the counters.
+            auto* rise = picture->AddComponent<GuiMoveUpScript>();
+            rise->Speed = 80.0f;
+            rise->DelayTime = 0.4f;
+            rise->MoveTime = 1.4f;
+            rise->StartFlag = 1;
             return o;
         });
     }
