@@ -163,7 +163,7 @@ std::shared_ptr<AtlasFont> AtlasFont::LoadDefault(std::string* source) {
     }
     const std::string dir = "/usr/share/fonts/truetype/dejavu/";
     if (auto font = FromTrueType(dir + "DejaVuSans.ttf", dir + "DejaVuSans-Bold.ttf", 48.0f, nullptr)) {
-        if (source) *source = dir + "DejaVuSans.ttf (" + error + ")";
+        if (source) *source = dir + "DejaVuSans.ttf, for want of the glyph atlas (" + error + ")";
         return font;
     }
     if (source) *source = error;

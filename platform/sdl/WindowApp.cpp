@@ -132,6 +132,7 @@ int RunWindow(const WindowOptions& options) {
     if (auto font = gl::AtlasFont::LoadDefault(&fontSource)) {
         engine::ui::Font::Install(font);
         renderer.SetFont(font);
+        if (fontSource != engine::Resources::AssetFile("Fonts/ui.json")) engine::Log::Info("Interface font: " + fontSource);
     } else {
         engine::Log::Info("No interface font: " + fontSource);
     }
