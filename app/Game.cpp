@@ -9,6 +9,7 @@
 #include "app/Autoplay.h"
 #include "app/Driver.h"
 #include "board/LevelCheck.h"
+#include "board/LevelFormat.h"
 #include "engine/Application.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -43,6 +44,19 @@ engine::SystemLanguage LanguageFromEnvironment(const std::string& flag) {
         if (v && *v) return engine::Application::LanguageFromLocale(v);
     }
     return engine::SystemLanguage::English;
+}
+
+// The index of the level with the most tiles in a mode's table: what the bench plays.
+int LargestLevel(int mode) {
+    int best = 0, bestTiles = -1;
+    for (int i = 0; i < LevelTableForMode(mode).Count; ++i) {
+        int tiles = CopyLevelBuffer0(mode, i);
+        if (tiles > bestTiles) {
+            best = i;
+            bestTiles = tiles;
+        }
+    }
+    return best;
 }
 
 // Reads a script and checks every line before anything runs; empty steps and a message on failure.
@@ -89,6 +103,8 @@ int RunWindowed(const Options& o, std::ostream& out, std::ostream& err) {
     w.screenshot = o.screenshot;
     if (o.frames) w.frames = *o.frames;
     w.bench = o.bench;
+    w.benchLevel = LargestLevel(2);
+    w.locale = o.lang;
     w.onForegroundChanged = [](bool foreground) { platform::ads::NotifyAppState(foreground); };
     std::vector<ScriptStep> steps;
     std::unique_ptr<ScriptRunner> runner;

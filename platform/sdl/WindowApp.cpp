@@ -180,6 +180,8 @@ int RunWindow(const WindowOptions& options) {
     world.LoadSceneNow(scene);
 
     engine::InputQueue queue;
+    // The game turns the view from touches only; a desktop mouse drags as one finger would.
+    queue.SetMouseIsFinger(true);
     const bool fixedStep = offscreen;
     const float fixedDt = 1.0f / 60.0f;
     const int frames = std::max(1, options.frames);
