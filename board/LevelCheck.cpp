@@ -25,6 +25,7 @@ constexpr int kStoredXZMax = 11127;  // +11.27
 constexpr int kStoredYMin = 872;     // -1.28
 constexpr int kStoredYMax = 3200;    // 22.00
 constexpr int kRotationMax = 3599;
+constexpr std::size_t kClosePairsShown = 20;
 
 constexpr float kMinCentreDistance = 1.5f;
 // Neighbours sit about 2.0 to 2.6 apart; the slack covers the two-decimal fixed point.
@@ -45,9 +46,19 @@ bool AllDigits(std::string_view s) {
   return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// A byte as it can be shown on a terminal: printable ASCII as itself, anything else as
+// \xHH, so that a damaged file cannot send control sequences to the author's terminal.
+std::string Shown(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  if (u >= 32 && u < 127) return std::string(1, c);
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "\\x%02X", static_cast<unsigned>(u));
+  return buf;
+}
+
 std::string Quoted(std::string_view s) {
   std::string out = "\"";
-  out.append(s.substr(0, 40));
+  for (char c : s.substr(0, 40)) out += Shown(c);
   if (s.size() > 40) out += "...";
   out += "\"";
   return out;
@@ -301,8 +312,7 @@ LevelReport CheckLevel(std::string_view level, const LevelCheckOptions& options)
     const bool allowed = (c >= '0' && c <= '9') || c == ',' || c == '*' || (c == 'z' && i + 1 == level.size());
     if (allowed) continue;
     if (badChars++ == 0) {
-      std::string shown = (c >= 32 && c < 127) ? std::string(1, c) : "\\x" + std::to_string(static_cast<unsigned char>(c));
-      problem("unexpected character '" + shown + "' at offset " + std::to_string(i) +
+      problem("unexpected character '" + Shown(c) + "' at offset " + std::to_string(i) +
               " (only digits, \",\", \"*\" and a final \"z\" belong in a level string)");
     }
   }
@@ -369,18 +379,24 @@ LevelReport CheckLevel(std::string_view level, const LevelCheckOptions& options)
               tiles.end());
   if (tiles.size() >= 2) {
     std::size_t inBand = 0;
+    std::size_t closePairs = 0;
     for (std::size_t i = 0; i < tiles.size(); ++i) {
       float nearest = 1e30f;
       for (std::size_t j = 0; j < tiles.size(); ++j) {
         if (i == j) continue;
         const float d = glm::length(tiles[j].Centre - tiles[i].Centre);
         nearest = std::min(nearest, d);
-        if (j > i && d < kMinCentreDistance) {
+        // Tiles stacked on one spot give a pair for every two of them: the first few say
+        // where to look, a count says how many more.
+        if (j > i && d < kMinCentreDistance && closePairs++ < kClosePairsShown) {
           problem("records " + std::to_string(tiles[i].Record) + " and " + std::to_string(tiles[j].Record) +
                   ": centres " + Fixed2(d) + " apart, closer than 1.50");
         }
       }
       if (nearest >= kNeighbourLow && nearest <= kNeighbourHigh) ++inBand;
+    }
+    if (closePairs > kClosePairsShown) {
+      problem("and " + std::to_string(closePairs - kClosePairsShown) + " more pairs of records closer than 1.50");
     }
     const float share = static_cast<float>(inBand) / static_cast<float>(tiles.size());
     if (share < kNeighbourShareMin) {
@@ -388,7 +404,14 @@ LevelReport CheckLevel(std::string_view level, const LevelCheckOptions& options)
               "% of the tiles have their nearest neighbour 2.0 to 2.6 away (at least 75% expected)");
     }
   }
-  if (options.CheckReachability) report.HiddenRecords = FindHiddenTiles(tiles);
+  // The search tests every ray against every tile, so its time grows with the square of the
+  // tile count: past the largest level it runs for many minutes on a file already rejected
+  // for its size.
+  if (options.CheckReachability && n > kMaxTiles) {
+    report.ReachabilitySkipped = true;
+  } else if (options.CheckReachability) {
+    report.HiddenRecords = FindHiddenTiles(tiles);
+  }
   return report;
 }
 
@@ -466,6 +489,9 @@ int RunCheckLevelCommand(const std::string& path, std::ostream& out, std::ostrea
   for (const std::string& p : report.Problems) out << "  " << p << "\n";
   for (int r : report.HiddenRecords) {
     out << "  record " << r << ": no picking ray from a reachable camera position hits this tile first\n";
+  }
+  if (report.ReachabilitySkipped) {
+    out << "  reachability not checked: more than " << kMaxTiles << " tiles\n";
   }
   if (report.Ok()) {
     out << path << ": OK\n";

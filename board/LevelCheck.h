@@ -36,6 +36,7 @@ struct LevelReport {
   int TileCount = 0;                  // pieces after splitting at "*", minus one
   std::vector<std::string> Problems;  // one readable line per broken rule
   std::vector<int> HiddenRecords;     // records no reachable picking ray hits first
+  bool ReachabilitySkipped = false;   // more tiles than any level may hold: not searched
   bool Ok() const { return Problems.empty() && HiddenRecords.empty(); }
 };
 

@@ -135,6 +135,29 @@ TEST(CheckLevel, EveryOpenTileOfAWallIsReachable) {
   EXPECT_TRUE(FindHiddenTiles(LevelTileBoxes(Level(wall))).empty());
 }
 
+// A damaged or runaway file: the report stays short, skips the search that only a level of
+// legal size can afford, and shows stray bytes as codes instead of passing them to a terminal.
+TEST(CheckLevel, ADamagedFileGetsAShortReport) {
+  const std::vector<Tile> stacked(201, Tile{0.0, 8.0, 0.0});
+  std::string level = Level(stacked);
+  level.replace(9, 1, "\x1b[2J");  // into the x field of record 1
+  const LevelReport report = CheckLevel(level);
+  EXPECT_EQ(report.TileCount, 201);
+  EXPECT_TRUE(report.ReachabilitySkipped);
+  EXPECT_TRUE(report.HiddenRecords.empty());
+  EXPECT_FALSE(report.Ok());
+  EXPECT_TRUE(Mentions(report, "unexpected character '\\x1B' at offset 9")) << Joined(report);
+  EXPECT_TRUE(Mentions(report, "record 1: x field \"\\x1B[2J0000\" is not 5 digits")) << Joined(report);
+  // 200 decodable tiles on one spot: 19900 pairs, 20 of them named.
+  EXPECT_TRUE(Mentions(report, "and 19880 more pairs of records closer than 1.50")) << Joined(report);
+  EXPECT_LT(report.Problems.size(), 40u) << Joined(report);
+  for (const std::string& p : report.Problems) EXPECT_EQ(p.find('\x1b'), std::string::npos) << p;
+
+  // At the largest legal size the search still runs.
+  const std::vector<Tile> largest(183, Tile{0.0, 8.0, 0.0});
+  EXPECT_FALSE(CheckLevel(Level(largest)).ReachabilitySkipped);
+}
+
 TEST(FindOverlappingTiles, SeparatesTouchingFromInterpenetrating) {
   // Square neighbours 2.0 apart leave a gap. A cube turned 45 degrees reaches 1.27 out:
   // it clears a neighbour 2.2 away and cuts into one 2.1 away.
