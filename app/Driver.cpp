@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <ostream>
 #include <sstream>
@@ -55,12 +56,16 @@ const std::map<std::string, StepRule>& Rules() {
     return rules;
 }
 
+// The steps hand every number on as a float: a value past a float's range has no meaning there.
 bool IsNumber(const std::string& s, double& v) {
     if (s.empty()) return false;
     char* end = nullptr;
     v = std::strtod(s.c_str(), &end);
-    return *end == '\0' && std::isfinite(v);
+    return *end == '\0' && std::isfinite(v) && std::fabs(v) <= std::numeric_limits<float>::max();
 }
+
+// The most frames one step may run: what the eight digits of 'frames N' can say.
+constexpr double kMaxStepFrames = 99999999;
 
 bool IsCount(const std::string& s, long& v) {
     if (s.empty() || s.find_first_not_of("0123456789") != std::string::npos || s.size() > 8) return false;
@@ -182,7 +187,9 @@ const ExtraStep* FindDriverStep(const std::string& name) {
 
 ScriptParse ParseScript(const std::string& text, const std::string& fileName) {
     ScriptParse result;
-    std::istringstream in(text);
+    // Editors on some systems start a UTF-8 file with an invisible byte-order mark.
+    const bool bom = text.compare(0, 3, "\xEF\xBB\xBF") == 0;
+    std::istringstream in(bom ? text.substr(3) : text);
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {
@@ -275,7 +282,13 @@ bool ScriptRunner::RunStep(const ScriptStep& s, std::string& error) {
     } else if (n == "frames") {
         RunFrames(std::atoi(s.args[0].c_str()));
     } else if (n == "seconds") {
-        RunFrames(static_cast<int>(std::ceil(num(s.args[0]) / dt_ - 1e-4)));
+        const double frames = std::ceil(num(s.args[0]) / dt_ - 1e-4);
+        if (frames > kMaxStepFrames) {
+            error = s.args[0] + " seconds at a frame time of " + std::to_string(dt_) + " s are more than " +
+                    std::to_string(static_cast<long>(kMaxStepFrames)) + " frames";
+            return false;
+        }
+        RunFrames(static_cast<int>(frames));
     } else if (n == "tap") {
         Tap(point(0));
     } else if (n == "tap-object") {

@@ -125,6 +125,8 @@ TEST_F(DriverTest, BadLinesAreRejectedBeforeAnythingRuns) {
         {"scene Nowhere\n", "t.script:1: unknown scene 'Nowhere'"},
         {"key Hyper\n", "t.script:1: unknown key 'Hyper'"},
         {"touch-down a 1 2\n", "t.script:1: expected 'touch-down ID X Y' with a finger number and coordinates"},
+        {"tap 1e39 5\n", "t.script:1: expected 'tap X Y' with numbers"},
+        {"seconds 1e300\n", "t.script:1: expected seconds, got '1e300'"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Run(std::string("scene DriverTest\n") + c.script), 2) << c.script;
@@ -136,6 +138,15 @@ TEST_F(DriverTest, BadLinesAreRejectedBeforeAnythingRuns) {
         EXPECT_EQ(err.str().rfind(want, 0), 0u) << err.str();
     }
     EXPECT_EQ(TapTarget::Taps, 0);
+}
+
+TEST_F(DriverTest, ScriptEdgesOfTheFileAndOfTime) {
+    // A byte-order mark before the first step is not part of its name.
+    EXPECT_EQ(Run("\xEF\xBB\xBFscene DriverTest\nframes 1\n"), 0) << err.str();
+    // More frames than one step may run stops with the line, instead of running none.
+    EXPECT_EQ(Run("scene DriverTest\nseconds 2000000\n"), 1);
+    EXPECT_EQ(err.str().rfind("t.script:2: 2000000 seconds at a frame time of", 0), 0u) << err.str();
+    EXPECT_NE(err.str().find("more than 99999999 frames"), std::string::npos) << err.str();
 }
 
 TEST_F(DriverTest, SetRejectsValuesThatAreNotTheField) {
