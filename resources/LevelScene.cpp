@@ -7,12 +7,12 @@
 #include "effects/MirrorReflection.h"
 #include "engine/Camera.h"
 #include "engine/Collider.h"
+#include "engine/FieldOfViewFit.h"
 #include "engine/GameObject.h"
 #include "engine/Material.h"
 #include "engine/Mesh.h"
 #include "engine/Renderer.h"
 #include "engine/Resources.h"
-#include "engine/Screen.h"
 #include "engine/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -23,6 +23,7 @@
 #include "menu/QuickShowProc.h"
 #include "play/FreeLookCam.h"
 #include "play/ProtectCameraFromWallClip.h"
+#include "resources/SceneLayout.h"
 
 using engine::GameObject;
 using engine::Vector2;
@@ -50,11 +51,12 @@ GameObject* Element(GameObject* canvas, const std::string& name, Vector2 at, Vec
     return o;
 }
 
-void AddButton(GameObject* canvas, GameObject* target, const std::string& name, const std::string& operation,
-            const std::string& sprite, Vector2 at) {
-    GameObject* o = Element(canvas, name, at, Vector2(180.0f, 180.0f));
+GameObject* AddButton(GameObject* canvas, GameObject* target, const std::string& name, const std::string& operation,
+                      const std::string& sprite) {
+    GameObject* o = Element(canvas, name, Vector2(0.0f), Vector2(180.0f, 180.0f));
     o->AddComponent<engine::ui::Image>()->SetSprite(engine::Resources::Load<engine::Sprite>(sprite));
     o->AddComponent<engine::ui::Button>()->Bind(target, operation);
+    return o;
 }
 
 }  // namespace
@@ -98,7 +100,13 @@ void BuildLevelScene() {
     GameObject* slot = Node(pivot, "L1 Camera", Vector3(0.0f, 0.0f, -10.0f));
     slot->SetTag("MainCamera");
     auto* camera = slot->AddComponent<engine::Camera>();
-    camera->fieldOfView = 55.0f;
+    // Seen from 40 units, the widest Easy shapes reach 14 units out from the orbit axis: the view
+    // keeps 40 degrees across on every phone (66 high on a 9:16 one) and at least 55 vertically
+    // in a landscape window.
+    camera->fieldOfView = 66.0f;
+    auto* fit = slot->AddComponent<engine::FieldOfViewFit>();
+    fit->minVerticalAngle = 55.0f;
+    fit->minHorizontalAngle = 40.0f;
     camera->nearClipPlane = 1.0f;
     camera->farClipPlane = 300.0f;
     camera->backgroundColor = Vector4(0.07f, 0.24f, 0.26f, 1.0f);
@@ -110,27 +118,34 @@ void BuildLevelScene() {
 
     GameObject* panel = Node(nullptr, "UiPanel", Vector3(0.0f));
     GameObject* canvas = Node(panel, "Canvas", Vector3(0.0f));
-    canvas->AddComponent<engine::ui::Canvas>();
-    // Rows are placed from the screen's height in reference pixels, so they sit at the edges of
-    // any phone shape.
-    const float halfHeight = 540.0f * static_cast<float>(engine::Screen::height()) / static_cast<float>(engine::Screen::width());
-    const float top = halfHeight - 130.0f;
-    const float bottom = -halfHeight + 170.0f;
+    auto* fitted = canvas->AddComponent<engine::ui::Canvas>();
+    // A landscape window shrinks the interface until the top and bottom rows fit its height.
+    fitted->scaleMode = engine::ui::Canvas::ScaleMode::FitScreen;
+    fitted->referenceHeight = 1500.0f;
+    // The record line and the home button along the top edge, the paging row along the bottom.
+    using namespace layout;
+    const float top = -120.0f;
+    const float bottom = 170.0f;
 
-    GameObject* back = Element(canvas, "MessagePanel", Vector2(80.0f, top - 10.0f), Vector2(820.0f, 190.0f));
+    GameObject* back = Element(canvas, "MessagePanel", Vector2(0.0f), Vector2(820.0f, 190.0f));
     back->AddComponent<engine::ui::Image>()->SetSprite(engine::Resources::Load<engine::Sprite>("Level/panel_message"));
-    GameObject* message = Element(canvas, "TextMessage", Vector2(80.0f, top - 10.0f), Vector2(800.0f, 170.0f));
+    Anchor(back, kTop, Vector2(90.0f, top));
+    GameObject* message = Element(canvas, "TextMessage", Vector2(0.0f), Vector2(800.0f, 170.0f));
     auto* text = message->AddComponent<engine::ui::Text>();
     text->SetFontSize(56);
     text->alignment = engine::ui::TextAnchor::MiddleCenter;
     text->SetColor(Vector4(0.98f, 0.95f, 0.86f, 1.0f));
+    Anchor(message, kTop, Vector2(90.0f, top));
 
-    AddButton(canvas, controller, "Pb_Home", "OnButtonHome", "UI/pb_home", Vector2(-440.0f, top - 10.0f));
-    AddButton(canvas, controller, "Pb_FastLeft", "OnButtonFastLeft", "UI/pb_fast_left", Vector2(-420.0f, bottom));
-    AddButton(canvas, controller, "Pb_Left", "OnButtonLeft", "UI/pb_left", Vector2(-210.0f, bottom));
-    AddButton(canvas, controller, "Pb_Random", "OnButtoReshuffle", "Level/pb_random", Vector2(0.0f, bottom));
-    AddButton(canvas, controller, "Pb_Right", "OnButtonRight", "UI/pb_right", Vector2(210.0f, bottom));
-    AddButton(canvas, controller, "Pb_FastRight", "OnButtonFastRight", "UI/pb_fast_right", Vector2(420.0f, bottom));
+    Anchor(AddButton(canvas, controller, "Pb_Home", "OnButtonHome", "UI/pb_home"), kTop, Vector2(-430.0f, top));
+    Anchor(AddButton(canvas, controller, "Pb_FastLeft", "OnButtonFastLeft", "UI/pb_fast_left"), kBottom,
+           Vector2(-420.0f, bottom));
+    Anchor(AddButton(canvas, controller, "Pb_Left", "OnButtonLeft", "UI/pb_left"), kBottom, Vector2(-210.0f, bottom));
+    Anchor(AddButton(canvas, controller, "Pb_Random", "OnButtoReshuffle", "Level/pb_random"), kBottom,
+           Vector2(0.0f, bottom));
+    Anchor(AddButton(canvas, controller, "Pb_Right", "OnButtonRight", "UI/pb_right"), kBottom, Vector2(210.0f, bottom));
+    Anchor(AddButton(canvas, controller, "Pb_FastRight", "OnButtonFastRight", "UI/pb_fast_right"), kBottom,
+           Vector2(420.0f, bottom));
 }
 
 }  // namespace resources

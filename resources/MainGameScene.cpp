@@ -2,12 +2,12 @@
 //
 // The level tables are built around an orbit centre 8 units above the origin, so the rig's pivot
 // stands there. The camera is placed 10 units behind the pivot: closer than any zoom distance, so
-// the zoom distance alone decides where it sits. At a 30 degree vertical field of view a level is
-// seen whole on a portrait phone from 83 units.
+// the zoom distance alone decides where it sits. A level is seen whole from 83 units on a portrait
+// phone of any length (the field of view keeps the width) and in a landscape window.
 //
-// Interface objects are laid out in reference pixels of a 1080-wide portrait screen, from the
-// screen centre (the canvas scales them to the real width): the counters along the top, the hint
-// and reshuffle buttons along the bottom, the final panels in the middle.
+// Interface objects are laid out in reference pixels of a 1080-wide portrait screen and held to
+// the screen's edges: the counters along the top, the hint and reshuffle buttons along the
+// bottom, the final panels in the middle.
 #include <cmath>
 #include <string>
 
@@ -17,6 +17,7 @@
 #include "engine/AudioClip.h"
 #include "engine/Audio.h"
 #include "engine/Camera.h"
+#include "engine/FieldOfViewFit.h"
 #include "engine/GameObject.h"
 #include "engine/Material.h"
 #include "engine/Mesh.h"
@@ -38,6 +39,7 @@
 #include "play/ProtectCameraFromWallClip.h"
 #include "play/UI_Script.h"
 #include "resources/GameRegistry.h"
+#include "resources/SceneLayout.h"
 
 using engine::GameObject;
 using engine::Vector2;
@@ -51,7 +53,16 @@ namespace {
 constexpr float kReferenceWidth = 1080.0f;
 constexpr Vector3 kPivot{0.0f, 8.0f, 0.0f};
 constexpr float kCameraOffset = 10.0f;
-constexpr float kFieldOfView = 30.0f;
+// The widest shapes reach 14 units out from the orbit axis: portrait phones of any length see
+// 19.5 degrees across (29 units from the starting 83, so none is cut at the sides; 34 degrees
+// high on a 9:16 phone), and wider screens at least 27 degrees vertically, which fits the
+// tallest shapes between a landscape window's top bar and its bottom edge.
+constexpr float kPhoneFieldOfView = 34.0f;
+constexpr float kAcrossFieldOfView = 19.5f;
+constexpr float kLandscapeFieldOfView = 27.0f;
+// The interface's height in reference units that must fit a short screen: top bar, buttons and
+// the final card.
+constexpr float kReferenceHeight = 1400.0f;
 
 const Vector4 kIvory{0.99f, 0.96f, 0.88f, 1.0f};
 const Vector4 kGold{1.0f, 0.84f, 0.4f, 1.0f};
@@ -140,22 +151,24 @@ GameObject* CanvasRoot(const std::string& rootName, int sortingOrder) {
     GameObject* canvasObject = Child(root, "Canvas");
     auto* canvas = canvasObject->AddComponent<engine::ui::Canvas>();
     canvas->referenceWidth = kReferenceWidth;
+    // Portrait phones scale by width; a landscape window shrinks the interface until the top
+    // bar, the buttons and the final card fit its height.
+    canvas->scaleMode = engine::ui::Canvas::ScaleMode::FitScreen;
+    canvas->referenceHeight = kReferenceHeight;
     canvas->sortingOrder = sortingOrder;
     return canvasObject;
 }
 
-// Half the screen height in reference pixels: where the top edge lies from the centre.
-float HalfHeight() {
-    return kReferenceWidth * static_cast<float>(engine::Screen::height()) /
-           static_cast<float>(engine::Screen::width()) * 0.5f;
-}
-
 void BuildPlayPanel(GameObject* controller) {
+    using namespace layout;
     GameObject* canvas = CanvasRoot("MenuPanel", 0);
-    const float top = HalfHeight();
-    GameObject* panel = Element(canvas, "MenuPanel", Vector2(0.0f), Vector2(kReferenceWidth, 2.0f * top));
+    // The panel covers the screen; the controller slides it down as a whole on tall screens, and
+    // the top bar goes with it, clear of a notch.
+    GameObject* panel =
+        Element(canvas, "MenuPanel", Vector2(0.0f), canvas->GetComponent<engine::ui::Canvas>()->screenSizeUnits());
 
-    Picture(panel, "HudBack", Vector2(0.0f, top - 110.0f), Vector2(1080.0f, 220.0f), "Play/panel_hud");
+    Anchor(Picture(panel, "HudBack", Vector2(0.0f), Vector2(1080.0f, 220.0f), "Play/panel_hud")->gameObject(), kTop,
+           Vector2(0.0f, -110.0f));
     const char* labels[4] = {"Level", "Tiles", "Score", "Best"};
     const char* values[4] = {"LevelText", "TilesText", "ScoreText", "BestText"};
     for (int i = 0; i < 4; ++i) {
@@ -164,42 +177,54 @@ void BuildPlayPanel(GameObject* controller) {
         // first letter, so its box starts half the added width further left to stay centred.
         const float spacing = 5.0f;
         const float added = spacing * static_cast<float>(std::string(labels[i]).size() - 1);
-        engine::ui::Text* title = Label(panel, std::string(labels[i]) + "Label", Vector2(x - added * 0.5f, top - 55.0f),
-                                        Vector2(250.0f, 50.0f), 36, labels[i], kGold);
+        engine::ui::Text* title = Label(panel, std::string(labels[i]) + "Label", Vector2(0.0f), Vector2(250.0f, 50.0f), 36,
+                                        labels[i], kGold);
         title->gameObject()->AddComponent<TextSpacing>()->_textSpacing = spacing;
-        Label(panel, values[i], Vector2(x, top - 125.0f), Vector2(250.0f, 80.0f), 60, "", kIvory, true);
+        Anchor(title->gameObject(), kTop, Vector2(x - added * 0.5f, -55.0f));
+        Anchor(Label(panel, values[i], Vector2(0.0f), Vector2(250.0f, 80.0f), 60, "", kIvory, true)->gameObject(), kTop,
+               Vector2(x, -125.0f));
     }
 
-    const float bottom = -top + 170.0f;
-    GameObject* hint = ButtonAt(panel, "PbHint", Vector2(-170.0f, bottom), Vector2(192.0f, 192.0f), "Play/pb_hint",
-                                controller, "OnButtonHint");
+    // The buttons keep to the bottom edge even when the panel slides down, and stand a quarter
+    // of the screen in from each side: apart on a phone, beside the board in a landscape window.
+    const float bottom = 170.0f;
+    GameObject* hint = ButtonAt(panel, "PbHint", Vector2(0.0f), Vector2(192.0f, 192.0f), "Play/pb_hint", controller,
+                                "OnButtonHint");
+    Anchor(hint, Vector2(0.25f, 0.0f), Vector2(0.0f, bottom), false);
     Picture(hint, "Badge", Vector2(72.0f, 72.0f), Vector2(72.0f, 72.0f), "UI/badge");
     Label(hint, "Text", Vector2(72.0f, 72.0f), Vector2(72.0f, 72.0f), 40, "", Vector4(0.08f, 0.25f, 0.22f, 1.0f), true);
-    GameObject* reshuffle = ButtonAt(panel, "PbReshuffle", Vector2(170.0f, bottom), Vector2(192.0f, 192.0f),
-                                     "Play/pb_reshuffle", controller, "OnButtonReshuffle");
+    GameObject* reshuffle = ButtonAt(panel, "PbReshuffle", Vector2(0.0f), Vector2(192.0f, 192.0f), "Play/pb_reshuffle",
+                                     controller, "OnButtonReshuffle");
+    Anchor(reshuffle, Vector2(0.75f, 0.0f), Vector2(0.0f, bottom), false);
     Picture(reshuffle, "Badge", Vector2(72.0f, 72.0f), Vector2(72.0f, 72.0f), "UI/badge");
     Label(reshuffle, "Text", Vector2(72.0f, 72.0f), Vector2(72.0f, 72.0f), 40, "", Vector4(0.08f, 0.25f, 0.22f, 1.0f),
           true);
 
     // The level editor's buttons; the layout hides them unless the build is the editor.
-    GameObject* load = ButtonAt(panel, "LoadButton", Vector2(-420.0f, bottom), Vector2(200.0f, 110.0f), "UI/panel",
-                                controller, "OnButtonLoad");
+    GameObject* load = ButtonAt(panel, "LoadButton", Vector2(0.0f), Vector2(200.0f, 110.0f), "UI/panel", controller,
+                                "OnButtonLoad");
+    Anchor(load, kBottom, Vector2(-420.0f, bottom), false);
     Label(load, "Text", Vector2(0.0f), Vector2(200.0f, 110.0f), 44, "Load", Vector4(0.1f, 0.1f, 0.1f, 1.0f), true);
-    GameObject* save = ButtonAt(panel, "SaveButton", Vector2(420.0f, bottom), Vector2(200.0f, 110.0f), "UI/panel",
-                                controller, "OnButtonSave");
+    GameObject* save = ButtonAt(panel, "SaveButton", Vector2(0.0f), Vector2(200.0f, 110.0f), "UI/panel", controller,
+                                "OnButtonSave");
+    Anchor(save, kBottom, Vector2(420.0f, bottom), false);
     Label(save, "Text", Vector2(0.0f), Vector2(200.0f, 110.0f), 44, "Save", Vector4(0.1f, 0.1f, 0.1f, 1.0f), true);
 
-    Picture(panel, "TapToStartImage", Vector2(0.0f, -top * 0.5f), Vector2(640.0f, 140.0f), "Play/tap_to_start");
+    Anchor(Picture(panel, "TapToStartImage", Vector2(0.0f), Vector2(640.0f, 140.0f), "Play/tap_to_start")->gameObject(),
+           Vector2(0.5f, 0.25f), Vector2(0.0f));
 
-    // Where the bonus graphics appear (or 300 to the left of it), and at what size.
-    GameObject* anchor = Element(panel, "BonusImageOrg", Vector2(150.0f, top - 380.0f), Vector2(512.0f, 256.0f));
+    // Where the bonus graphics appear (or 300 to the left of it), and at what size: under the
+    // top bar, so they rise toward it.
+    GameObject* anchor = Element(panel, "BonusImageOrg", Vector2(0.0f), Vector2(512.0f, 256.0f));
     anchor->transform()->SetLocalScale(Vector3(0.8f, 0.8f, 1.0f));
+    Anchor(anchor, kTop, Vector2(150.0f, -380.0f));
 }
 
 void BuildFinalPanel(const std::string& rootName, const std::string& title, GameObject* controller) {
     GameObject* canvas = CanvasRoot(rootName, 10);
-    Picture(canvas, "Dim", Vector2(0.0f), Vector2(kReferenceWidth, 2.0f * HalfHeight()), "", kDim)->raycastTarget =
-        false;
+    auto* dim = Picture(canvas, "Dim", Vector2(0.0f), Vector2(kReferenceWidth, 1920.0f), "", kDim);
+    dim->raycastTarget = false;
+    layout::Cover(dim->gameObject());
     Picture(canvas, "Back", Vector2(0.0f, 20.0f), Vector2(880.0f, 820.0f), "Play/panel_final");
     Picture(canvas, "Title", Vector2(0.0f, 300.0f), Vector2(760.0f, 180.0f), title);
     // Dark on the light card.
@@ -221,7 +246,10 @@ GameObject* BuildCameraRig() {
     GameObject* cameraObject = Child(pivot, "MainCamera", Vector3(0.0f, 0.0f, -kCameraOffset));
     cameraObject->SetTag("MainCamera");
     auto* camera = cameraObject->AddComponent<engine::Camera>();
-    camera->fieldOfView = kFieldOfView;
+    camera->fieldOfView = kPhoneFieldOfView;
+    auto* fit = cameraObject->AddComponent<engine::FieldOfViewFit>();
+    fit->minVerticalAngle = kLandscapeFieldOfView;
+    fit->minHorizontalAngle = kAcrossFieldOfView;
     camera->nearClipPlane = 1.0f;
     camera->farClipPlane = 400.0f;
     camera->backgroundColor = Vector4(0.09f, 0.17f, 0.2f, 1.0f);

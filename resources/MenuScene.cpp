@@ -3,14 +3,15 @@
 // which the menu moves in front of a group to show it.
 //
 // The rig keeps its camera closestDistance1 (50 here) behind the target, which itself stands 17
-// units in front of a group: a page is seen from 67 units. At a 30 degree field of view that is
-// about 36 units of height and, on a 9:16 phone, 20 of width, so every page keeps its content
-// within 15 units across.
+// units in front of a group (20 on tall phones): a page is seen from 67 or 70 units. The camera
+// shows at least 32 units of height and 17 across on any screen, so each page keeps its content
+// within 15 units across and 27 down, centred on the group, and clear of a banner at the bottom.
 #include "effects/AutoFreeRotate.h"
 #include "effects/AutoRotate.h"
 #include "effects/SelfRotate.h"
 #include "engine/Camera.h"
 #include "engine/Collider.h"
+#include "engine/FieldOfViewFit.h"
 #include "engine/GameObject.h"
 #include "engine/Renderer.h"
 #include "engine/Resources.h"
@@ -34,6 +35,10 @@ namespace resources {
 void BuildLevelScene();
 
 namespace {
+
+// 32 units of height and 17 across seen from 67 units.
+constexpr float kPageFieldOfView = 26.9f;
+constexpr float kPageAcross = 14.46f;
 
 struct SpriteFile {
     const char* path;
@@ -123,27 +128,40 @@ engine::TextMesh* Text3D(GameObject* parent, const std::string& name, const Vect
 void BuildMainPage(GameObject* root) {
     GameObject* page = Child(root, "MenuObjects", Vector3(0, 0, 0));
 
-    GameObject* titles = Child(page, "Titles", Vector3(0, 10.5f, 0));
+    GameObject* titles = Child(page, "Titles", Vector3(0, 9.7f, 0));
     auto* spin = titles->AddComponent<AutoRotate>();
     // Negative: the title turns from facing away through a half turn to face the player.
     spin->Speed = -200.0f;
     Picture(titles, "Title", Vector3(0), "Menu/title", 1.4f, false);
 
-    Picture(page, "Pb_Easy", Vector3(0, 3.5f, 0), "Menu/pb_easy", 2.0f, true);
-    Picture(page, "Pb_ChallengeA", Vector3(0, -0.5f, 0), "Menu/pb_challenge_a", 2.0f, true);
-    Picture(page, "Pb_ChallengeB", Vector3(0, -4.5f, 0), "Menu/pb_challenge_b", 2.0f, true);
+    Picture(page, "Pb_Easy", Vector3(0, 3.1f, 0), "Menu/pb_easy", 2.1f, true);
+    Picture(page, "Pb_ChallengeA", Vector3(0, -1.0f, 0), "Menu/pb_challenge_a", 2.1f, true);
+    Picture(page, "Pb_ChallengeB", Vector3(0, -5.1f, 0), "Menu/pb_challenge_b", 2.1f, true);
 
-    Picture(page, "Pb_Style", Vector3(-3.6f, -10.0f, 0), "Menu/pb_pattern1", 1.1f, true);
-    Picture(page, "Pb_Sound", Vector3(0.0f, -10.0f, 0), "Menu/pb_sound_on", 1.1f, true);
-    Picture(page, "Pb_Help", Vector3(3.6f, -10.0f, 0), "Menu/pb_help", 1.45f, true);
-    // Shown only where the consent platform asks for a privacy-options entry: a corner keeps
-    // the row above balanced either way.
-    Picture(page, "Pb_Privacy", Vector3(6.0f, 15.0f, 0), "Menu/pb_privacy", 1.0f, true);
+    Picture(page, "Pb_Style", Vector3(-3.8f, -10.0f, 0), "Menu/pb_pattern1", 1.15f, true);
+    Picture(page, "Pb_Sound", Vector3(0.0f, -10.0f, 0), "Menu/pb_sound_on", 1.15f, true);
+    Picture(page, "Pb_Help", Vector3(3.8f, -10.0f, 0), "Menu/pb_help", 1.5f, true);
+    // Shown only where the consent platform asks for a privacy-options entry: a corner above the
+    // title keeps the row of buttons balanced either way.
+    Picture(page, "Pb_Privacy", Vector3(6.3f, 13.4f, 0), "Menu/pb_privacy", 0.8f, true);
 }
+
+// The level grid's heading names the challenge mode on show.
+class GridHeading : public engine::Behaviour {
+public:
+    void Update() override {
+        auto* text = gameObject()->GetComponent<engine::TextMesh>();
+        const char* name = MenuScript::SelChallenge == 2 ? "Challenge B" : "Challenge A";
+        if (text && text->text() != name) text->SetText(name);
+    }
+};
 
 void BuildLevelGrid(GameObject* root) {
     GameObject* page = Child(root, "LevelObjects", Vector3(100, 0, 0));
-    GameObject* list = Child(page, "CellsList", Vector3(0, 2.0f, 0));
+    Text3D(page, "Heading", Vector3(0, 11.2f, 0), 0.3f, MenuScript::kNextLevelTextColor)
+        ->gameObject()
+        ->AddComponent<GridHeading>();
+    GameObject* list = Child(page, "CellsList", Vector3(0, 2.6f, 0));
     const Vector4 grey = MenuScript::kLevelTextColor;
     const Vector4 score{1.0f, 0.9f, 0.5f, 1.0f};
     const Vector4 wins{0.75f, 0.92f, 0.85f, 1.0f};
@@ -153,23 +171,30 @@ void BuildLevelGrid(GameObject* root) {
         GameObject* cell = Child(list, "Cell" + std::to_string(i), Vector3(x, y, 0));
         // The cell itself takes the taps: its parts have no colliders, so the ray names the cell.
         cell->AddComponent<engine::BoxCollider>()->size = Vector3(3.3f, 3.3f, 0.4f);
+        // A faint plate keeps the grid's shape where a locked cell shows no frame.
+        Picture(cell, "Plate", Vector3(0, 0, 0.1f), "Menu/cell_frame", 1.55f, false)
+            ->GetComponent<engine::SpriteRenderer>()
+            ->SetColor(Vector4(0.55f, 0.75f, 0.75f, 0.22f));
         Picture(cell, "fr__blue", Vector3(0, 0, 0.05f), "Menu/cell_frame", 1.65f, false);
-        Picture(cell, "fr__lock", Vector3(1.15f, 1.15f, -0.1f), "Menu/cell_lock", 0.6f, false);
-        Text3D(cell, "LevelText0", Vector3(0, 0.35f, -0.05f), 0.26f, grey);
-        Text3D(cell, "ValText", Vector3(0, -0.7f, -0.05f), 0.13f, score);
-        Text3D(cell, "WinsText", Vector3(0, -1.2f, -0.05f), 0.1f, wins);
+        // Under the number, so it never runs into a two-digit one.
+        Picture(cell, "fr__lock", Vector3(0, -0.85f, -0.1f), "Menu/cell_lock", 0.55f, false);
+        // Inside the frame's inner border (about 1.3 units from the middle each way): the number
+        // above, the best score (up to six digits) and the win count below it.
+        Text3D(cell, "LevelText0", Vector3(0, 0.42f, -0.05f), 0.24f, grey);
+        Text3D(cell, "ValText", Vector3(0, -0.48f, -0.05f), 0.105f, score);
+        Text3D(cell, "WinsText", Vector3(0, -0.95f, -0.05f), 0.085f, wins);
     }
     const float row = -8.6f;
-    Picture(page, "Pb_FastLeft", Vector3(-6.0f, row, 0), "UI/pb_fast_left", 1.3f, true);
-    Picture(page, "Pb_Left", Vector3(-3.0f, row, 0), "UI/pb_left", 1.3f, true);
-    Picture(page, "Pb_Home", Vector3(0.0f, row, 0), "UI/pb_home", 1.3f, true);
-    Picture(page, "Pb_Right", Vector3(3.0f, row, 0), "UI/pb_right", 1.3f, true);
-    Picture(page, "Pb_FastRight", Vector3(6.0f, row, 0), "UI/pb_fast_right", 1.3f, true);
+    Picture(page, "Pb_FastLeft", Vector3(-6.0f, row, 0), "UI/pb_fast_left", 1.2f, true);
+    Picture(page, "Pb_Left", Vector3(-3.0f, row, 0), "UI/pb_left", 1.2f, true);
+    Picture(page, "Pb_Home", Vector3(0.0f, row, 0), "UI/pb_home", 1.2f, true);
+    Picture(page, "Pb_Right", Vector3(3.0f, row, 0), "UI/pb_right", 1.2f, true);
+    Picture(page, "Pb_FastRight", Vector3(6.0f, row, 0), "UI/pb_fast_right", 1.2f, true);
 }
 
 void BuildHelpPage(GameObject* root) {
     GameObject* page = Child(root, "HelpObjects", Vector3(200, 0, 0));
-    Picture(page, "help", Vector3(0, 0, 0), "Menu/help", 1.45f, true);
+    Picture(page, "help", Vector3(0, 0, 0), "Menu/help", 1.55f, true);
 }
 
 // Shown for the moment the level browser takes to load. It stands just below the main page, so
@@ -217,7 +242,10 @@ void BuildMenuScene() {
     GameObject* camObject = Child(pivot, "MenuCamera", Vector3(0, 0, -10));
     camObject->SetTag("MainCamera");
     auto* camera = camObject->AddComponent<engine::Camera>();
-    camera->fieldOfView = 30.0f;
+    camera->fieldOfView = kPageFieldOfView;
+    auto* fit = camObject->AddComponent<engine::FieldOfViewFit>();
+    fit->minVerticalAngle = kPageFieldOfView;
+    fit->minHorizontalAngle = kPageAcross;
     camera->nearClipPlane = 1.0f;
     camera->farClipPlane = 400.0f;
     camera->backgroundColor = Vector4(0.07f, 0.24f, 0.26f, 1.0f);

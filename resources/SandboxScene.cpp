@@ -6,6 +6,7 @@
 //
 // The ball stands at the world origin so that the follow camera starts without turning: it turns
 // its offset by the target's x and y coordinates every frame.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -43,6 +44,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "resources/GameRegistry.h"
+#include "resources/SceneLayout.h"
 
 using engine::GameObject;
 using engine::Vector2;
@@ -139,9 +141,13 @@ GameObject* BuildPlayer() {
 void BuildCamera(GameObject* player) {
     GameObject* o = GameObject::Create("SandboxCamera");
     o->SetTag("MainCamera");
-    o->transform()->SetPosition(Vector3(0.0f, 7.0f, -13.0f));
     auto* camera = o->AddComponent<engine::Camera>();
     camera->fieldOfView = 55.0f;
+    // The wheel zooms by the field of view, so on a portrait screen the camera stands back
+    // instead, until the middle of the yard is as wide in view as on a 3:4 one (the width seen
+    // grows with the distance times the aspect).
+    const float back = std::max(1.0f, 0.75f / std::max(camera->aspect(), 0.1f));
+    o->transform()->SetPosition(Vector3(0.0f, 7.0f, -13.0f) * back);
     camera->nearClipPlane = 0.5f;
     camera->farClipPlane = 200.0f;
     camera->backgroundColor = Vector4(0.1f, 0.16f, 0.24f, 1.0f);
@@ -230,13 +236,14 @@ void BuildInterface() {
     GameObject* root = GameObject::Create("SandboxPanel");
     GameObject* canvasObject = GameObject::Create("Canvas");
     canvasObject->transform()->SetParent(root->transform(), false);
-    canvasObject->AddComponent<engine::ui::Canvas>();
-    const float top = 540.0f * static_cast<float>(engine::Screen::height()) / static_cast<float>(engine::Screen::width());
+    auto* canvas = canvasObject->AddComponent<engine::ui::Canvas>();
+    canvas->scaleMode = engine::ui::Canvas::ScaleMode::FitScreen;
+    canvas->referenceHeight = 1400.0f;
+    using namespace layout;
 
-    auto element = [&](const std::string& name, Vector2 at, Vector2 size) {
+    auto element = [&](const std::string& name, Vector2 size) {
         GameObject* o = GameObject::Create(name);
         o->transform()->SetParent(canvasObject->transform(), false);
-        o->transform()->SetLocalPosition(Vector3(at, 0.0f));
         o->AddComponent<engine::ui::RectTransform>()->size = size;
         return o;
     };
@@ -246,25 +253,28 @@ void BuildInterface() {
     const std::string title = "SANDBOX";
     const float spacing = 14.0f;
     const float added = spacing * static_cast<float>(title.size() - 1);
-    GameObject* heading = element("Title", Vector2(-added * 0.5f, top - 120.0f), Vector2(900.0f, 120.0f));
+    GameObject* heading = element("Title", Vector2(900.0f, 120.0f));
     auto* text = heading->AddComponent<engine::ui::Text>();
     text->SetFontSize(96);
     text->bold = true;
     text->SetText(title);
     text->SetColor(Vector4(1.0f, 0.86f, 0.45f, 1.0f));
     heading->AddComponent<TextSpacing>()->_textSpacing = spacing;
+    Anchor(heading, kTop, Vector2(-added * 0.5f, -120.0f));
 
-    GameObject* help = element("Help", Vector2(0.0f, top - 220.0f), Vector2(1000.0f, 120.0f));
+    GameObject* help = element("Help", Vector2(1000.0f, 120.0f));
     auto* line = help->AddComponent<engine::ui::Text>();
     line->SetFontSize(36);
     line->SetText("Arrows or WASD move the ball, Space throws,\nthe wheel zooms");
     line->SetColor(Vector4(0.85f, 0.9f, 0.95f, 1.0f));
+    Anchor(help, kTop, Vector2(0.0f, -220.0f));
 
     GameObject* effects = GameObject::Find("Effects");
-    GameObject* button = element("Pb_Burst", Vector2(0.0f, -top + 150.0f), Vector2(360.0f, 120.0f));
+    GameObject* button = element("Pb_Burst", Vector2(360.0f, 120.0f));
     button->AddComponent<engine::ui::Image>()->SetColor(Vector4(0.2f, 0.45f, 0.5f, 0.9f));
     button->AddComponent<engine::ui::Button>()->Bind(effects, "Explosion", Vector3(0.0f, 2.0f, 0.0f));
-    GameObject* label = element("Text", Vector2(0.0f), Vector2(360.0f, 120.0f));
+    Anchor(button, kBottom, Vector2(0.0f, 150.0f));
+    GameObject* label = element("Text", Vector2(360.0f, 120.0f));
     label->transform()->SetParent(button->transform(), false);
     auto* caption = label->AddComponent<engine::ui::Text>();
     caption->SetFontSize(48);

@@ -1,14 +1,22 @@
 // The first loader scene and scene "Start": the start-up controller, a dark background, the
-// game's name and the bar that fills during the start-up wait.
+// game's title picture and the bar that fills during the start-up wait.
+#include <memory>
+#include <string>
+
+#include "engine/Behaviour.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/Resources.h"
 #include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "play/TimeBarScript.h"
 #include "resources/GameRegistry.h"
+#include "resources/SceneLayout.h"
 #include "startup/StartAttScript.h"
 #include "startup/StartScript.h"
 
@@ -47,12 +55,37 @@ GameObject* AddRect(GameObject* parent, const std::string& name, Vector2 localPo
 
 GameObject* AddCanvas() {
     GameObject* canvas = GameObject::Create("Canvas");
-    canvas->AddComponent<engine::ui::Canvas>();
-    // Taller than any phone screen at the reference width, so it covers every aspect.
-    auto* back = AddRect(canvas, "Background", {0, 0}, {1080, 4000}, {0.5f, 0.5f})->AddComponent<engine::ui::Image>();
+    auto* fitted = canvas->AddComponent<engine::ui::Canvas>();
+    // A landscape window shrinks the layout until it fits the window's height.
+    fitted->scaleMode = engine::ui::Canvas::ScaleMode::FitScreen;
+    GameObject* backObject = AddRect(canvas, "Background", {0, 0}, {1080, 1920}, {0.5f, 0.5f});
+    auto* back = backObject->AddComponent<engine::ui::Image>();
     back->SetColor(kBackground);
     back->raycastTarget = false;
+    resources::layout::Cover(backObject);
     return canvas;
+}
+
+// Shows the Chinese title picture when the start-up controller, created with the scene, has
+// found a Chinese system language.
+class StartTitle : public engine::Behaviour {
+public:
+    void Start() override {
+        if (!StartScript::LangZhFlag) return;
+        if (auto* picture = gameObject()->GetComponent<engine::ui::Image>())
+            picture->SetSprite(engine::Resources::Load<engine::Sprite>("Menu/title_zh"));
+    }
+};
+
+// The game's title picture, high enough to stay clear of the consent form that may open over
+// the middle of the screen.
+void AddTitle(GameObject* canvas) {
+    GameObject* title = AddRect(canvas, "Title", {0, 0}, {922, 324}, {0.5f, 0.5f});
+    auto* picture = title->AddComponent<engine::ui::Image>();
+    picture->SetSprite(engine::Resources::Load<engine::Sprite>("Menu/title"));
+    picture->raycastTarget = false;
+    title->AddComponent<StartTitle>();
+    resources::layout::Anchor(title, resources::layout::kCentre, {0, 690});
 }
 
 void BuildFirstScene() {
@@ -64,21 +97,41 @@ void BuildFirstScene() {
 void BuildStartScene() {
     AddCamera();
     GameObject* canvas = AddCanvas();
+    AddTitle(canvas);
 
-    auto* title = AddRect(canvas, "Title", {0, 260}, {900, 160}, {0.5f, 0.5f})->AddComponent<engine::ui::Text>();
-    title->SetText("Tritile");
-    title->SetFontSize(120);
-    title->SetColor(Vector4(0.96f, 0.9f, 0.75f, 1.0f));
+    // Three matching tiles in the middle: what the game is about, while it loads.
+    const std::string face = "Cells/Material/Normal/Mahjong/mjpng_cc";
+    auto faceSprite = std::make_shared<engine::Sprite>(
+        face, std::make_shared<engine::Texture>(face, engine::Resources::AssetFile(face + ".png")), Vector2(128, 128));
+    for (int i = 0; i < 3; ++i) {
+        GameObject* tile = AddRect(canvas, "Tile" + std::to_string(i), {0, 0}, {200, 200}, {0.5f, 0.5f});
+        auto* picture = tile->AddComponent<engine::ui::Image>();
+        picture->SetSprite(faceSprite);
+        picture->raycastTarget = false;
+        resources::layout::Anchor(tile, resources::layout::kCentre, {-230.0f + 230.0f * static_cast<float>(i), 0});
+    }
 
-    // Both bars grow from their left end, so a horizontal scale of 0..1 fills the back.
-    auto* barBack = AddRect(canvas, "ProgressBarBack", {-450, -320}, {900, 22}, {0.0f, 0.5f})->AddComponent<engine::ui::Image>();
+    // Below the middle, like the title clear of the consent form. Both bars grow from their
+    // left end, so a horizontal scale of 0..1 fills the back.
+    const Vector2 barAt{-450, -700};
+    auto* caption = AddRect(canvas, "Caption", {0, 0}, {900, 60}, {0.5f, 0.5f})->AddComponent<engine::ui::Text>();
+    caption->SetText("Loading");
+    caption->SetFontSize(40);
+    caption->SetColor(Vector4(0.75f, 0.8f, 0.78f, 1.0f));
+    caption->alignment = engine::ui::TextAnchor::MiddleCenter;
+    resources::layout::Anchor(caption->gameObject(), resources::layout::kCentre, {0, barAt.y + 60});
+
+    GameObject* barBackObject = AddRect(canvas, "ProgressBarBack", {0, 0}, {900, 22}, {0.0f, 0.5f});
+    auto* barBack = barBackObject->AddComponent<engine::ui::Image>();
     barBack->SetColor(Vector4(0.2f, 0.25f, 0.28f, 1.0f));
     barBack->raycastTarget = false;
-    GameObject* bar = AddRect(canvas, "ProgressBar", {-450, -320}, {900, 20}, {0.0f, 0.5f});
+    resources::layout::Anchor(barBackObject, resources::layout::kCentre, barAt);
+    GameObject* bar = AddRect(canvas, "ProgressBar", {0, 0}, {900, 20}, {0.0f, 0.5f});
     auto* barImage = bar->AddComponent<engine::ui::Image>();
     barImage->SetColor(Vector4(0.95f, 0.7f, 0.25f, 1.0f));
     barImage->raycastTarget = false;
     bar->transform()->SetLocalScale(Vector3(0.0f, 1.0f, 1.0f));
+    resources::layout::Anchor(bar, resources::layout::kCentre, barAt);
     bar->AddComponent<TimeBarScript>();
 
     GameObject::Create("StartScript")->AddComponent<StartScript>();

@@ -1,12 +1,23 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
+
 #include "engine/GameObject.h"
 #include "engine/Screen.h"
 #include "engine/World.h"
 
 namespace engine::ui {
 
-float Canvas::scaleFactor() const { return static_cast<float>(Screen::width()) / referenceWidth; }
+float Canvas::scaleFactor() const {
+    const float byWidth = static_cast<float>(Screen::width()) / referenceWidth;
+    if (scaleMode == ScaleMode::MatchWidth || referenceHeight <= 0.0f) return byWidth;
+    return std::min(byWidth, static_cast<float>(Screen::height()) / referenceHeight);
+}
+
+Vector2 Canvas::screenSizeUnits() const {
+    const float s = scaleFactor();
+    return Vector2(static_cast<float>(Screen::width()) / s, static_cast<float>(Screen::height()) / s);
+}
 
 void Canvas::Fit() {
     Transform* t = transform();

@@ -22,7 +22,12 @@ namespace {
 constexpr float kCoverUnits = 6000.0f;
 }  // namespace
 
-float Overlay::UnitsPerPixel() { return 1080.0f / static_cast<float>(engine::Screen::width()); }
+// The canvas fits the screen both ways (see Canvas()), so a card laid out for a portrait phone
+// also fits a landscape window.
+float Overlay::UnitsPerPixel() {
+    return std::max(1080.0f / static_cast<float>(engine::Screen::width()),
+                    1920.0f / static_cast<float>(engine::Screen::height()));
+}
 
 float Overlay::ScreenHeightUnits() { return static_cast<float>(engine::Screen::height()) * UnitsPerPixel(); }
 
@@ -31,6 +36,7 @@ GameObject* Overlay::Canvas() {
     GameObject* root = GameObject::Create(kCanvasName);
     auto* canvas = root->AddComponent<engine::ui::Canvas>();
     canvas->sortingOrder = kSortingOrder;
+    canvas->scaleMode = engine::ui::Canvas::ScaleMode::FitScreen;
     canvas->Fit();
     engine::DontDestroyOnLoad(root);
     canvas_ = root;
