@@ -264,18 +264,6 @@ void SqlitePreferenceStore::Prepare() {
             &upsert_);
 }
 
-void SqlitePreferenceStore::LoadAll() {
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs", -1, &stmt, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            auto text = static_cast<const char*>(sqlite3_column_blob(stmt, 0));
-            std::string key(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
-            known_[key] = static_cast<int>(sqlite3_column_int64(stmt, 1));
-        }
-    }
-    sqlite3_finalize(stmt);
-}
-
 namespace {
 int ClampToInt(sqlite3_int64 v) {
     if (v < INT_MIN) return INT_MIN;
@@ -283,6 +271,18 @@ int ClampToInt(sqlite3_int64 v) {
     return static_cast<int>(v);
 }
 }  // namespace
+
+void SqlitePreferenceStore::LoadAll() {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs", -1, &stmt, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            auto text = static_cast<const char*>(sqlite3_column_blob(stmt, 0));
+            std::string key(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
+            known_[key] = ClampToInt(sqlite3_column_int64(stmt, 1));
+        }
+    }
+    sqlite3_finalize(stmt);
+}
 
 bool SqlitePreferenceStore::Read(const std::string& key, int& value) const {
     sqlite3_reset(select_);

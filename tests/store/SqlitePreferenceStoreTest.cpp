@@ -284,6 +284,25 @@ TEST_F(StoreTest, WriteThatFailsIsKeptAndSavedWithTheNextWrite) {
     EXPECT_EQ(store->GetInt("SelStyle"), 1);
 }
 
+TEST_F(StoreTest, ValuesPastAnIntReadAsItsLimitsAlsoWhenReadsFail) {
+    {
+        auto store = SqlitePreferenceStore::Open(path);
+        store->SetInt("big", 1);
+        store->SetInt("small", 1);
+    }
+    // Another program wrote values an int cannot hold.
+    RawSql(path, "UPDATE prefs SET value = 99999999999 WHERE key = 'big';"
+                 "UPDATE prefs SET value = -99999999999 WHERE key = 'small';");
+    auto store = SqlitePreferenceStore::Open(path);
+
+    // Then it took the table away: the store answers from what it loaded at open.
+    RawSql(path, "DROP TABLE prefs;");
+    engine::LogCapture log;
+    EXPECT_EQ(store->GetInt("big"), INT_MAX);
+    EXPECT_EQ(store->GetInt("small"), INT_MIN);
+    EXPECT_EQ(Errors(log).size(), 1u) << "the failing reads are reported once";
+}
+
 TEST_F(StoreTest, WritesAcknowledgedBeforeAKillAreAllThere) {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
