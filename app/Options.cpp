@@ -41,6 +41,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.script)) return r;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return r;
+            // An empty value (an unset shell variable) would quietly mean the player's own
+            // progress.
+            if (o.dataDir.empty()) {
+                r.error = "--data-dir takes a directory, not an empty text";
+                return r;
+            }
         } else if (a == "--seed") {
             if (!value(v)) return r;
             char* end = nullptr;
