@@ -174,6 +174,7 @@ TEST(CommandLine, RejectsUnknownOptionsAndBadValues) {
         {{"--size", "12x"}, "--size takes WIDTHxHEIGHT in pixels (64 to 16384), not '12x'"},
         {{"--levels", "3"}, "--levels takes a mode: 0 (Easy), 1 (Challenge A) or 2 (Challenge B), not '3'"},
         {{"--seed", "-4"}, "--seed takes a whole number, not '-4'"},
+        {{"--data-dir", ""}, "--data-dir takes a directory, not an empty text"},
     };
     for (const Case& c : cases) EXPECT_EQ(app::ParseCommandLine(c.args).error, c.error);
     auto ok = app::ParseCommandLine({"--script", "a.txt", "--seed", "9", "--dt", "0.05", "--size", "1080x1920"});
