@@ -1,10 +1,10 @@
 #include "app/Game.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <ostream>
-#include <sstream>
 
 #include "app/Autoplay.h"
 #include "app/Driver.h"
@@ -61,14 +61,33 @@ int LargestLevel(int mode) {
 
 // Reads a script and checks every line before anything runs; empty steps and a message on failure.
 bool LoadScript(const std::string& path, std::vector<ScriptStep>& steps, std::ostream& err) {
+    // A directory opens and reads as empty: it would pass as a script of no steps.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        err << "tritile: '" << path << "' is a directory, not a script\n";
+        return false;
+    }
     std::ifstream file(path);
     if (!file) {
         err << "tritile: cannot read script '" << path << "'\n";
         return false;
     }
-    std::stringstream text;
-    text << file.rdbuf();
-    ScriptParse parsed = ParseScript(text.str(), path);
+    // Scripts are small; a device such as /dev/zero must not take all memory.
+    constexpr size_t kMaxScriptBytes = size_t{64} << 20;
+    std::string text;
+    char chunk[1 << 16];
+    while (file.read(chunk, sizeof chunk), file.gcount() > 0) {
+        text.append(chunk, static_cast<size_t>(file.gcount()));
+        if (text.size() > kMaxScriptBytes) {
+            err << "tritile: script '" << path << "' is larger than 64 MiB\n";
+            return false;
+        }
+    }
+    if (file.bad()) {
+        err << "tritile: cannot read script '" << path << "'\n";
+        return false;
+    }
+    ScriptParse parsed = ParseScript(text, path);
     if (!parsed.error.empty()) {
         err << "tritile: " << parsed.error << "\n";
         return false;

@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <ostream>
-#include <sstream>
 
 namespace {
 
@@ -473,14 +472,23 @@ int RunCheckLevelCommand(const std::string& path, std::ostream& out, std::ostrea
     err << "tritile: cannot open level file '" << path << "'\n";
     return 2;
   }
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
+  // A level file is a few kilobytes; a device such as /dev/zero must not take all memory.
+  constexpr std::size_t kMaxFileBytes = std::size_t{16} << 20;
+  std::string text;
+  char chunk[1 << 16];
+  while (in.read(chunk, sizeof chunk), in.gcount() > 0) {
+    text.append(chunk, static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxFileBytes) {
+      err << "tritile: '" << path << "' is larger than 16 MiB, not a level file\n";
+      return 2;
+    }
+  }
   if (in.bad()) {
     err << "tritile: cannot read level file '" << path << "'\n";
     return 2;
   }
   std::string level, error;
-  if (!LevelStringFromFileText(buffer.str(), level, error)) {
+  if (!LevelStringFromFileText(text, level, error)) {
     err << "tritile: " << path << ": " << error << "\n";
     return 2;
   }

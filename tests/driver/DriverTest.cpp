@@ -216,4 +216,12 @@ TEST(Binary, ReportsBadInputClearly) {
     }
     EXPECT_EQ(run("--headless --script " + script + " --data-dir " + dir, output), 2);
     EXPECT_NE(output.find(script + ":2: unknown step 'frobs'"), std::string::npos) << output;
+    // Files that are no script or level: a clear refusal, not an empty run or all memory taken.
+    EXPECT_EQ(run("--headless --script " + dir + " --data-dir " + dir, output), 2);
+    EXPECT_NE(output.find("'" + dir + "' is a directory, not a script"), std::string::npos) << output;
+    EXPECT_EQ(run("--headless --script /dev/zero --data-dir " + dir, output), 2);
+    EXPECT_NE(output.find("script '/dev/zero' is larger than 64 MiB"), std::string::npos) << output;
+    EXPECT_EQ(run("--check-level /dev/zero", output), 2);
+    EXPECT_NE(output.find("'/dev/zero' is larger than 16 MiB, not a level file"), std::string::npos) << output;
+    std::filesystem::remove_all(dir);
 }
