@@ -1,6 +1,7 @@
 #include "platform/ads/AdsSettings.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -234,8 +235,10 @@ json FromText(Kind kind, const std::string& text) {
         }
         case Kind::Integer: {
             char* end = nullptr;
+            errno = 0;
             long long n = std::strtoll(text.c_str(), &end, 10);
-            if (text.empty() || *end != '\0') return nullptr;
+            // Out of range reads as the nearest limit: refused, not taken as that limit.
+            if (text.empty() || *end != '\0' || errno == ERANGE) return nullptr;
             return static_cast<int64_t>(n);
         }
         case Kind::Text:

@@ -160,6 +160,8 @@ TEST_F(StartupTest, CommandLineOptions) {
          "advertising setting 'appId' must be an application id, ca-app-pub-<16 digits>~<10 digits>, not "
          "'ca-app-pub-3940256099942544/3347511713'"},
         {"currency", "usd", "advertising setting 'currency' must be three capital letters, such as USD, not 'usd'"},
+        {"paidMicros", "99999999999999999999",
+         "advertising setting 'paidMicros' must be a whole number, 0 or more, not '99999999999999999999'"},
     };
     for (const Case& c : cases) {
         std::string error;
