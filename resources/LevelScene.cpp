@@ -98,6 +98,10 @@ void BuildLevelScene() {
     rig->AddComponent<ProtectCameraFromWallClip>();
     GameObject* pivot = Node(rig, "Pivot", Vector3(0.0f));
     GameObject* slot = Node(pivot, "L1 Camera", Vector3(0.0f, 0.0f, -10.0f));
+    // Looking a little below the orbit centre lifts the shape into the screen's upper half and
+    // keeps the horizon behind the record line, so a tall phone shows no empty band above the
+    // shape; its reflection fills the lower part. The rig still turns about the centre.
+    slot->transform()->SetLocalRotation(engine::EulerToQuaternion(Vector3(6.0f, 0.0f, 0.0f)));
     slot->SetTag("MainCamera");
     auto* camera = slot->AddComponent<engine::Camera>();
     // Seen from 40 units, the widest Easy shapes reach 14 units out from the orbit axis: the view
