@@ -25,7 +25,6 @@
 #include "engine/Renderer.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
-#include "engine/Screen.h"
 #include "engine/SharedFields.h"
 #include "engine/Sprite.h"
 #include "engine/Texture.h"

@@ -35,7 +35,6 @@
 #include "engine/Resources.h"
 #include "engine/Rigidbody.h"
 #include "engine/Scene.h"
-#include "engine/Screen.h"
 #include "engine/SharedFields.h"
 #include "engine/Time.h"
 #include "engine/ui/Button.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "board/MakeCube.h"
+#include "engine/Application.h"
 #include "engine/Camera.h"
 #include "engine/Collider.h"
 #include "engine/FieldOfViewFit.h"
@@ -228,6 +229,19 @@ TEST_F(LayoutTest, EveryInterfaceElementOfTheScenesIsOnTheScreen) {
             for (GameObject* o : elements) ExpectOnScreen(o, scene + " " + Name(size));
         }
     }
+}
+
+TEST_F(LayoutTest, TheStartSceneShowsTheTitleInTheSystemsScript) {
+    for (auto [language, sprite] : {std::pair{engine::SystemLanguage::ChineseTraditional, "Menu/title_zh"},
+                                    std::pair{engine::SystemLanguage::English, "Menu/title"}}) {
+        engine::Application::SetSystemLanguage(language);
+        engine::World::Current().LoadSceneNow("Start");
+        Frames(1);
+        auto* title = GameObject::Find("Canvas/Title")->GetComponent<engine::ui::Image>();
+        ASSERT_TRUE(title && title->sprite());
+        EXPECT_EQ(title->sprite()->name, sprite);
+    }
+    engine::Application::SetSystemLanguage(engine::SystemLanguage::English);
 }
 
 TEST_F(LayoutTest, ThePlayButtonsStayClearOfTheBottomEdgeOnTallPhones) {
