@@ -1109,6 +1109,9 @@ bool GlRenderer::ReadPixels(Image& out) {
     const size_t row = static_cast<size_t>(width_) * 4;
     for (int y = 0; y < height_; ++y)
         std::memcpy(&out.rgba[static_cast<size_t>(y) * row], &raw[static_cast<size_t>(height_ - 1 - y) * row], row);
+    // The screen shows the colours opaque; blending leaves the framebuffer's alpha below 1 where
+    // translucent things were drawn, which picture viewers would show as see-through.
+    for (size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
     return true;
 }
 
