@@ -11,18 +11,12 @@
 #include <sstream>
 #include <string>
 
+#include "tests/RunProgram.h"
+
 namespace {
 
-std::string Quote(const std::string& s) {
-    std::string out = "'";
-    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
-struct RunResult {
-    int status = -1;
-    std::string output;
-};
+using testing_support::ProgramRun;
+using testing_support::ShellQuote;
 
 class BoardScriptTest : public ::testing::Test {
 protected:
@@ -39,17 +33,9 @@ protected:
         if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
     }
 
-    RunResult RunScript(const std::string& script) {
-        const std::string command = Quote(binary_) + " --headless --seed 1 --data-dir " + Quote(dir_) + " --script " +
-                                    Quote(script) + " 2>&1";
-        RunResult run;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return run;
-        std::array<char, 4096> buffer;
-        while (size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) run.output.append(buffer.data(), n);
-        const int status = pclose(pipe);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return run;
+    ProgramRun RunScript(const std::string& script) {
+        return testing_support::RunCommand(ShellQuote(binary_) + " --headless --seed 1 --data-dir " +
+                                           ShellQuote(dir_) + " --script " + ShellQuote(script));
     }
 
     static std::string ScriptPath() {
@@ -63,7 +49,7 @@ protected:
 }  // namespace
 
 TEST_F(BoardScriptTest, EachTableBuildsAndMatchesThroughTaps) {
-    const RunResult run = RunScript(ScriptPath());
+    const ProgramRun run = RunScript(ScriptPath());
     EXPECT_EQ(run.status, 0) << run.output;
     size_t builds = 0;
     for (size_t at = run.output.find("Start0  0"); at != std::string::npos; at = run.output.find("Start0  0", at + 1))
@@ -83,7 +69,7 @@ TEST_F(BoardScriptTest, WrongExpectationFailsTheRun) {
     script.replace(at, good.size(), "expect MakeCube.CardAmount 27");
     const std::string path = dir_ + "/wrong.script";
     std::ofstream(path) << script;
-    const RunResult run = RunScript(path);
+    const ProgramRun run = RunScript(path);
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_NE(run.output.find("MakeCube.CardAmount"), std::string::npos) << run.output;
 }

@@ -21,6 +21,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "tests/RunProgram.h"
 #include "tests/TestWorld.h"
 
 using engine::GameObject;
@@ -191,13 +192,9 @@ TEST(Binary, ReportsBadInputClearly) {
     if (!bin) GTEST_SKIP() << "TRITILE_BINARY is not set";
     std::string dir = testing::TempDir() + "tritile-driver-" + std::to_string(::getpid());
     auto run = [&](const std::string& args, std::string& output) {
-        std::string cmd = std::string(bin) + " " + args + " 2>&1";
-        FILE* p = ::popen(cmd.c_str(), "r");
-        output.clear();
-        char buf[512];
-        while (p && std::fgets(buf, sizeof buf, p)) output += buf;
-        int status = p ? ::pclose(p) : -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        testing_support::ProgramRun r = testing_support::RunCommand(std::string(bin) + " " + args);
+        output = r.output;
+        return r.status;
     };
     std::string output;
     EXPECT_EQ(run("--help", output), 0);

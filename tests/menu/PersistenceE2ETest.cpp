@@ -8,6 +8,8 @@
 #include <fstream>
 #include <string>
 
+#include "tests/RunProgram.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,13 +32,11 @@ protected:
     int Run(const std::string& name, const std::string& script) {
         const std::string file = dir + "/" + name;
         std::ofstream(file) << script;
-        const std::string cmd = binary + " --headless --seed 3 --data-dir '" + dir + "/data' --script '" + file + "' 2>&1";
-        FILE* p = ::popen(cmd.c_str(), "r");
-        output.clear();
-        char buf[512];
-        while (p && std::fgets(buf, sizeof buf, p)) output += buf;
-        const int status = p ? ::pclose(p) : -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        using testing_support::ShellQuote;
+        testing_support::ProgramRun run = testing_support::RunCommand(
+            ShellQuote(binary) + " --headless --seed 3 --data-dir " + ShellQuote(dir + "/data") + " --script " + ShellQuote(file));
+        output = run.output;
+        return run.status;
     }
     std::string binary, dir, output;
 };

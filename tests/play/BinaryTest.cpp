@@ -11,6 +11,8 @@
 #include <regex>
 #include <string>
 
+#include "tests/RunProgram.h"
+
 namespace play_test {
 namespace {
 
@@ -33,13 +35,11 @@ protected:
     int Run(const std::string& script, std::string& output) {
         const std::string file = dir + "/script.txt";
         std::ofstream(file) << script;
-        const std::string cmd = binary + " --headless --seed 3 --script " + file + " --data-dir " + dir + "/data 2>&1";
-        FILE* p = ::popen(cmd.c_str(), "r");
-        output.clear();
-        char buf[512];
-        while (p && std::fgets(buf, sizeof buf, p)) output += buf;
-        const int status = p ? ::pclose(p) : -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        using testing_support::ShellQuote;
+        testing_support::ProgramRun run = testing_support::RunCommand(
+            ShellQuote(binary) + " --headless --seed 3 --script " + ShellQuote(file) + " --data-dir " + ShellQuote(dir + "/data"));
+        output = run.output;
+        return run.status;
     }
 
     std::string binary;

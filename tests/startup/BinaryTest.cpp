@@ -10,16 +10,14 @@
 #include <fstream>
 #include <string>
 
+#include "tests/RunProgram.h"
+
 namespace {
 
 int RunBinary(const std::string& args, std::string& output) {
-    std::string cmd = std::string(std::getenv("TRITILE_BINARY")) + " " + args + " 2>&1";
-    FILE* p = ::popen(cmd.c_str(), "r");
-    output.clear();
-    char buf[512];
-    while (p && std::fgets(buf, sizeof buf, p)) output += buf;
-    int status = p ? ::pclose(p) : -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    testing_support::ProgramRun run = testing_support::RunCommand(testing_support::GameBinary() + " " + args);
+    output = run.output;
+    return run.status;
 }
 
 }  // namespace
