@@ -220,13 +220,7 @@ void Arches(Candidates& out) {
             }
           }
           // Pointed arcs meet at the top twice; keep one.
-          std::vector<GenTile> kept;
-          for (const GenTile& t : s.Tiles) {
-            bool dup = false;
-            for (const GenTile& u : kept) dup = dup || glm::length(u.Pos - t.Pos) < 1.9;
-            if (!dup) kept.push_back(t);
-          }
-          s.Tiles = kept;
+          s.DropNearDuplicates(1.9);
           out.push_back(std::move(s));
         }
       }
@@ -265,13 +259,7 @@ void Arches(Candidates& out) {
             }
             base += piers * 2.2 + r + 2.3 + 2.2;
           }
-          std::vector<GenTile> kept;
-          for (const GenTile& t : s.Tiles) {
-            bool dup = false;
-            for (const GenTile& u : kept) dup = dup || glm::length(u.Pos - t.Pos) < 1.9;
-            if (!dup) kept.push_back(t);
-          }
-          s.Tiles = kept;
+          s.DropNearDuplicates(1.9);
           out.push_back(std::move(s));
          }
         }
@@ -331,13 +319,7 @@ void Bridges(Candidates& out) {
               for (int i = 0; i < len; i += 2) s.Add({-halfLen + i * step, deckY + 2.2, z}, n);
             }
           }
-          std::vector<GenTile> kept;
-          for (const GenTile& t : s.Tiles) {
-            bool dup = false;
-            for (const GenTile& u : kept) dup = dup || glm::length(u.Pos - t.Pos) < 1.9;
-            if (!dup) kept.push_back(t);
-          }
-          s.Tiles = kept;
+          s.DropNearDuplicates(1.9);
           out.push_back(std::move(s));
         }
       }

@@ -46,6 +46,17 @@ struct Shape {
   void AddFront(const glm::dvec3& pos) { AddEuler(pos, {270.0, 0.0, 0.0}); }
   void AddBack(const glm::dvec3& pos) { AddEuler(pos, {270.0, 180.0, 0.0}); }
   std::size_t Size() const { return Tiles.size(); }
+  // Drops every tile closer than minDistance to one kept before it (parts that overlap where
+  // they meet).
+  void DropNearDuplicates(double minDistance) {
+    std::vector<GenTile> kept;
+    for (const GenTile& t : Tiles) {
+      bool dup = false;
+      for (const GenTile& u : kept) dup = dup || glm::length(u.Pos - t.Pos) < minDistance;
+      if (!dup) kept.push_back(t);
+    }
+    Tiles = std::move(kept);
+  }
 };
 
 // Horizontal unit vector at heading a (degrees): 0 is toward the default camera (-z),
