@@ -7,7 +7,9 @@
 #include <ostream>
 
 #include "app/Autoplay.h"
+#include "app/Bench.h"
 #include "app/Driver.h"
+#include "app/WindowRun.h"
 #include "board/LevelCheck.h"
 #include "board/LevelFormat.h"
 #include "engine/Application.h"
@@ -21,7 +23,6 @@
 #include "engine/World.h"
 #include "platform/DataDir.h"
 #include "platform/ads/LocalAds.h"
-#include "platform/sdl/WindowApp.h"
 #include "play/PlayScript.h"
 #include "startup/StartScript.h"
 #include "platform/LogFile.h"
@@ -44,19 +45,6 @@ engine::SystemLanguage LanguageFromEnvironment(const std::string& flag) {
         if (v && *v) return engine::Application::LanguageFromLocale(v);
     }
     return engine::SystemLanguage::English;
-}
-
-// The index of the level with the most tiles in a mode's table: what the bench plays.
-int LargestLevel(int mode) {
-    int best = 0, bestTiles = -1;
-    for (int i = 0; i < LevelTableForMode(mode).Count; ++i) {
-        int tiles = CopyLevelBuffer0(mode, i);
-        if (tiles > bestTiles) {
-            best = i;
-            bestTiles = tiles;
-        }
-    }
-    return best;
 }
 
 // Reads a script and checks every line before anything runs; empty steps and a message on failure.
@@ -112,7 +100,7 @@ bool ConfigureAds(const Options& o, const std::string& dataDir, std::ostream& er
 }
 
 int RunWindowed(const Options& o, std::ostream& out, std::ostream& err) {
-    platform::sdl::WindowOptions w;
+    WindowRun w;
     if (o.width) {
         w.width = o.width;
         w.height = o.height;
@@ -121,15 +109,12 @@ int RunWindowed(const Options& o, std::ostream& out, std::ostream& err) {
     w.scene = o.scene;
     w.screenshot = o.screenshot;
     if (o.frames) w.frames = *o.frames;
-    w.bench = o.bench;
-    w.benchLevel = LargestLevel(2);
     w.locale = o.lang;
     w.onForegroundChanged = [](bool foreground) { platform::ads::NotifyAppState(foreground); };
     std::vector<ScriptStep> steps;
     std::unique_ptr<ScriptRunner> runner;
     if (!o.script.empty()) {
         if (!LoadScript(o.script, steps, err)) return 2;
-        w.script = o.script;
         // The whole script runs inside the window's first frame step (its own frames are not
         // drawn); the window then draws --frames more frames, by default one, so a screenshot
         // shows the state the script ended in.
@@ -141,10 +126,10 @@ int RunWindowed(const Options& o, std::ostream& out, std::ostream& err) {
             *status = r->Run(steps);
             return false;
         };
-        int code = platform::sdl::RunWindow(w);
+        int code = RunWindow(w);
         return *status > 0 ? *status : code;
     }
-    return platform::sdl::RunWindow(w);
+    return RunWindow(w);
 }
 
 int RunHeadless(const Options& o, std::ostream& out, std::ostream& err) {
@@ -201,7 +186,15 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
         return 2;
     }
 
-    if (o.headless && o.screenshot.empty() && !o.bench) return RunHeadless(o, out, err);
+    if (o.bench) {
+        BenchOptions b;
+        if (o.width) {
+            b.width = o.width;
+            b.height = o.height;
+        }
+        return RunBench(b, out, err);
+    }
+    if (o.headless && o.screenshot.empty()) return RunHeadless(o, out, err);
     return RunWindowed(o, out, err);
 }
 

@@ -65,6 +65,8 @@ public:
     void RequestCameraRender(engine::Camera& camera);
 
     const FrameStats& stats() const { return stats_; }
+    // Waits until everything asked of the GPU is done (for timing a frame).
+    void Finish() { glFinish(); }
     // A digest of everything the next frame would show, from the same walk as drawing but
     // without it: equal digests, equal pictures. Things outside every camera's view do not count.
     uint64_t Signature();

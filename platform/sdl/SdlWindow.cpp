@@ -57,6 +57,7 @@ bool SdlWindow::Open(const Config& config, std::string* error) {
     float ddpi = 0;
     if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
         engine::Screen::SetDpi(ddpi);
+    hidden_ = config.hidden;
     quit_ = false;
     foreground_ = true;
     redraw_ = true;
@@ -112,7 +113,9 @@ void SdlWindow::PollEvents(engine::InputQueue& queue) {
 }
 
 bool SdlWindow::visible() const {
-    return window_ && (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
+    if (!window_) return false;
+    Uint32 gone = SDL_WINDOW_MINIMIZED | (hidden_ ? 0u : static_cast<Uint32>(SDL_WINDOW_HIDDEN));
+    return (SDL_GetWindowFlags(window_) & gone) == 0;
 }
 
 bool SdlWindow::TakeRedraw() {
@@ -121,7 +124,7 @@ bool SdlWindow::TakeRedraw() {
     return r;
 }
 
-void SdlWindow::Swap() {
+void SdlWindow::Present() {
     if (window_) SDL_GL_SwapWindow(window_);
 }
 

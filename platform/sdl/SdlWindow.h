@@ -5,12 +5,13 @@
 #include <string>
 
 #include "engine/Input.h"
+#include "platform/FrameLoop.h"
 #include "platform/sdl/SdlInput.h"
 
 namespace platform::sdl {
 
 // The game's window with its OpenGL ES 3.0 context, and the events that reach it.
-class SdlWindow {
+class SdlWindow : public FrameHost {
 public:
     struct Config {
         int width = 540;
@@ -21,7 +22,7 @@ public:
     };
 
     SdlWindow() = default;
-    ~SdlWindow();
+    ~SdlWindow() override;
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
@@ -29,21 +30,21 @@ public:
     void Close();
 
     // Every pending event into the queue; window events update the state below.
-    void PollEvents(engine::InputQueue& queue);
+    void PollEvents(engine::InputQueue& queue) override;
     // Handles one event (PollEvents calls it; tests feed it directly).
     void HandleEvent(const SDL_Event& event, engine::InputQueue& queue);
 
-    bool quitRequested() const { return quit_; }
+    bool quitRequested() const override { return quit_; }
     bool foreground() const { return foreground_; }
-    // Not hidden or minimised: there is something to draw into that someone can see.
-    bool visible() const;
+    // Not minimised, and not hidden unless it was opened hidden for offscreen pictures.
+    bool visible() const override;
     // True once after the window was exposed or resized: what it shows must be drawn again.
-    bool TakeRedraw();
-    void Swap();
-    void ApplyCursorState();
+    bool TakeRedraw() override;
+    void Present() override;
+    void ApplyCursorState() override;
 
-    int drawableWidth() const { return drawableW_; }
-    int drawableHeight() const { return drawableH_; }
+    int drawableWidth() const override { return drawableW_; }
+    int drawableHeight() const override { return drawableH_; }
     bool vsync() const { return vsync_; }
     // Frames per second of the display the window is on (60 when it cannot tell).
     int refreshRate() const;
@@ -63,6 +64,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     bool ownsVideo_ = false;
+    bool hidden_ = false;
     SdlInput input_;
     int drawableW_ = 1, drawableH_ = 1;
     bool vsync_ = false;

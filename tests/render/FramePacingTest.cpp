@@ -4,7 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/World.h"
-#include "platform/sdl/WindowApp.h"
+#include "app/WindowRun.h"
 #include "tests/render/RenderFixture.h"
 
 namespace {
@@ -35,7 +35,7 @@ protected:
 };
 
 TEST_F(FramePacingTest, OnlyFramesWithAVisibleChangeAreDrawn) {
-    platform::sdl::WindowOptions o;
+    app::WindowRun o;
     o.scene = "StillLife";
     o.width = 90;
     o.height = 160;
@@ -60,7 +60,7 @@ TEST_F(FramePacingTest, OnlyFramesWithAVisibleChangeAreDrawn) {
         if (wasDrawn) drawn.push_back(index);
         ++index;
     };
-    ASSERT_EQ(platform::sdl::RunWindow(o), 0);
+    ASSERT_EQ(app::RunWindow(o), 0);
     EXPECT_EQ(drawn, std::vector<int>({0, 5, 11, 14}));
 
     // Asked to, every frame is drawn.
@@ -68,7 +68,7 @@ TEST_F(FramePacingTest, OnlyFramesWithAVisibleChangeAreDrawn) {
     index = 0;
     drawn.clear();
     o.drawEveryFrame = true;
-    ASSERT_EQ(platform::sdl::RunWindow(o), 0);
+    ASSERT_EQ(app::RunWindow(o), 0);
     EXPECT_EQ(drawn.size(), 20u);
 }
 

@@ -7,8 +7,9 @@
 #include "engine/Scene.h"
 #include "engine/SharedFields.h"
 #include "platform/gl/GlImage.h"
-#include "platform/sdl/WindowApp.h"
+#include "app/WindowRun.h"
 #include "tests/render/RenderFixture.h"
+#include "tests/render/TowerScene.h"
 
 namespace {
 
@@ -54,17 +55,18 @@ protected:
     void SetUp() override {
         TestWorld::SetUp();
         render_test::UseOffscreenDrivers();
+        render_test::RegisterTowerScene();
     }
 };
 
 TEST_F(ScreenshotTest, BenchTowerPictureShowsEveryTileWhereItIs) {
-    platform::sdl::WindowOptions o;
-    o.scene = platform::sdl::kBenchSceneName;
+    app::WindowRun o;
+    o.scene = render_test::kTowerScene;
     o.screenshot = TempPng("tower");
     o.frames = 3;
     o.width = 360;
     o.height = 640;
-    ASSERT_EQ(platform::sdl::RunWindow(o), 0);
+    ASSERT_EQ(app::RunWindow(o), 0);
     platform::gl::Image img;
     ASSERT_TRUE(platform::gl::LoadImage(o.screenshot, img));
     EXPECT_EQ(img.width, 360);
@@ -76,21 +78,21 @@ TEST_F(ScreenshotTest, PlaySceneAfterTheFlyInShowsTheBoard) {
     if (!engine::SceneManager::Exists("MainGame")) GTEST_SKIP() << "no play scene in this build";
     engine::SharedFields::Set("MenuScript.SelChallenge", "0");
     engine::SharedFields::Set("MenuScript.SelLevel", "0");
-    platform::sdl::WindowOptions o;
+    app::WindowRun o;
     o.scene = "MainGame";
     o.screenshot = TempPng("maingame");
     o.frames = 420;  // 7 s: the tiles have landed
     o.width = 270;
     o.height = 480;
-    ASSERT_EQ(platform::sdl::RunWindow(o), 0);
+    ASSERT_EQ(app::RunWindow(o), 0);
     platform::gl::Image img;
     ASSERT_TRUE(platform::gl::LoadImage(o.screenshot, img));
     ExpectTilesWhereTheCameraSaysTheyAre(img, 33);
 }
 
 TEST_F(ScreenshotTest, ScriptEndsTheRunBeforeThePicture) {
-    platform::sdl::WindowOptions o;
-    o.scene = platform::sdl::kBenchSceneName;
+    app::WindowRun o;
+    o.scene = render_test::kTowerScene;
     o.screenshot = TempPng("scripted");
     o.frames = 1;
     int calls = 0;
@@ -98,22 +100,22 @@ TEST_F(ScreenshotTest, ScriptEndsTheRunBeforeThePicture) {
         q.Wheel(1.0f);
         return ++calls < 5;
     };
-    ASSERT_EQ(platform::sdl::RunWindow(o), 0);
+    ASSERT_EQ(app::RunWindow(o), 0);
     EXPECT_EQ(calls, 5);
     EXPECT_TRUE(std::filesystem::exists(o.screenshot));
 }
 
 TEST_F(ScreenshotTest, FailuresAreReportedWithAnExitCode) {
-    platform::sdl::WindowOptions o;
+    app::WindowRun o;
     o.scene = "NoSuchScene";
     o.screenshot = TempPng("never");
-    EXPECT_EQ(platform::sdl::RunWindow(o), 1);
+    EXPECT_EQ(app::RunWindow(o), 1);
     EXPECT_FALSE(std::filesystem::exists(o.screenshot));
 
-    o.scene = platform::sdl::kBenchSceneName;
+    o.scene = render_test::kTowerScene;
     o.frames = 1;
     o.screenshot = "/nonexistent-folder/picture.png";
-    EXPECT_EQ(platform::sdl::RunWindow(o), 1);
+    EXPECT_EQ(app::RunWindow(o), 1);
 }
 
 }  // namespace

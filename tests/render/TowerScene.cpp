@@ -17,9 +17,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "platform/sdl/WindowApp.h"
+#include "tests/render/TowerScene.h"
 
-namespace platform::sdl {
+namespace render_test {
 
 namespace {
 
@@ -36,14 +36,14 @@ std::vector<std::shared_ptr<engine::Material>> FaceMaterials(const std::string& 
         if (entry.path().extension() == ".png" && entry.path().stem() != "mjpng_xx") files.push_back(entry.path().string());
     std::sort(files.begin(), files.end());
     for (auto& f : files) {
-        auto m = std::make_shared<engine::Material>("BenchFace", "tile");
-        m->mainTexture = std::make_shared<engine::Texture>("BenchFace", f);
+        auto m = std::make_shared<engine::Material>("TowerFace", "tile");
+        m->mainTexture = std::make_shared<engine::Texture>("TowerFace", f);
         if (highlight > 0) m->floats["_Highlight"] = highlight;
         faces.push_back(m);
     }
     if (faces.empty())
         for (int i = 0; i < 34; ++i) {
-            auto m = std::make_shared<engine::Material>("BenchFace", "tile");
+            auto m = std::make_shared<engine::Material>("TowerFace", "tile");
             float h = static_cast<float>(i) / 34.0f;
             m->color = Vector4(0.5f + 0.5f * std::sin(6.283f * h), 0.5f + 0.5f * std::sin(6.283f * h + 2.1f),
                                0.5f + 0.5f * std::sin(6.283f * h + 4.2f), 1.0f);
@@ -54,16 +54,16 @@ std::vector<std::shared_ptr<engine::Material>> FaceMaterials(const std::string& 
 }
 
 std::shared_ptr<engine::Material> BodyMaterial(const std::string& look, float highlight) {
-    auto m = std::make_shared<engine::Material>("BenchBody", "tile");
+    auto m = std::make_shared<engine::Material>("TowerBody", "tile");
     std::string file = engine::Resources::AssetFile("Cells/Material/" + look + "/Mahjong/mjpng_xx.png");
     std::error_code ec;
-    if (std::filesystem::exists(file, ec)) m->mainTexture = std::make_shared<engine::Texture>("BenchBody", file);
+    if (std::filesystem::exists(file, ec)) m->mainTexture = std::make_shared<engine::Texture>("TowerBody", file);
     else m->color = Vector4(0.96f, 0.93f, 0.84f, 1.0f);
     if (highlight > 0) m->floats["_Highlight"] = highlight;
     return m;
 }
 
-void BuildBenchScene() {
+void BuildTowerScene() {
     auto* cam = engine::GameObject::Create("Main Camera");
     cam->SetTag("MainCamera");
     auto* camera = cam->AddComponent<engine::Camera>();
@@ -128,8 +128,8 @@ void BuildBenchScene() {
 
 }  // namespace
 
-void RegisterBenchScene() {
-    if (!engine::SceneManager::Exists(kBenchSceneName)) engine::SceneManager::Register(kBenchSceneName, BuildBenchScene);
+void RegisterTowerScene() {
+    if (!engine::SceneManager::Exists(kTowerScene)) engine::SceneManager::Register(kTowerScene, BuildTowerScene);
 }
 
-}  // namespace platform::sdl
+}  // namespace render_test

@@ -1,0 +1,119 @@
+#include "platform/FrameLoop.h"
+
+#include "engine/Application.h"
+#include "engine/Camera.h"
+#include "engine/Log.h"
+#include "engine/RenderState.h"
+#include "engine/Resources.h"
+#include "engine/World.h"
+#include "engine/ui/Font.h"
+#include "platform/gl/AtlasFont.h"
+
+namespace platform {
+
+namespace {
+
+// Everything a frame shows besides what the render-state counter sees: the cameras' settings
+// (a custom view or projection does not go through a transform) and the number of objects.
+uint64_t ViewHash() {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* p, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) {
+            h ^= b[i];
+            h *= 1099511628211ull;
+        }
+    };
+    for (engine::Camera* c : engine::Camera::allCameras()) {
+        if (!c->enabled()) continue;
+        engine::Matrix4 v = c->worldToCameraMatrix(), p = c->projectionMatrix();
+        mix(&v[0][0], sizeof(float) * 16);
+        mix(&p[0][0], sizeof(float) * 16);
+        mix(&c->backgroundColor[0], sizeof(float) * 4);
+        unsigned flags[2] = {c->cullingMask, c->clearColor ? 1u : 0u};
+        mix(flags, sizeof(flags));
+        mix(&c->depth, sizeof(float));
+    }
+    size_t objects = engine::World::Current().objects().size();
+    mix(&objects, sizeof(objects));
+    return h;
+}
+
+}  // namespace
+
+FrameLoop::FrameLoop(FrameHost& host, Drawing drawing) : host_(host), drawing_(drawing) {
+    // The game turns the view from touches only; a desktop mouse drags as one finger would.
+    input_.SetMouseIsFinger(true);
+}
+
+FrameLoop::~FrameLoop() {
+    // The engine's hooks point into this loop; none may outlive it.
+    engine::World::Current().SetRenderHook(nullptr);
+    engine::Camera::SetRenderHandler(nullptr);
+    engine::ui::Font::Install(nullptr);
+}
+
+bool FrameLoop::Init(std::string* error) {
+    if (!renderer_.Init(error)) return false;
+    FitToHost();
+    std::string fontSource;
+    if (auto font = gl::AtlasFont::LoadDefault(&fontSource)) {
+        engine::ui::Font::Install(font);
+        renderer_.SetFont(font);
+        if (fontSource != engine::Resources::AssetFile("Fonts/ui.json")) engine::Log::Info("Interface font: " + fontSource);
+    } else {
+        engine::Log::Info("No interface font: " + fontSource);
+    }
+    // Cameras rendered by hand (a mirror's reflection) are drawn at the start of the next frame
+    // that is drawn, before the cameras that show them.
+    engine::Camera::SetRenderHandler([this](engine::Camera& c) { renderer_.RequestCameraRender(c); });
+    engine::World::Current().SetRenderHook([this] { DrawIfChanged(); });
+    return true;
+}
+
+void FrameLoop::Enter(const std::string& scene) { engine::World::Current().LoadSceneNow(scene); }
+
+bool FrameLoop::Step(float dt, Frame frame) {
+    host_.PollEvents(input_);
+    if (host_.quitRequested()) return false;
+    mustDraw_ = frame.draw || host_.TakeRedraw() || (!drewOnce_ && drawing_ != Drawing::OnlyWhenAsked);
+    drew_ = false;
+    FitToHost();
+    engine::Input::SetSnapshot(input_.TakeFrame());
+    engine::World::Current().RunFrame(dt);  // draws through DrawIfChanged
+    host_.ApplyCursorState();
+    if (drew_ && frame.present) host_.Present();
+    drewOnce_ = drewOnce_ || drew_;
+    return !engine::Application::isQuitting();
+}
+
+void FrameLoop::FitToHost() {
+    if (host_.drawableWidth() != renderer_.width() || host_.drawableHeight() != renderer_.height())
+        renderer_.Resize(host_.drawableWidth(), host_.drawableHeight());
+}
+
+void FrameLoop::DrawIfChanged() {
+    if (drawing_ == Drawing::OnlyWhenAsked && !mustDraw_) return;
+    // Minimised: the game runs on, nobody sees a picture (it is drawn again on return).
+    if (!host_.visible()) return;
+    uint64_t counter = engine::RenderState::Counter();
+    uint64_t view = ViewHash();
+    bool changed = counter != lastCounter_ || view != lastView_;
+    bool forced = mustDraw_ || drawing_ == Drawing::EveryFrame;
+    if (!forced && !changed) return;
+    lastCounter_ = counter;
+    lastView_ = view;
+    // Something changed, but maybe nothing anyone sees (an object turning out of view, a pose
+    // set and set back): the digest of what would be drawn decides.
+    if (!forced) {
+        uint64_t signature = renderer_.Signature();
+        if (signature == lastSignature_) return;
+        lastSignature_ = signature;
+    } else if (drawing_ == Drawing::WhenChanged) {
+        lastSignature_ = renderer_.Signature();
+    }
+    renderer_.Render();
+    drew_ = true;
+}
+
+}  // namespace platform
