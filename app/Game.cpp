@@ -180,6 +180,7 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
     engine::Application::SetSystemLanguage(LanguageFromEnvironment(o.lang));
     engine::Resources::SetAssetRoot(FindAssetRoot());
     resources::RegisterGame();
+    resources::AddNoticeOverlay();
     RegisterAutoplayStep();
     if (!o.scene.empty() && !engine::SceneManager::Exists(o.scene)) {
         err << "tritile: unknown scene '" << o.scene << "'\n";

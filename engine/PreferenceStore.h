@@ -13,6 +13,9 @@ public:
     // Durable before it returns: a crash right after loses nothing acknowledged.
     virtual void SetInt(const std::string& key, int value) = 0;
     virtual bool HasKey(const std::string& key) const = 0;
+    // Tries again to save values whose write failed (a full disk); the interface calls it now
+    // and then while the player is told that progress cannot be saved.
+    virtual void RetryPendingWrites() {}
 
     // The store the game uses; tests install an in-memory one.
     static PreferenceStore& Current();

@@ -1,6 +1,8 @@
 #include "platform/SqlitePreferenceStore.h"
 
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +13,8 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/PlayerNotice.h"
+#include "platform/StoreFiles.h"
 
 namespace platform {
 
@@ -95,48 +99,146 @@ void Configure(sqlite3* db) {
     sqlite3_busy_timeout(db, 1000);
 }
 
-// Whether an open connection holds a store of ours. Returns an empty text when it does (or
-// when the database is empty and may be set up as one), else why not. Throws StoreError when
-// the file cannot be judged now (locked by another program).
-std::string Inspect(sqlite3* db, const std::string& path, bool& empty) {
-    empty = false;
+bool IsDamage(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// A write that failed for want of space: SQLite's own code, or the system's reason behind an
+// I/O error (a quota, a file-size limit).
+bool IsFull(int rc, int sysErr) {
+    return (rc & 0xff) == SQLITE_FULL || sysErr == ENOSPC || sysErr == EDQUOT || sysErr == EFBIG;
+}
+
+// SQLite reports a write stopped by a file-size limit as a plain I/O error and forgets the
+// system's reason while it rolls back: ask the system whether there is room.
+bool NoRoomFor(const std::string& path) {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) return true;
+    std::string dir = fs::path(path).parent_path().string();
+    struct statvfs vfs{};
+    if (::statvfs(dir.empty() ? "." : dir.c_str(), &vfs) != 0) return false;
+    return static_cast<unsigned long long>(vfs.f_bavail) * vfs.f_frsize < (256u << 10);
+}
+
+bool IsFull(int rc, int sysErr, const std::string& path) {
+    if (IsFull(rc, sysErr)) return true;
+    int primary = rc & 0xff;
+    return (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN) && NoRoomFor(path);
+}
+
+enum class Verdict { Ours, Empty, Damaged, Unreadable };
+
+struct Inspection {
+    Verdict verdict = Verdict::Ours;
+    std::string reason;
+};
+
+// Whether an open connection holds a store of ours, an empty database that may be set up as
+// one, a damaged file or one that is not ours, or a file that cannot be read now (no space for
+// the shared-memory index, an I/O error): only damage may set a file aside. Throws StoreError
+// when the file is locked by another program.
+Inspection Inspect(sqlite3* db, const std::string& path) {
+    auto failed = [db](const QueryResult& q) {
+        std::string why = q.error;
+        if (int sysErr = sqlite3_system_errno(db); sysErr != 0 && !IsDamage(q.rc)) {
+            why += std::string(" (") + std::strerror(sysErr) + ")";
+        }
+        return Inspection{IsDamage(q.rc) ? Verdict::Damaged : Verdict::Unreadable, why};
+    };
     auto check = Query(db, "PRAGMA integrity_check");
     if (IsBusy(check.rc)) {
         throw StoreError("The preference store " + path + " is locked by another program: " + check.error);
     }
-    if (!check.ok()) return check.error;
+    if (!check.ok()) return failed(check);
     if (check.rows.size() != 1 || check.rows[0].empty() || check.rows[0][0] != "ok") {
         std::string detail;
         for (size_t i = 0; i < check.rows.size() && i < 2; ++i) {
             if (!check.rows[i].empty()) detail += (detail.empty() ? "" : "; ") + check.rows[i][0];
         }
-        return "integrity check failed: " + detail;
+        return {Verdict::Damaged, "integrity check failed: " + detail};
     }
 
     auto objects = Query(db, "SELECT count(*) FROM sqlite_schema");
     auto appId = Query(db, "PRAGMA application_id");
     auto version = Query(db, "PRAGMA user_version");
     for (auto* q : {&objects, &appId, &version}) {
-        if (!q->ok()) return q->error;
-        if (q->rows.size() != 1 || q->rows[0].size() != 1) return "unreadable database header";
+        if (!q->ok()) return failed(*q);
+        if (q->rows.size() != 1 || q->rows[0].size() != 1) return {Verdict::Damaged, "unreadable database header"};
     }
-    if (objects.rows[0][0] == "0" && appId.rows[0][0] == "0") {
-        empty = true;
-        return {};
-    }
+    if (objects.rows[0][0] == "0" && appId.rows[0][0] == "0") return {Verdict::Empty, {}};
     if (appId.rows[0][0] != std::to_string(SqlitePreferenceStore::kApplicationId)) {
-        return "not a preference store of this game";
+        return {Verdict::Damaged, "not a preference store of this game"};
     }
     if (version.rows[0][0] != std::to_string(SqlitePreferenceStore::kSchemaVersion)) {
-        return "unknown store version " + version.rows[0][0];
+        return {Verdict::Damaged, "unknown store version " + version.rows[0][0]};
     }
     // cid, name, type, notnull, default, pk
     auto columns = Query(db, "PRAGMA table_info(prefs)");
-    if (!columns.ok()) return columns.error;
+    if (!columns.ok()) return failed(columns);
     const Rows expected = {{"0", "key", "TEXT", "1", "", "1"}, {"1", "value", "INTEGER", "1", "", "0"}};
-    if (columns.rows != expected) return "the table of values has an unexpected layout";
+    if (columns.rows != expected) return {Verdict::Damaged, "the table of values has an unexpected layout"};
     return {};
 }
+
+// Opens an existing file and inspects it; `db` stays open unless it is damaged or unreadable.
+// With `exclusive` the connection keeps its lock and its log index in memory, which reads a
+// store on a disk too full for the shared-memory file.
+Inspection OpenExisting(const std::string& path, bool exclusive, sqlite3*& db) {
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        Inspection r{IsDamage(rc) ? Verdict::Damaged : Verdict::Unreadable, OpenFailure(db)};
+        CloseDb(db);
+        return r;
+    }
+    Configure(db);
+    // Closing a connection folds the write-ahead log into the main file; a file we reject must
+    // be set aside as it was found, so that waits until it passed.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    if (exclusive) Query(db, "PRAGMA locking_mode=EXCLUSIVE");
+    Inspection r;
+    try {
+        r = Inspect(db, path);
+    } catch (...) {
+        CloseDb(db);
+        throw;
+    }
+    if (r.verdict == Verdict::Ours || r.verdict == Verdict::Empty) {
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    } else {
+        CloseDb(db);
+    }
+    return r;
+}
+
+// Makes an empty database a store of ours. False, with the connection's error left for the
+// caller, at the first statement that fails.
+bool SetUp(sqlite3* db) {
+    // WAL keeps readers off the writer's back and makes each commit one appended, synced
+    // record.
+    const char* setup[] = {
+        "PRAGMA journal_mode=WAL",
+        "BEGIN IMMEDIATE",
+        ("CREATE TABLE IF NOT EXISTS prefs (key TEXT NOT NULL PRIMARY KEY, value INTEGER NOT NULL) "
+         "STRICT, WITHOUT ROWID"),
+        "PRAGMA application_id=1416784212",
+        "PRAGMA user_version=1",
+        "COMMIT",
+    };
+    static_assert(SqlitePreferenceStore::kApplicationId == 1416784212 && SqlitePreferenceStore::kSchemaVersion == 1,
+                  "keep the setup pragmas in step");
+    for (const char* sql : setup) {
+        if (!Query(db, sql).ok()) {
+            if (sqlite3_get_autocommit(db) == 0) Query(db, "ROLLBACK");
+            return false;
+        }
+    }
+    return true;
+}
+
+// FULL syncs the log on every commit, so a write survives power loss too. A setting of the
+// connection: it writes nothing.
+void SyncEveryCommit(sqlite3* db) { Query(db, "PRAGMA synchronous=FULL"); }
 
 // Moves a damaged store and its journal files out of the way. Returns the new name.
 std::string SetAside(const std::string& path, const std::string& reason) {
@@ -145,7 +247,8 @@ std::string SetAside(const std::string& path, const std::string& reason) {
     for (int n = 2; Exists(target) || Exists(target + "-wal"); ++n) target = base + "-" + std::to_string(n);
 
     std::error_code ec;
-    fs::rename(path, target, ec);
+    // A log left without its main file goes aside alone.
+    if (Exists(path)) fs::rename(path, target, ec);
     if (ec) {
         throw StoreError("The preference store " + path + " is damaged (" + reason + ") and cannot be moved aside: " +
                          ec.message());
@@ -169,85 +272,83 @@ std::string SetAside(const std::string& path, const std::string& reason) {
 std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::string& path) {
     sqlite3* db = nullptr;
     std::string setAside;
+    auto setAsideDamaged = [&](std::string reason) {
+        reason = OneLine(reason);
+        setAside = SetAside(path, reason);
+        engine::Log::Error("Preference store " + path + " is damaged (" + reason + "); moved it to " + setAside +
+                           " and started a fresh store");
+    };
 
+    // Trouble with a side file is not damage of the store: only the side file goes.
+    for (const std::string& line : MoveOddSideFiles(path)) engine::Log::Error(line);
+    if (std::string reason = DamageBeforeOpen(path, kApplicationId); !reason.empty()) setAsideDamaged(reason);
+
+    bool needsSetUp = true;
     if (Exists(path)) {
         if (::access(path.c_str(), R_OK | W_OK) != 0) {
             throw StoreError("Cannot read and write the preference store " + path + ": " + std::strerror(errno));
         }
-        std::string reason;
-        int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        if (rc != SQLITE_OK) {
-            reason = OpenFailure(db);
-            CloseDb(db);
-        } else {
-            Configure(db);
-            // Closing a connection folds the write-ahead log into the main file; a file we
-            // reject must be set aside as it was found, so that waits until it passed.
-            sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-            bool empty = false;
-            try {
-                reason = Inspect(db, path, empty);
-            } catch (...) {
-                CloseDb(db);
-                throw;
-            }
-            if (reason.empty()) {
-                sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-            } else {
-                CloseDb(db);
-            }
-        }
-        if (!db) {
-            reason = OneLine(reason);
-            setAside = SetAside(path, reason);
-            engine::Log::Error("Preference store " + path + " is damaged (" + reason + "); moved it to " + setAside +
-                               " and started a fresh store");
-        }
-    }
-
-    if (!db) {
-        int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        if (rc != SQLITE_OK) {
-            std::string why = OpenFailure(db);
-            CloseDb(db);
-            throw StoreError("Cannot create the preference store " + path + ": " + why);
-        }
-        Configure(db);
-    }
-
-    // WAL keeps readers off the writer's back and makes each commit one appended, synced
-    // record; FULL syncs the log on every commit, so a write survives power loss too.
-    const char* setup[] = {
-        "PRAGMA journal_mode=WAL",
-        "PRAGMA synchronous=FULL",
-        "BEGIN IMMEDIATE",
-        ("CREATE TABLE IF NOT EXISTS prefs (key TEXT NOT NULL PRIMARY KEY, value INTEGER NOT NULL) "
-         "STRICT, WITHOUT ROWID"),
-        "PRAGMA application_id=1416784212",
-        "PRAGMA user_version=1",
-        "COMMIT",
-    };
-    static_assert(kApplicationId == 1416784212 && kSchemaVersion == 1, "keep the setup pragmas in step");
-    for (const char* sql : setup) {
-        auto result = Query(db, sql);
-        if (!result.ok()) {
-            std::string why = OpenFailure(db);
-            CloseDb(db);
-            throw StoreError("Cannot set up the preference store " + path + ": " + why);
+        Inspection found = OpenExisting(path, false, db);
+        if (found.verdict == Verdict::Unreadable) found = OpenExisting(path, true, db);
+        switch (found.verdict) {
+            case Verdict::Ours: needsSetUp = false; break;
+            case Verdict::Empty: break;
+            case Verdict::Damaged: setAsideDamaged(found.reason); break;
+            case Verdict::Unreadable:
+                throw StoreError("Cannot read the preference store " + path + ": " + OneLine(found.reason));
         }
     }
 
     std::unique_ptr<SqlitePreferenceStore> store(new SqlitePreferenceStore(path, db));
     store->setAside_ = setAside;
-    store->Prepare();
-    store->LoadAll();
+    if (!db) {
+        store->Create(true);
+    } else if (needsSetUp) {
+        if (!SetUp(db)) store->SetUpFailed(true);
+    }
+    if (store->db_) {
+        SyncEveryCommit(store->db_);
+        store->Prepare();
+        store->LoadAll();
+    }
     return store;
+}
+
+bool SqlitePreferenceStore::Create(bool throwUnlessFull) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string why = OpenFailure(db);
+        int sysErr = db ? sqlite3_system_errno(db) : 0;
+        CloseDb(db);
+        if (throwUnlessFull && !IsFull(rc, sysErr, path_)) {
+            throw StoreError("Cannot create the preference store " + path_ + ": " + why);
+        }
+        ReportWriteFailure("cannot create the store: " + why, IsFull(rc, sysErr, path_));
+        return false;
+    }
+    Configure(db);
+    db_ = db;
+    if (!SetUp(db)) return SetUpFailed(throwUnlessFull);
+    return true;
+}
+
+bool SqlitePreferenceStore::SetUpFailed(bool throwUnlessFull) {
+    int rc = sqlite3_extended_errcode(db_);
+    int sysErr = sqlite3_system_errno(db_);
+    std::string why = OpenFailure(db_);
+    CloseDb(db_);
+    // Without space the game goes on and keeps what it would save in memory until it can.
+    if (throwUnlessFull && !IsFull(rc, sysErr, path_)) throw StoreError("Cannot set up the preference store " + path_ + ": " + why);
+    ReportWriteFailure("cannot set up the store: " + why, IsFull(rc, sysErr, path_));
+    return false;
 }
 
 SqlitePreferenceStore::SqlitePreferenceStore(std::string path, sqlite3* db) : path_(std::move(path)), db_(db) {}
 
 SqlitePreferenceStore::~SqlitePreferenceStore() {
     if (!pending_.empty()) Flush();
+    if (writeFailing_) engine::PlayerNotice::Clear(kNoticeSource);
     sqlite3_finalize(select_);
     sqlite3_finalize(upsert_);
     sqlite3_close_v2(db_);
@@ -273,6 +374,7 @@ int ClampToInt(sqlite3_int64 v) {
 }  // namespace
 
 void SqlitePreferenceStore::LoadAll() {
+    if (!db_) return;
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs", -1, &stmt, nullptr) == SQLITE_OK) {
         while (sqlite3_step(stmt) == SQLITE_ROW) {
@@ -299,33 +401,37 @@ bool SqlitePreferenceStore::Read(const std::string& key, int& value) const {
 
 int SqlitePreferenceStore::GetInt(const std::string& key) const {
     if (auto it = pending_.find(key); it != pending_.end()) return it->second;
-    try {
-        int value = 0;
-        if (Read(key, value)) {
-            known_[key] = value;
-        } else {
-            known_.erase(key);
+    if (db_) {
+        try {
+            int value = 0;
+            if (Read(key, value)) {
+                known_[key] = value;
+            } else {
+                known_.erase(key);
+            }
+            readFailing_ = false;
+            return value;
+        } catch (const std::exception& e) {
+            ReportReadFailure(std::string("cannot read \"") + key + "\": " + e.what());
         }
-        failing_ = false;
-        return value;
-    } catch (const std::exception& e) {
-        ReportFailure(std::string("cannot read \"") + key + "\": " + e.what());
-        auto it = known_.find(key);
-        return it == known_.end() ? 0 : it->second;
     }
+    auto it = known_.find(key);
+    return it == known_.end() ? 0 : it->second;
 }
 
 bool SqlitePreferenceStore::HasKey(const std::string& key) const {
     if (pending_.count(key)) return true;
-    try {
-        int value = 0;
-        bool found = Read(key, value);
-        failing_ = false;
-        return found;
-    } catch (const std::exception& e) {
-        ReportFailure(std::string("cannot read \"") + key + "\": " + e.what());
-        return known_.count(key) != 0;
+    if (db_) {
+        try {
+            int value = 0;
+            bool found = Read(key, value);
+            readFailing_ = false;
+            return found;
+        } catch (const std::exception& e) {
+            ReportReadFailure(std::string("cannot read \"") + key + "\": " + e.what());
+        }
     }
+    return known_.count(key) != 0;
 }
 
 void SqlitePreferenceStore::SetInt(const std::string& key, int value) {
@@ -333,7 +439,30 @@ void SqlitePreferenceStore::SetInt(const std::string& key, int value) {
     Flush();
 }
 
+void SqlitePreferenceStore::RetryPendingWrites() {
+    if (!pending_.empty() || !db_) Flush();
+}
+
 bool SqlitePreferenceStore::Flush() {
+    if (!db_) {
+        if (!Create(false)) return false;
+        SyncEveryCommit(db_);
+        try {
+            Prepare();
+        } catch (const StoreError& e) {
+            sqlite3_finalize(select_);
+            sqlite3_finalize(upsert_);
+            select_ = upsert_ = nullptr;
+            CloseDb(db_);
+            ReportWriteFailure(e.what(), false);
+            return false;
+        }
+        // What the file holds counts for the keys not changed since.
+        std::map<std::string, int> mine = std::move(known_);
+        known_.clear();
+        LoadAll();
+        for (auto& [key, value] : mine) known_[key] = value;
+    }
     // One autocommit statement per value: each is its own transaction, synced before step
     // returns. A value that cannot be written stays pending, is still what GetInt answers,
     // and is tried again with the next write.
@@ -343,22 +472,38 @@ bool SqlitePreferenceStore::Flush() {
         sqlite3_bind_int64(upsert_, 2, it->second);
         int rc = sqlite3_step(upsert_);
         std::string error = rc == SQLITE_DONE ? "" : sqlite3_errmsg(db_);
+        int extended = sqlite3_extended_errcode(db_);
+        int sysErr = sqlite3_system_errno(db_);
         sqlite3_reset(upsert_);
         sqlite3_clear_bindings(upsert_);
         if (!error.empty()) {
-            ReportFailure("cannot save \"" + it->first + "\" = " + std::to_string(it->second) + ": " + error);
+            if (sysErr != 0) error += std::string(" (") + std::strerror(sysErr) + ")";
+            ReportWriteFailure("cannot save \"" + it->first + "\" = " + std::to_string(it->second) + ": " + error,
+                               IsFull(extended, sysErr, path_));
             return false;
         }
         known_[it->first] = it->second;
         it = pending_.erase(it);
     }
-    failing_ = false;
+    if (writeFailing_) {
+        writeFailing_ = false;
+        engine::PlayerNotice::Clear(kNoticeSource);
+        engine::Log::Info("Preference store " + path_ + ": saving works again");
+    }
     return true;
 }
 
-void SqlitePreferenceStore::ReportFailure(const std::string& what) const {
-    if (failing_) return;
-    failing_ = true;
+void SqlitePreferenceStore::ReportWriteFailure(const std::string& what, bool full) {
+    engine::PlayerNotice::Set(kNoticeSource, full ? kDiskFullNotice : kCannotSaveNotice);
+    if (writeFailing_) return;
+    writeFailing_ = true;
+    engine::Log::Error("Preference store " + path_ + ": " + OneLine(what) +
+                       "; keeping unsaved values in memory and trying again");
+}
+
+void SqlitePreferenceStore::ReportReadFailure(const std::string& what) const {
+    if (readFailing_) return;
+    readFailing_ = true;
     engine::Log::Error("Preference store " + path_ + ": " + OneLine(what));
 }
 

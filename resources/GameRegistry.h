@@ -2,9 +2,16 @@
 
 // Registers every scene, resource and shared field of the game with the engine. Safe to call
 // more than once. Each subsystem has its own registration function below; this file lists them.
+namespace engine {
+class GameObject;
+}
+
 namespace resources {
 
 void RegisterGame();
+
+// The survivor strip that shows engine::PlayerNotice over every scene (NoticeOverlay.cpp).
+engine::GameObject* AddNoticeOverlay();
 
 // One per subsystem, each in its own file of resources/ (scenes and resources), each also
 // registering its subsystem's shared fields.
