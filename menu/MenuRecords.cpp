@@ -42,9 +42,13 @@ void MenuScript::WriteSetting() {
     engine::PreferenceStore& store = engine::PreferenceStore::Current();
     store.SetInt(RecordKeys::SelPage(SelChallenge), SelPage);
     if (!SettingChangeFlag) return;
-    store.SetInt(RecordKeys::kSelStyle, SelStyle);
-    store.SetInt(RecordKeys::kSelSound, SelSound ? 0 : 1);
+    StoreStyle();
+    StoreSound();
 }
+
+void MenuScript::StoreStyle() { engine::PreferenceStore::Current().SetInt(RecordKeys::kSelStyle, SelStyle); }
+
+void MenuScript::StoreSound() { engine::PreferenceStore::Current().SetInt(RecordKeys::kSelSound, SelSound ? 0 : 1); }
 
 void MenuScript::ReadLevelSetting() {
     SelPage = engine::PreferenceStore::Current().GetInt(RecordKeys::SelPage(SelChallenge));

@@ -145,7 +145,21 @@ void MenuScript::Update() {
             break;
     }
 
-    if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) engine::Application::Quit();
+    if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) OnBackKey();
+}
+
+void MenuScript::OnBackKey() {
+    if (MainPage == 10) {
+        RunMainProc("Pb_Home");  // the grid closes as by its home button, storing its page
+        return;
+    }
+    if (MainPage == 40) {
+        MainPage = 0;
+        MenuObjIdx = 0;
+        SetMenuShapePos(false);
+        return;
+    }
+    engine::Application::Quit();
 }
 
 void MenuScript::OnGUI() {
@@ -229,10 +243,12 @@ void MenuScript::RunMainProc(const std::string& str) {
             SelStyle = SelStyle + 1 > 2 ? 0 : SelStyle + 1;
             SettingChangeFlag = true;
             SetStyleStatus();
+            StoreStyle();
         } else if (str == "Pb_Sound") {
             SettingChangeFlag = true;
             SelSound = !SelSound;
             SetSoundStatus();
+            StoreSound();
         } else if (str == "Pb_Privacy") {
             engine::Log::Info("ShowPrivacyOptionsForm");
             StartScript::CallShowPrivacyFlag = true;

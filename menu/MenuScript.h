@@ -95,6 +95,10 @@ public:
     static void ReadSetting();       // style and sound
     static void ReadLevelSetting();  // grid page of the current mode
     void WriteSetting();             // grid page; style and sound only if changed in this visit
+    // A changed setting is stored at once: a player may leave by the back key or close the
+    // game from the main page, where no other write happens.
+    static void StoreStyle();
+    static void StoreSound();
 
     // Level count of a mode's table; 0 for a number that is no mode.
     static int LevelCount(int mode);
@@ -105,6 +109,9 @@ public:
 private:
     void Checkray();
     void KeyBoardProc();
+    // Back (Escape, the phone's back key): a sub-page returns to the main page; the main page
+    // ends the game.
+    void OnBackKey();
     void OpenChallenge(int mode);
     void PickCell(const std::string& str);
     engine::GameObject* CamTarget();

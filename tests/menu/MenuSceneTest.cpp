@@ -286,23 +286,25 @@ TEST_F(MenuScene, StoredSettingsOpenTheMenu) {
     EXPECT_EQ(SpriteName("TarMenuObjects/MenuObjects/Pb_Sound"), "Menu/pb_sound_off");
 }
 
-// Settings reach the store only when the menu is left for the browser or a level, or the grid
-// is closed with its home button.
-TEST_F(MenuScene, ChangedSettingsAreStoredOnlyAtTheWriteMoments) {
+// A changed setting is stored the moment it changes, on whatever page the player goes on to.
+TEST_F(MenuScene, ChangedSettingsAreStoredTheMomentTheyChange) {
     MenuScript* m = EnterMenuAndSettle();
     m->RunMainProc("Pb_Style");
+    EXPECT_EQ(StoredValue("SelStyle"), 1);
+    EXPECT_FALSE(Stored("SelSound")) << "only the changed setting is written";
     m->RunMainProc("Pb_Sound");
-    m->RunMainProc("Pb_Help");
-    m->RunMainProc("Pb_Help");
-    Key(engine::KeyCode::PageUp);
-    EXPECT_FALSE(Stored("SelStyle"));
-    EXPECT_FALSE(Stored("SelSound"));
+    EXPECT_EQ(StoredValue("SelSound"), 1);
+    m->RunMainProc("Pb_Sound");
+    EXPECT_EQ(StoredValue("SelSound"), 0);
+    m->RunMainProc("Pb_Style");
+    m->RunMainProc("Pb_Style");
+    EXPECT_EQ(StoredValue("SelStyle"), 0) << "the style wraps round and is stored as shown";
+    EXPECT_FALSE(Stored("SelPage1")) << "the grid page is still stored only by leaving the grid";
 
     m->RunMainProc("Pb_ChallengeA");
-    EXPECT_FALSE(Stored("SelStyle")) << "opening the grid stores nothing";
     m->RunMainProc("Pb_Home");
-    EXPECT_EQ(StoredValue("SelStyle"), 1);
-    EXPECT_EQ(StoredValue("SelSound"), 1);
+    EXPECT_EQ(StoredValue("SelStyle"), 0);
+    EXPECT_EQ(StoredValue("SelSound"), 0);
     EXPECT_EQ(StoredValue("SelPage1"), 0);
 }
 
@@ -320,12 +322,46 @@ TEST_F(MenuScene, UnchangedSettingsAreNotWrittenWhenLeaving) {
     EXPECT_TRUE(Stored("SelPage1"));
 }
 
-TEST_F(MenuScene, BackKeyEndsTheApplicationWithoutStoringAChangedStyle) {
+TEST_F(MenuScene, BackKeyOnTheMainPageEndsTheApplicationKeepingAChangedStyle) {
     MenuScript* m = EnterMenuAndSettle();
     m->RunMainProc("Pb_Style");
     Key(engine::KeyCode::Escape);
     EXPECT_TRUE(engine::Application::isQuitting());
-    EXPECT_FALSE(Stored("SelStyle"));
+    EXPECT_EQ(StoredValue("SelStyle"), 1);
+}
+
+// Back on a sub-page leads to the main page, as the grid's home button or a tap on the help page
+// do; only a second Back, on the main page, ends the game.
+TEST_F(MenuScene, BackKeyOnASubPageReturnsToTheMainPage) {
+    MenuScript* m = EnterMenuAndSettle();
+    const Vector3 mainView = Pos("TarMenuObjects/MenuObjects") + Vector3(0, 0, -17);
+    struct Case {
+        const char* open;
+        int page;
+    };
+    for (const Case& c : {Case{"Pb_ChallengeA", 10}, Case{"Pb_ChallengeB", 10}, Case{"Pb_Help", 40}}) {
+        SCOPED_TRACE(c.open);
+        m->RunMainProc(c.open);
+        ASSERT_EQ(m->MainPage, c.page);
+        if (c.page == 10) m->RunMainProc("Pb_Right");
+        Frames(60);
+        Key(engine::KeyCode::Escape);
+        EXPECT_FALSE(engine::Application::isQuitting());
+        EXPECT_EQ(Scene(), "Menu");
+        EXPECT_EQ(m->MainPage, 0);
+        EXPECT_EQ(m->MenuObjIdx, 0);
+        const Vector3 at = Pos("CamTarget");
+        EXPECT_NEAR(at.x, mainView.x, 1e-3f);
+        EXPECT_NEAR(at.y, mainView.y, 1e-3f);
+        if (c.page == 10) {
+            EXPECT_EQ(StoredValue("SelPage" + std::to_string(MenuScript::SelChallenge)), 1)
+                << "leaving the grid stores its page, as its home button does";
+        }
+    }
+    m->RunMainProc("Pb_Style");
+    EXPECT_EQ(MenuScript::SelStyle, 1) << "the main page takes its buttons again";
+    Key(engine::KeyCode::Escape);
+    EXPECT_TRUE(engine::Application::isQuitting()) << "Back on the main page ends the game";
 }
 
 TEST_F(MenuScene, PrivacyButtonFollowsTheConsentPlatformAndReopensTheForm) {

@@ -81,17 +81,21 @@ frames 2
                                                                    << output;
 }
 
-TEST_F(MenuPersistence, SettingsChangedBeforeTheBackKeyAreNotKept) {
+TEST_F(MenuPersistence, SettingsChangedBeforeTheBackKeyAreKept) {
     ASSERT_EQ(Run("first.txt", R"(scene Menu
 seconds 1.5
 tap-object Pb_Style
 seconds 0.3
+tap-object Pb_Sound
+seconds 0.3
 expect MenuScript.SelStyle 1
+expect MenuScript.SelSound false
 key Escape
 )"), 0) << output;
     ASSERT_EQ(Run("second.txt", R"(scene Menu
 frames 2
-expect MenuScript.SelStyle 0
+expect MenuScript.SelStyle 1
+expect MenuScript.SelSound false
 )"), 0) << output;
 }
 
