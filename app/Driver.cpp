@@ -12,11 +12,14 @@
 #include "engine/Camera.h"
 #include "engine/Collider.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SharedFields.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "platform/ads/LocalAds.h"
+#include "startup/StartScript.h"
 
 namespace app {
 
@@ -34,7 +37,10 @@ struct StepRule {
 
 const std::map<std::string, StepRule>& Rules() {
     static const std::map<std::string, StepRule> rules = {
-        {"scene", {"scene NAME", 1, 1}},
+        {"scene", {"scene NAME [keep-open]", 1, 2}},
+        {"startup", {"startup [consent|refuse]", 0, 1}},
+        {"background", {"background", 0, 0}},
+        {"foreground", {"foreground", 0, 0}},
         {"set", {"set CLASS.FIELD VALUE", 2, 2}},
         {"expect", {"expect CLASS.FIELD VALUE or expect scene NAME", 2, 2}},
         {"frames", {"frames N", 1, 1}},
@@ -118,6 +124,10 @@ std::string CheckStep(const ScriptStep& s) {
     if (s.name == "key" && engine::KeyFromName(s.args[0]) == engine::KeyCode::None)
         return "unknown key '" + s.args[0] + "'; expected a name such as PageUp, PageDown, C, Q, Escape, Back, Space";
     if (s.name == "scene" && !engine::SceneManager::Exists(s.args[0])) return "unknown scene '" + s.args[0] + "'";
+    if (s.name == "scene" && n == 2 && s.args[1] != "keep-open")
+        return "expected 'scene NAME' or 'scene NAME keep-open', got '" + s.args[1] + "' after the name";
+    if (s.name == "startup" && n == 1 && s.args[0] != "consent" && s.args[0] != "refuse")
+        return "expected 'startup', 'startup consent' or 'startup refuse', got '" + s.args[0] + "'";
     if (s.name == "expect" && s.args[0] == "scene") {
         if (!engine::SceneManager::Exists(s.args[1])) return "unknown scene '" + s.args[1] + "'";
     } else if ((s.name == "set" || s.name == "expect") && !engine::SharedFields::Exists(s.args[0])) {
@@ -260,7 +270,21 @@ bool ScriptRunner::RunStep(const ScriptStep& s, std::string& error) {
     auto point = [&](size_t i) { return engine::Vector2(num(s.args[i]), num(s.args[i + 1])); };
     const std::string& n = s.name;
     if (n == "scene") {
+        // Whatever the advertising platform shows over the game would take the taps meant for
+        // the new scene; a script that means to keep it says keep-open.
+        if (s.args.size() < 2) {
+            std::vector<std::string> closed = platform::ads::CloseOverlays();
+            std::string names;
+            for (auto& c : closed) names += (names.empty() ? "" : ", ") + c;
+            if (!closed.empty()) engine::Log::Info("The script's 'scene " + s.args[0] + "' closed " + names + " first");
+        }
         engine::World::Current().LoadSceneNow(s.args[0]);
+    } else if (n == "startup") {
+        return Startup(s.args.empty() ? "" : s.args[0], error);
+    } else if (n == "background" || n == "foreground") {
+        // What the window does on the system's background and foreground events.
+        platform::ads::NotifyAppState(n == "foreground");
+        RunFrames(1);
     } else if (n == "set") {
         if (!engine::SharedFields::Set(s.args[0], s.args[1], &error)) return false;
     } else if (n == "expect") {
@@ -331,6 +355,40 @@ bool ScriptRunner::RunStep(const ScriptStep& s, std::string& error) {
         return extra->run(*this, s.args, error);
     }
     return true;
+}
+
+bool ScriptRunner::Startup(const std::string& answer, std::string& error) {
+    auto& world = engine::World::Current();
+    auto controller = [] {
+        engine::GameObject* o = engine::GameObject::Find("StartScript");
+        return o ? o->GetComponent<StartScript>() : nullptr;
+    };
+    if (controller() && StartScript::StartTime <= 0.0f) return true;  // started before
+    if (!controller()) world.LoadSceneNow(engine::SceneManager::FirstScene());
+    namespace pads = platform::ads;
+    const std::string form = std::string(pads::Overlay::kCanvasName) + "/" + pads::LocalConsent::kFormName + "/Card/";
+    const std::string button = form + (answer == "refuse" ? pads::LocalConsent::kDeclineName : pads::LocalConsent::kAcceptName);
+    constexpr float kLimitSeconds = 60.0f;
+    const long limit = static_cast<long>(std::ceil(kLimitSeconds / dt_));
+    for (long i = 0; i < limit && !world.quitRequested(); ++i) {
+        if (controller() && StartScript::StartTime <= 0.0f && world.activeScene() == "Menu") return true;
+        if (engine::GameObject* b = engine::GameObject::Find(button)) {
+            if (!answer.empty()) {
+                engine::Vector4 r = b->GetComponent<engine::ui::RectTransform>()->ScreenRect();
+                Tap(engine::Vector2(r.x + r.z * 0.5f, r.y + r.w * 0.5f));
+                continue;
+            }
+            if (pads::Settings().formAnswer == pads::FormAnswer::Ask) {
+                error = "the consent form asks for an answer: write 'startup consent' or 'startup refuse' "
+                        "(or run with --ads formAnswer=consent)";
+                return false;
+            }
+        }
+        RunFrames(1);
+    }
+    error = "the start-up did not reach scene Menu within " + std::to_string(static_cast<int>(kLimitSeconds)) +
+            " s (scene " + world.activeScene() + ")";
+    return false;
 }
 
 bool ScriptRunner::TapObject(const std::string& name, std::string& error) {

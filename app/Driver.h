@@ -38,6 +38,8 @@ public:
 private:
     bool RunStep(const ScriptStep& step, std::string& error);
     bool TapObject(const std::string& name, std::string& error);
+    // The game's start-up with its controller, to the menu after the start-up wait.
+    bool Startup(const std::string& answer, std::string& error);
     bool PressButton(const std::string& name, std::string& error);
 
     std::string fileName_;

@@ -158,7 +158,13 @@ Automation driver:
 Script steps, one a line; '#' starts a comment. Input steps queue their events and run one
 frame; 'tap' presses in one frame and releases in the next. Coordinates are pixels from the
 bottom-left corner of the screen.
-  scene NAME              load scene NAME now (without it the game starts on its first scene)
+  scene NAME [keep-open]  load scene NAME now (without it the game starts on its first scene);
+                          first closes what the advertising platform shows (an ad card as its
+                          Close button does, the consent form unanswered), unless keep-open
+  startup [consent|refuse]  start as at launch, with the start-up controller that then serves
+                          every scene's advertising requests, and run to the menu after the
+                          start-up wait, answering the consent form if it asks
+  background | foreground the app goes to the background or comes back, as the window reports
   set CLASS.FIELD VALUE   set a shared field (MakeCube.BusyTime, MenuScript.RecordScore[3] ...)
   expect CLASS.FIELD VALUE  stop with exit status 1, the line and both values, on a mismatch
   expect scene NAME       check the current scene

@@ -1,5 +1,6 @@
 #include "startup/StartScript.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -89,7 +90,9 @@ void StartScript::Update() {
         if (ReqOpenAdTime <= 0.0f) RequestAndLoadAppOpenAd();
     }
 
-    if (StepCount == 0) {
+    // While a full-screen ad covers the game the flags wait: a reload raised by the scene below
+    // would otherwise destroy the ad the player is looking at. They are served once it closes.
+    if (StepCount == 0 && !FullScreenAdOnShow()) {
         struct Request {
             bool* flag;
             int step;
@@ -264,7 +267,31 @@ void StartScript::ShowInterstitialAd() {
     if (!interstitialAd || !interstitialAd->CanShowAd()) return;
     if (appOpenAd) appOpenAd->Destroy();
     if (bannerView) bannerView->Destroy();
+    ShowFullScreen(interstitialAd);
     interstitialAd->Show();
+}
+
+// Marks the ad as on show until it closes or fails to open, whichever it reports.
+void StartScript::ShowFullScreen(const std::shared_ptr<ads::FullScreenAd>& ad) {
+    onShow_.push_back(ad);
+    const ads::FullScreenAd* key = ad.get();
+    Ref<StartScript> self(this);
+    auto over = [self, key] {
+        if (!self) return;
+        auto& list = self->onShow_;
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [key](const auto& w) { return w.expired() || w.lock().get() == key; }),
+                   list.end());
+    };
+    // Each show of a held ad adds one pair; an ad shows once, so they never pile up.
+    ad->OnAdFullScreenContentClosed.Add(over);
+    ad->OnAdFullScreenContentFailed.Add([over](const ads::AdError&) { over(); });
+}
+
+bool StartScript::FullScreenAdOnShow() const {
+    for (const auto& w : onShow_)
+        if (!w.expired()) return true;
+    return false;
 }
 
 void StartScript::DestroyInterstitialAd() {
@@ -309,6 +336,7 @@ void StartScript::ShowRewardedAd() {
         return;
     }
     Log::Info("Showing rewarded ad.");
+    ShowFullScreen(rewardedAd);
     rewardedAd->Show([](const ads::Reward& reward) {
         Log::Info("Rewarded ad granted a reward: " + FormatAmount(reward.amount) + " " + reward.type);
     });
@@ -363,6 +391,7 @@ void StartScript::ShowAppOpenAd() {
         return;
     }
     Log::Info("Showing app open ad.");
+    ShowFullScreen(appOpenAd);
     appOpenAd->Show();
 }
 

@@ -99,6 +99,9 @@ public:
     void OnConsentInfoUpdated(std::optional<engine::ads::FormError> error);
     void OnConsentFormDismissed(std::optional<engine::ads::FormError> error);
 
+    // A full-screen ad is on the screen: shown and not yet closed by the player (or failed to open).
+    bool FullScreenAdOnShow() const;
+
     // Puts the publisher's ids in place of the defaults; empty values leave a setting as it is.
     static void ApplyIdentifiers(const engine::ads::AdIdentifiers& ids);
     static void RegisterSharedFields();
@@ -110,6 +113,9 @@ private:
     void RegisterEventHandlers(engine::ads::InterstitialAd& ad);
     void RegisterEventHandlersReward(engine::ads::RewardedAd& ad);
     void RegisterEventHandlersOpen(engine::ads::AppOpenAd& ad);
+    void ShowFullScreen(const std::shared_ptr<engine::ads::FullScreenAd>& ad);
 
     std::vector<int> appStateRegistrations_;
+    // The full-screen ads shown and not yet closed; a second one may be asked for over the first.
+    std::vector<std::weak_ptr<engine::ads::FullScreenAd>> onShow_;
 };

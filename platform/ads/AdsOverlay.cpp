@@ -78,11 +78,12 @@ engine::ui::Button* Overlay::AddButton(GameObject* parent, const std::string& na
     return button;
 }
 
-GameObject* Overlay::PushModal(const std::string& name, std::function<void()> onBack, int& id) {
+GameObject* Overlay::PushModal(const std::string& name, std::function<void()> onBack, int& id,
+                               std::function<void()> onClose) {
     Prune();
     GameObject* root = Rect(Canvas(), name, {0, 0}, {kCoverUnits, kCoverUnits});
     id = nextId_++;
-    modals_.push_back({id, engine::Ref<GameObject>(root), std::move(onBack)});
+    modals_.push_back({id, engine::Ref<GameObject>(root), std::move(onBack), std::move(onClose)});
     StartPump();
     return root;
 }
@@ -95,6 +96,20 @@ void Overlay::RemoveModal(int id) {
         break;
     }
     pressed_.Reset();
+}
+
+std::vector<std::string> Overlay::CloseAll() {
+    std::vector<std::string> closed;
+    Prune();
+    // Bounded: an owner whose close leaves its panel up (or opens another) is removed outright.
+    for (size_t guard = modals_.size() * 2 + 2; !modals_.empty() && guard > 0; --guard) {
+        Modal top = modals_.back();
+        closed.push_back(top.root ? top.root->name() : std::string());
+        auto close = top.onClose ? top.onClose : top.onBack;
+        if (close) close();
+        if (IsShowing(top.id)) RemoveModal(top.id);
+    }
+    return closed;
 }
 
 bool Overlay::HasModal() {

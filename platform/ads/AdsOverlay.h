@@ -45,8 +45,13 @@ public:
                                          std::function<void()> onClick);
 
     // A modal panel under the canvas covering the whole screen; returns its root. `onBack`
-    // runs when Back is pressed while it is on top (may be empty: Back does nothing).
-    engine::GameObject* PushModal(const std::string& name, std::function<void()> onBack, int& id);
+    // runs when Back is pressed while it is on top (may be empty: Back does nothing). `onClose`
+    // is what CloseAll does to it (empty: onBack, or plain removal when that is empty too).
+    engine::GameObject* PushModal(const std::string& name, std::function<void()> onBack, int& id,
+                                  std::function<void()> onClose = nullptr);
+    // Closes every modal panel, the topmost first, each as its owner closes it; returns their
+    // names in that order. For an automation run that moves on to another scene.
+    std::vector<std::string> CloseAll();
     // Takes a modal panel off the screen (its objects go at the end of the frame).
     void RemoveModal(int id);
     bool HasModal();
@@ -59,6 +64,7 @@ private:
         int id;
         engine::Ref<engine::GameObject> root;
         std::function<void()> onBack;
+        std::function<void()> onClose;
     };
     void Prune();
     void StartPump();

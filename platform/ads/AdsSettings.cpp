@@ -206,6 +206,8 @@ const std::map<std::string, Key>& Keys() {
                                                            {"ask", FormAnswer::Ask},
                                                            {"consent", FormAnswer::Consent},
                                                            {"refuse", FormAnswer::Refuse}})};
+        k["adsAfterRefusal"] = {Kind::Bool, "true: ads (non-personalised) may be requested after a refusal; false: none",
+                                BoolSetter(&s.adsAfterRefusal)};
         k["privacyOptions"] = {Kind::Choice, "auto, unknown, not-required, required",
                                ChoiceSetter(&s.privacyOptions, std::vector<std::pair<std::string, PrivacyOptions>>{
                                                                    {"auto", PrivacyOptions::Auto},

@@ -52,6 +52,9 @@ struct AdsSettings {
     ConsentError updateError = ConsentError::None;
     ConsentError formError = ConsentError::None;
     FormAnswer formAnswer = FormAnswer::Ask;
+    // A player who refuses still gets ads, non-personalised, as real consent platforms allow
+    // once the form is answered; false: no ads may be requested after a refusal.
+    bool adsAfterRefusal = true;
     PrivacyOptions privacyOptions = PrivacyOptions::Auto;
 
     // Per-format values with the platform-wide fallbacks.

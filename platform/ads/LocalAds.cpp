@@ -33,6 +33,11 @@ void UninstallLocalAds() {
 
 LocalAds InstalledLocalAds() { return Installed(); }
 
+std::vector<std::string> CloseOverlays() {
+    if (auto overlay = Installed().overlay) return overlay->CloseAll();
+    return {};
+}
+
 void NotifyAppState(bool foreground) {
     if (auto ads = Installed().ads) ads->NotifyAppState(foreground);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/ads/AdsOverlay.h"
 #include "platform/ads/AdsSettings.h"
@@ -26,6 +27,10 @@ LocalAds InstallLocalAds(const std::string& consentStorePath);
 void UninstallLocalAds();
 // The platform installed last, or empty members when none is.
 LocalAds InstalledLocalAds();
+
+// Closes whatever the installed platform shows over the game (ad cards, the consent form, the
+// inspector), each as its own close does; returns their names, topmost first.
+std::vector<std::string> CloseOverlays();
 
 // The window's word that the app went to the background (false) or came back (true). The
 // installed platform's app-state listeners hear of it at the start of the next frame.

@@ -132,10 +132,14 @@ void LocalConsent::Update(const engine::ads::ConsentRequestParameters& parameter
 
 bool LocalConsent::CanRequestAds() const {
     if (decision_ == Decision::Consented) return true;
+    if (decision_ == Decision::Refused && Settings().adsAfterRefusal) return true;
     return updated_ && status_ == ConsentStatus::NotRequired;
 }
 
-bool LocalConsent::Personalized() const { return CanRequestAds() && !underAge_; }
+bool LocalConsent::Personalized() const {
+    if (underAge_ || !CanRequestAds()) return false;
+    return decision_ == Decision::Consented || (updated_ && status_ == ConsentStatus::NotRequired);
+}
 
 void LocalConsent::Reset() {
     decision_ = Decision::None;
@@ -192,7 +196,9 @@ void LocalConsent::ShowForm(const std::string& title, Done onDismissed) {
             ++self->formsShown_;
             self->pendingForm_ = onDismissed;
             // Back does not dismiss a consent form: the player has to answer it.
-            engine::GameObject* root = self->overlay_->PushModal(kFormName, nullptr, self->formId_);
+            engine::GameObject* root = self->overlay_->PushModal(kFormName, nullptr, self->formId_, [weak] {
+                if (auto me = weak.lock()) me->DismissUnanswered();
+            });
             Overlay::Panel(root, "Backdrop", {0, 0}, {6000, 6000}, colors::kBackdrop)->raycastTarget = true;
             engine::GameObject* card = Overlay::Panel(root, "Card", {0, 0}, {920, 980}, colors::kCard)->gameObject();
             Overlay::Label(card, "Title", title, {0, 380}, {860, 90}, 60, colors::kInk);
@@ -228,6 +234,17 @@ void LocalConsent::Answer(bool consent) {
     decision_ = consent ? Decision::Consented : Decision::Refused;
     status_ = ConsentStatus::Obtained;
     Store();
+    overlay_->RemoveModal(formId_);
+    formId_ = 0;
+    Done done = std::move(pendingForm_);
+    pendingForm_ = nullptr;
+    engine::Dispatcher::Post([done] {
+        if (done) done(std::nullopt);
+    });
+}
+
+void LocalConsent::DismissUnanswered() {
+    if (!formShowing()) return;
     overlay_->RemoveModal(formId_);
     formId_ = 0;
     Done done = std::move(pendingForm_);

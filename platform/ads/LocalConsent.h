@@ -14,9 +14,9 @@ namespace platform::ads {
 // in a small file of the data directory, so a later run finds it and shows no form, until the
 // stored consent is reset.
 //
-// Ads may be requested once the player has consented, or where no consent is required; a
-// player who does not consent is not shown the form again until a reset, and no ads may be
-// requested.
+// Ads may be requested once the player has answered the form, or where no consent is required;
+// after a refusal they are not personalised, and with the setting adsAfterRefusal false none may
+// be requested. A player who answered is not shown the form again until a reset.
 class LocalConsent : public engine::ads::ConsentPlatform, public std::enable_shared_from_this<LocalConsent> {
 public:
     enum class Decision { None, Consented, Refused };
@@ -37,13 +37,16 @@ public:
     void ShowPrivacyOptionsForm(std::function<void(std::optional<engine::ads::FormError>)> onDismissed) override;
 
     Decision decision() const { return decision_; }
-    // Personalised ads: consent given, or none required.
+    // Personalised ads: consent given, or none required (and not under the age of consent).
     bool Personalized() const;
     bool formShowing();
     int updateCount() const { return updateCount_; }
     int formsShown() const { return formsShown_; }
     // The player's answer, as the form's buttons give it.
     void Answer(bool consent);
+    // Takes the form off the screen without an answer: the flow hears that it was dismissed,
+    // nothing is stored, ads may not be requested yet, and the next start asks again.
+    void DismissUnanswered();
 
 private:
     using Done = std::function<void(std::optional<engine::ads::FormError>)>;

@@ -82,18 +82,19 @@ public:
           expiry_(expiry) {}
 
     bool CanShowAd() const override { return !destroyed_ && !shown_ && !Expired(); }
-    void Destroy() override {
-        if (destroyed_) return;
-        destroyed_ = true;
-        // A released ad leaves the screen at once and says nothing more.
-        if (showing_) TakeDown();
-    }
+    // Releases the ad. One on the screen stays there until the player closes it, and then says
+    // so, as a real platform's full-screen page belongs to the platform and not to the app.
+    void Destroy() override { destroyed_ = true; }
     bool destroyed() const override { return destroyed_; }
     std::string GetResponseInfo() const override { return response_; }
     const std::string& adUnitId() const override { return unitId_; }
 
     std::string InspectorLine() const override {
-        const char* state = destroyed_ ? "destroyed" : showing_ ? "showing" : shown_ ? "shown" : Expired() ? "expired" : "ready";
+        const char* state = showing_      ? (destroyed_ ? "showing, destroyed" : "showing")
+                            : destroyed_  ? "destroyed"
+                            : shown_      ? "shown"
+                            : Expired()   ? "expired"
+                                          : "ready";
         return std::string(FormatTitle(format_)) + "  " + unitId_ + "  " + state;
     }
 

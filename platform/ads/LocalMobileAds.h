@@ -20,7 +20,8 @@ namespace platform::ads {
 //           opens a full-screen landing card (opened, then closed when that card is closed);
 //   full-screen: on show, opened, impression and paid; a tap on the card is a click; closing it
 //           is closed (a rewarded ad grants its reward first); a show that cannot happen is
-//           failed to open, with the reason.
+//           failed to open, with the reason. A card stays on the screen until the player
+//           closes it, even when the app destroys its ad meanwhile.
 // A loaded full-screen ad shows once and expires after the configured age.
 //
 // Anchored adaptive banner size, in dp (density = screen dpi / 160), for the current

@@ -128,6 +128,9 @@ TEST_F(DriverTest, BadLinesAreRejectedBeforeAnythingRuns) {
         {"touch-down a 1 2\n", "t.script:1: expected 'touch-down ID X Y' with a finger number and coordinates"},
         {"tap 1e39 5\n", "t.script:1: expected 'tap X Y' with numbers"},
         {"seconds 1e300\n", "t.script:1: expected seconds, got '1e300'"},
+        {"scene DriverTest open\n", "t.script:1: expected 'scene NAME' or 'scene NAME keep-open', got 'open' after the name"},
+        {"startup later\n", "t.script:1: expected 'startup', 'startup consent' or 'startup refuse', got 'later'"},
+        {"background now\n", "t.script:1: expected 'background'"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Run(std::string("scene DriverTest\n") + c.script), 2) << c.script;

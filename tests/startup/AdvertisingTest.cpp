@@ -4,6 +4,8 @@
 
 #include "engine/Input.h"
 #include "engine/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "tests/startup/StartupFixture.h"
 
 using namespace startup_tests;
@@ -11,6 +13,27 @@ using namespace startup_tests;
 namespace {
 constexpr const char* kInterstitialCard = "AdsOverlay/AdsFullScreen";
 constexpr const char* kCardClose = "AdsOverlay/AdsFullScreen/AdsCard/AdsCloseButton";
+
+// A scene that starts as the play scene does: it asks for a new interstitial and no banner, and
+// has a button over the whole screen that counts the taps reaching it.
+class ArrivingScene : public engine::Behaviour {
+public:
+    inline static int Clicks = 0;
+    void Start() override {
+        StartScript::InterstitialReloadFlag = true;
+        StartScript::BannerViewCloseFlag = true;
+    }
+};
+
+void BuildArrivingScene() {
+    engine::GameObject* canvas = engine::GameObject::Create("SceneCanvas");
+    canvas->AddComponent<engine::ui::Canvas>();
+    canvas->AddComponent<ArrivingScene>();
+    engine::GameObject* under = engine::GameObject::Create("Under");
+    under->transform()->SetParent(canvas->transform(), false);
+    under->AddComponent<engine::ui::RectTransform>()->size = {5000, 5000};
+    under->AddComponent<engine::ui::Button>()->listeners.push_back([] { ++ArrivingScene::Clicks; });
+}
 }  // namespace
 
 class AdvertisingTest : public StartupTest {
@@ -139,6 +162,82 @@ TEST_F(AdvertisingTest, InterstitialShowTakesDownBannerAndAppOpenAndIsNotReloade
     Frames(2, kDt);
     EXPECT_EQ(Find(kInterstitialCard), nullptr);
     EXPECT_TRUE(log->Texts().empty());
+}
+
+TEST_F(AdvertisingTest, InterstitialShownAtASceneChangeStaysUntilThePlayerClosesIt) {
+    ArrivingScene::Clicks = 0;
+    engine::SceneManager::Register("ArrivingScene", BuildArrivingScene);
+    StartScript* c = Controller();
+    c->RequestAndLoadInterstitialAd();
+    Seconds(0.6f);
+    ASSERT_TRUE(c->interstitialAd);
+    const int loads = Loads();
+    log->Clear();
+
+    // A level started from the grid: the flag, then the scene change.
+    StartScript::InterstitialShowFlag = true;
+    engine::World::Current().LoadScene("ArrivingScene");
+    Seconds(5.0f);
+    ASSERT_NE(Find(kInterstitialCard), nullptr);
+    EXPECT_TRUE(StartScript::InterstitialReloadFlag);  // waiting behind the ad on show
+    EXPECT_TRUE(StartScript::BannerViewCloseFlag);
+    EXPECT_FALSE(c->interstitialAd->destroyed());
+    EXPECT_EQ(Loads(), loads);
+
+    // The player's taps meanwhile land on the card, never on the scene below.
+    TapAt({10, 10});
+    Tap("AdsOverlay/AdsFullScreen/AdsCard");
+    EXPECT_EQ(ArrivingScene::Clicks, 0);
+
+    Tap(kCardClose);
+    Seconds(0.3f);
+    EXPECT_EQ(Find(kInterstitialCard), nullptr);
+    auto texts = log->Texts();
+    auto closed = std::find(texts.begin(), texts.end(), "Interstitial ad full screen content closed.");
+    auto reload = std::find(texts.begin(), texts.end(), "Reload  Interstitial ");
+    ASSERT_NE(closed, texts.end());
+    ASSERT_NE(reload, texts.end());
+    EXPECT_LT(closed, reload);
+    EXPECT_FALSE(StartScript::InterstitialReloadFlag);
+    EXPECT_EQ(Loads(), loads + 1);
+    Seconds(0.5f);
+    EXPECT_FALSE(StartScript::BannerViewCloseFlag);
+    TapAt({10, 10});
+    EXPECT_EQ(ArrivingScene::Clicks, 1);
+}
+
+TEST_F(AdvertisingTest, AnAdDestroyedWhileOnShowStaysUntilClosed) {
+    StartScript* c = Controller();
+    c->RequestAndLoadInterstitialAd();
+    Seconds(0.6f);
+    StartScript::InterstitialShowFlag = true;
+    Frames(2, kDt);
+    ASSERT_NE(Find(kInterstitialCard), nullptr);
+    c->DestroyInterstitialAd();
+    Seconds(1.0f);
+    ASSERT_NE(Find(kInterstitialCard), nullptr);
+    EXPECT_TRUE(c->FullScreenAdOnShow());
+    log->Clear();
+    Tap(kCardClose);
+    Frames(1, kDt);
+    EXPECT_EQ(Find(kInterstitialCard), nullptr);
+    EXPECT_TRUE(log->Contains("Interstitial ad full screen content closed."));
+    EXPECT_FALSE(c->FullScreenAdOnShow());
+
+    // A second full-screen ad that cannot open over the first does not free the flags early.
+    c->RequestAndLoadInterstitialAd();
+    Seconds(0.6f);
+    StartScript::InterstitialShowFlag = true;
+    Frames(2, kDt);
+    c->RequestAndLoadAppOpenAd();
+    Seconds(0.6f);
+    c->ShowAppOpenAd();
+    Frames(2, kDt);
+    EXPECT_NE(LineStarting("App open ad failed to open full screen content with error : Another full-screen ad"), "");
+    EXPECT_TRUE(c->FullScreenAdOnShow());
+    StartScript::InterstitialReloadFlag = true;
+    Frames(2, kDt);
+    EXPECT_TRUE(StartScript::InterstitialReloadFlag);
 }
 
 TEST_F(AdvertisingTest, BackClosesAFullScreenAdWithoutReachingTheScene) {

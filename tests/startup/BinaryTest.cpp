@@ -47,3 +47,29 @@ TEST(StartupBinary, FirstSceneThenStartThenMenuAfterTheWait) {
         << output;
     std::filesystem::remove_all(dir);
 }
+
+TEST(StartupBinary, StartupStepAnswersTheFormOrSaysWhyItCannotGoOn) {
+    if (!std::getenv("TRITILE_BINARY")) GTEST_SKIP() << "TRITILE_BINARY is not set";
+    std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / ("tritile-startup-step-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    auto run = [&](const std::string& steps, std::string& output) {
+        std::string script = (dir / "s.script").string();
+        std::ofstream(script) << steps;
+        return RunBinary("--headless --lang en_US --script " + script + " --data-dir " + dir.string(), output);
+    };
+    std::string output;
+    EXPECT_EQ(run("startup\n", output), 1);
+    EXPECT_NE(output.find("s.script:1: the consent form asks for an answer: write 'startup consent' or 'startup refuse'"),
+              std::string::npos)
+        << output;
+    // Answered, the menu comes 1.01 s later and its requests are served.
+    EXPECT_EQ(run("startup consent\nexpect scene Menu\nseconds 1\nexpect StartScript.BannerViewReloadFlag false\n"
+                  "tap-object AdsOverlay/AdsBanner\n",
+                  output),
+              0)
+        << output;
+    // The answer is kept: the next start asks nothing.
+    EXPECT_EQ(run("startup\nexpect scene Menu\n", output), 0) << output;
+    std::filesystem::remove_all(dir);
+}

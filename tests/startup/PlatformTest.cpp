@@ -151,6 +151,8 @@ TEST_F(StartupTest, CommandLineOptions) {
         {"latency", "0.25", ""},
         {"consentRequired", "no", ""},
         {"formAnswer", "consent", ""},
+        {"adsAfterRefusal", "false", ""},
+        {"adsAfterRefusal", "never", "advertising setting 'adsAfterRefusal' must be true or false, not 'never'"},
         {"appId", "ca-app-pub-3940256099942544~3347511713", ""},
         {"fill", "maybe", "advertising setting 'fill' must be true or false, not 'maybe'"},
         {"latency", "soon", "advertising setting 'latency' must be a number of seconds, not 'soon'"},
@@ -171,7 +173,7 @@ TEST_F(StartupTest, CommandLineOptions) {
     }
     std::string error;
     EXPECT_FALSE(pads::ApplyAdsOption("volume", "3", error));
-    EXPECT_EQ(error.rfind("unknown advertising setting 'volume' (known: appId, appOpenExpirySeconds", 0), 0u) << error;
+    EXPECT_EQ(error.rfind("unknown advertising setting 'volume' (known: adsAfterRefusal, appId, appOpenExpirySeconds", 0), 0u) << error;
     const auto& s = pads::Settings();
     EXPECT_FALSE(s.fill);
     EXPECT_EQ(s.LoadErrorFor(pads::AdsSettings::Format::Interstitial), pads::LoadError::NoFill);
@@ -179,6 +181,7 @@ TEST_F(StartupTest, CommandLineOptions) {
     EXPECT_FLOAT_EQ(s.latency, 0.25f);
     EXPECT_FALSE(s.consentRequired);
     EXPECT_EQ(s.formAnswer, pads::FormAnswer::Consent);
+    EXPECT_FALSE(s.adsAfterRefusal);
 }
 
 TEST_F(StartupTest, ConsentAnswerIsKeptForTheNextRunUntilReset) {
@@ -212,6 +215,18 @@ TEST_F(StartupTest, ConsentAnswerIsKeptForTheNextRunUntilReset) {
     local = pads::InstallLocalAds(store);
     EXPECT_EQ(local.consent->decision(), LocalConsent::Decision::None);
     EXPECT_TRUE(LoggedError(store + " holds no readable consent answer; the player will be asked again"));
+
+    // A stored refusal: no form at the next start either, and the menu as soon as after consent.
+    dir.Write("ads-consent.json", "{\"decision\": \"refused\"}");
+    engine::World::Current().Reset();
+    StartScript::ResetStatics();
+    local = pads::InstallLocalAds(store);
+    BootToStart();
+    const float started = engine::Time::time();
+    Until([&] { return scene() == "Menu"; });
+    EXPECT_EQ(local.consent->formsShown(), 0);
+    EXPECT_LT(engine::Time::time() - started, 2.0f);
+    EXPECT_FALSE(local.consent->Personalized());
 }
 
 TEST_F(StartupTest, UnattendedFormAnswerAndFormRules) {

@@ -158,7 +158,29 @@ TEST_F(StartupTest, FormFailureIsLoggedAndTreatedAsCompletion) {
     EXPECT_EQ(LineStarting("A2 "), "");
 }
 
-TEST_F(StartupTest, RefusedConsentKeepsTheGateClosedForThirtySeconds) {
+TEST_F(StartupTest, RefusedConsentShowsTheMenuAsSoonAsConsentAndAdsAreNotPersonalised) {
+    BootToStart();
+    Until([&] { return Find("AdsOverlay/AdsConsentForm") != nullptr; });
+    Tap("AdsOverlay/AdsConsentForm/Card/DoNotConsentButton");
+    Frames(1, kDt);
+    const float answered = engine::Time::time();
+    EXPECT_EQ(local.consent->decision(), LocalConsent::Decision::Refused);
+    EXPECT_TRUE(local.consent->CanRequestAds());
+    EXPECT_FALSE(local.consent->Personalized());
+    EXPECT_FLOAT_EQ(Controller()->AdRequectDelayTime, -1.0f);
+    EXPECT_TRUE(log->Contains("A2 True"));  // the privacy button lets the player change their mind
+    EXPECT_EQ(local.ads->initializeCount(), 2);
+    Until([&] { return scene() == "Menu"; });
+    EXPECT_NEAR(engine::Time::time() - answered, 1.01f, 3 * kDt);
+
+    StartScript::InterstitialReloadFlag = true;
+    Seconds(1.0f);
+    EXPECT_NE(LineStarting("Interstitial ad loaded with response : "), "");
+    EXPECT_NE(LineStarting("Interstitial ad loaded with response : ").find("Personalized: false"), std::string::npos);
+}
+
+TEST_F(StartupTest, RefusedConsentKeepsTheGateClosedForThirtySecondsWhenSetSo) {
+    platform::ads::Settings().adsAfterRefusal = false;
     BootToStart();
     Until([&] { return Find("AdsOverlay/AdsConsentForm") != nullptr; });
     Tap("AdsOverlay/AdsConsentForm/Card/DoNotConsentButton");
