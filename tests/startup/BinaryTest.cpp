@@ -71,5 +71,15 @@ TEST(StartupBinary, StartupStepAnswersTheFormOrSaysWhyItCannotGoOn) {
         << output;
     // The answer is kept: the next start asks nothing.
     EXPECT_EQ(run("startup\nexpect scene Menu\n", output), 0) << output;
+    // A card kept open across a scene step takes the taps meant for the new scene.
+    const std::string acrossScene = "seconds 8\nbackground\nforeground\nseconds 1\nscene Menu{}\nseconds 1\n"
+                                    "tap-object Pb_ChallengeA\nseconds 1.5\nexpect MenuScript.SelChallenge 1\n";
+    auto with = [&](const std::string& word) {
+        std::string s = acrossScene;
+        return s.replace(s.find("{}"), 2, word);
+    };
+    EXPECT_EQ(run(with(""), output), 0) << output;
+    EXPECT_EQ(run(with(" keep-open"), output), 1) << output;
+    EXPECT_NE(output.find("expected MenuScript.SelChallenge = 1, got 0"), std::string::npos) << output;
     std::filesystem::remove_all(dir);
 }
