@@ -18,6 +18,7 @@
 #include "engine/PreferenceStore.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
+#include "engine/SafeFile.h"
 #include "engine/Scene.h"
 #include "engine/Screen.h"
 #include "engine/World.h"
@@ -49,32 +50,24 @@ engine::SystemLanguage LanguageFromEnvironment(const std::string& flag) {
 
 // Reads a script and checks every line before anything runs; empty steps and a message on failure.
 bool LoadScript(const std::string& path, std::vector<ScriptStep>& steps, std::ostream& err) {
-    // A directory opens and reads as empty: it would pass as a script of no steps.
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        err << "tritile: '" << path << "' is a directory, not a script\n";
-        return false;
-    }
-    std::ifstream file(path);
-    if (!file) {
-        err << "tritile: cannot read script '" << path << "'\n";
-        return false;
-    }
-    // Scripts are small; a device such as /dev/zero must not take all memory.
+    // Scripts are small; a device such as /dev/zero must not take all memory, a FIFO must not
+    // hang the start, and a directory would pass as a script of no steps.
     constexpr size_t kMaxScriptBytes = size_t{64} << 20;
-    std::string text;
-    char chunk[1 << 16];
-    while (file.read(chunk, sizeof chunk), file.gcount() > 0) {
-        text.append(chunk, static_cast<size_t>(file.gcount()));
-        if (text.size() > kMaxScriptBytes) {
+    engine::FileText file = engine::ReadFileCapped(path, kMaxScriptBytes);
+    if (!file.ok()) {
+        if (file.status == engine::ReadStatus::Missing) {
+            err << "tritile: cannot read script '" << path << "'\n";
+        } else if (file.status == engine::ReadStatus::TooLarge) {
             err << "tritile: script '" << path << "' is larger than 64 MiB\n";
-            return false;
+        } else if (file.status == engine::ReadStatus::NotAFile) {
+            err << "tritile: '" << path << "' is " << (std::filesystem::is_directory(path) ? "a directory" : "not a plain file")
+                << ", not a script\n";
+        } else {
+            err << "tritile: " << file.error << "\n";
         }
-    }
-    if (file.bad()) {
-        err << "tritile: cannot read script '" << path << "'\n";
         return false;
     }
+    const std::string& text = file.text;
     ScriptParse parsed = ParseScript(text, path);
     if (!parsed.error.empty()) {
         err << "tritile: " << parsed.error << "\n";

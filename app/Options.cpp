@@ -31,6 +31,16 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             out = args[++i];
             return true;
         };
+        // An empty file name (an unset shell variable) would quietly mean the option was not
+        // given and start the game window instead.
+        auto fileValue = [&](std::string& out) {
+            if (!value(out)) return false;
+            if (out.empty()) {
+                r.error = a + " takes a file name, not an empty text";
+                return false;
+            }
+            return true;
+        };
         std::string v;
         long n = 0;
         if (a == "--help" || a == "-h") {
@@ -38,7 +48,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--script") {
-            if (!value(o.script)) return r;
+            if (!fileValue(o.script)) return r;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return r;
             // An empty value (an unset shell variable) would quietly mean the player's own
@@ -69,7 +79,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--scene") {
             if (!value(o.scene)) return r;
         } else if (a == "--screenshot") {
-            if (!value(o.screenshot)) return r;
+            if (!fileValue(o.screenshot)) return r;
         } else if (a == "--frames") {
             if (!value(v)) return r;
             if (!ToInt(v, 0, 10000000, n)) {
@@ -99,7 +109,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             }
             o.levelsMode = static_cast<int>(n);
         } else if (a == "--check-level") {
-            if (!value(o.checkLevel)) return r;
+            if (!fileValue(o.checkLevel)) return r;
         } else if (a == "--editor") {
             o.editor = true;
         } else if (a == "--lang") {

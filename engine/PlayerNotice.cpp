@@ -6,13 +6,14 @@
 namespace engine {
 
 namespace {
+// Never destroyed: a store destroyed at exit clears its line after other statics are gone.
 std::mutex& Lock() {
-    static std::mutex m;
-    return m;
+    static auto* m = new std::mutex;
+    return *m;
 }
 std::map<std::string, std::string>& Lines() {
-    static std::map<std::string, std::string> lines;
-    return lines;
+    static auto* lines = new std::map<std::string, std::string>;
+    return *lines;
 }
 }  // namespace
 

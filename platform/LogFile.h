@@ -1,5 +1,4 @@
 #pragma once
-#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -11,9 +10,11 @@ namespace platform {
 class LogFile {
 public:
     // Opens `path` for appending and adds the sink; the sink is removed when the LogFile is
-    // destroyed. A file already above kRotateBytes is first renamed to `<path>.old`
-    // (replacing an older one) so the log cannot grow without bound. Returns null and sets
-    // `error` when the file cannot be opened.
+    // destroyed. A file above kRotateBytes, at open or once the game's lines take it past
+    // that, is renamed to `<path>.old` (replacing an older one) and a new one started, so the
+    // log cannot grow without bound. A link, FIFO or directory at `path` is refused rather
+    // than followed or waited on. Returns null and sets `error` when the file cannot be
+    // opened.
     static std::unique_ptr<LogFile> Open(const std::string& path, std::string& error);
 
     ~LogFile();
@@ -25,10 +26,12 @@ public:
     static constexpr long kRotateBytes = 1 << 20;
 
 private:
-    LogFile(std::string path, std::FILE* file);
+    LogFile(std::string path, int fd);
+    void Rotate();
 
     std::string path_;
-    std::FILE* file_;
+    int fd_ = -1;
+    long long size_ = 0;
     std::mutex mutex_;  // audio and other library threads may log too
     int sinkId_ = 0;
 };

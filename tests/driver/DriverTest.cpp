@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -179,6 +180,9 @@ TEST(CommandLine, RejectsUnknownOptionsAndBadValues) {
         {{"--levels", "3"}, "--levels takes a mode: 0 (Easy), 1 (Challenge A) or 2 (Challenge B), not '3'"},
         {{"--seed", "-4"}, "--seed takes a whole number, not '-4'"},
         {{"--data-dir", ""}, "--data-dir takes a directory, not an empty text"},
+        {{"--script", ""}, "--script takes a file name, not an empty text"},
+        {{"--screenshot", ""}, "--screenshot takes a file name, not an empty text"},
+        {{"--check-level", ""}, "--check-level takes a file name, not an empty text"},
     };
     for (const Case& c : cases) EXPECT_EQ(app::ParseCommandLine(c.args).error, c.error);
     auto ok = app::ParseCommandLine({"--script", "a.txt", "--seed", "9", "--dt", "0.05", "--size", "1080x1920"});
@@ -220,7 +224,11 @@ TEST(Binary, ReportsBadInputClearly) {
     EXPECT_EQ(run("--headless --script " + dir + " --data-dir " + dir, output), 2);
     EXPECT_NE(output.find("'" + dir + "' is a directory, not a script"), std::string::npos) << output;
     EXPECT_EQ(run("--headless --script /dev/zero --data-dir " + dir, output), 2);
-    EXPECT_NE(output.find("script '/dev/zero' is larger than 64 MiB"), std::string::npos) << output;
+    EXPECT_NE(output.find("'/dev/zero' is not a plain file, not a script"), std::string::npos) << output;
+    const std::string fifo = dir + "/fifo.script";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    EXPECT_EQ(run("--headless --script " + fifo + " --data-dir " + dir, output), 2) << "a FIFO must not hang the start";
+    EXPECT_NE(output.find("is not a plain file, not a script"), std::string::npos) << output;
     EXPECT_EQ(run("--check-level /dev/zero", output), 2);
     EXPECT_NE(output.find("'/dev/zero' is larger than 16 MiB, not a level file"), std::string::npos) << output;
     std::filesystem::remove_all(dir);

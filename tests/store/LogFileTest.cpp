@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <functional>
 
 #include "engine/Log.h"
 #include "tests/store/TempDir.h"
@@ -43,6 +47,46 @@ TEST_F(LogFileTest, LargeLogIsRotatedOnOpen) {
     engine::Log::Info("fresh");
     EXPECT_EQ(ReadFile(path), "[info] fresh\n");
     EXPECT_EQ(std::filesystem::file_size(path + ".old"), static_cast<uintmax_t>(platform::LogFile::kRotateBytes + 1));
+}
+
+TEST_F(LogFileTest, LogIsRotatedOnceItPassesItsSizeDuringARun) {
+    std::string error;
+    auto file = platform::LogFile::Open(path, error);
+    ASSERT_TRUE(file) << error;
+    const std::string line(1000, 'y');
+    for (long i = 0; i < 3 * platform::LogFile::kRotateBytes / 1000; ++i) engine::Log::Info(line);
+    EXPECT_LE(std::filesystem::file_size(path), static_cast<uintmax_t>(platform::LogFile::kRotateBytes + 1024));
+    EXPECT_LE(std::filesystem::file_size(path + ".old"), static_cast<uintmax_t>(platform::LogFile::kRotateBytes + 1024));
+    engine::Log::Info("last");
+    EXPECT_NE(ReadFile(path).find("[info] last\n"), std::string::npos);
+}
+
+TEST_F(LogFileTest, WhatIsNotAPlainFileIsRefusedNotFollowedOrWaitedOn) {
+    const std::string outside = dir.File("outside.txt");
+    const std::vector<std::pair<const char*, std::function<void()>>> kinds = {
+        {"FIFO", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }},
+        {"link", [&] {
+             WriteFile(outside, "keep");
+             std::filesystem::create_symlink(outside, path);
+         }},
+        {"dangling link", [&] { std::filesystem::create_symlink(dir.File("nowhere"), path); }},
+        {"directory", [&] { std::filesystem::create_directory(path); }},
+    };
+    for (auto& [name, make] : kinds) {
+        SCOPED_TRACE(name);
+        std::filesystem::remove_all(path);
+        std::filesystem::remove(outside);
+        make();
+        std::string error;
+        auto file = platform::LogFile::Open(path, error);  // a FIFO would block here forever
+        EXPECT_FALSE(file);
+        EXPECT_NE(error.find(path), std::string::npos) << error;
+        engine::Log::Info("nothing");
+        EXPECT_FALSE(std::filesystem::exists(dir.File("nowhere")));
+        if (std::filesystem::exists(outside)) {
+            EXPECT_EQ(ReadFile(outside), "keep");
+        }
+    }
 }
 
 TEST_F(LogFileTest, UnopenableFileIsAnError) {

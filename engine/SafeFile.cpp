@@ -1,0 +1,149 @@
+#include "engine/SafeFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace engine {
+
+namespace {
+
+std::string Why(const std::string& what, const std::string& path, int err) {
+    return "Cannot " + what + " " + path + ": " + std::strerror(err);
+}
+
+bool WriteAll(int fd, const char* data, size_t n) {
+    while (n > 0) {
+        ssize_t w = ::write(fd, data, n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return false;
+        data += w;
+        n -= static_cast<size_t>(w);
+    }
+    return true;
+}
+
+std::string DirectoryOf(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
+FileText ReadFileCapped(const std::string& path, size_t maxBytes) {
+    FileText out;
+    // Non-blocking, so that opening a FIFO does not wait for a writer; the type is checked on
+    // what was opened, not on the name, so nothing can be swapped in between.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        out.status = errno == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
+        if (out.status == ReadStatus::Failed) out.error = Why("read", path, errno);
+        return out;
+    }
+    struct stat st{};
+    if (::fstat(fd, &st) != 0) {
+        out.error = Why("read", path, errno);
+        ::close(fd);
+        return out;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        out.status = ReadStatus::NotAFile;
+        out.error = "Cannot read " + path + ": " + (S_ISDIR(st.st_mode) ? "it is a directory" : "it is not a plain file");
+        ::close(fd);
+        return out;
+    }
+    if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
+        out.status = ReadStatus::TooLarge;
+        out.error = "Cannot read " + path + ": it is larger than " + std::to_string(maxBytes) + " bytes";
+        ::close(fd);
+        return out;
+    }
+    // The size may change while it is read: read at most one byte past the cap to tell.
+    std::string text;
+    char chunk[1 << 16];
+    for (;;) {
+        ssize_t r = ::read(fd, chunk, sizeof chunk);
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) {
+            out.error = Why("read", path, errno);
+            ::close(fd);
+            return out;
+        }
+        if (r == 0) break;
+        text.append(chunk, static_cast<size_t>(r));
+        if (text.size() > maxBytes) {
+            out.status = ReadStatus::TooLarge;
+            out.error = "Cannot read " + path + ": it is larger than " + std::to_string(maxBytes) + " bytes";
+            ::close(fd);
+            return out;
+        }
+    }
+    ::close(fd);
+    out.status = ReadStatus::Ok;
+    out.text = std::move(text);
+    return out;
+}
+
+bool WriteFileReplacing(const std::string& path, const std::string& bytes, std::string& error) {
+    // mkstemp opens with O_CREAT | O_EXCL under a name of its own choice: a link planted at a
+    // guessable temporary name is of no use.
+    std::string temp = path + ".tmp-XXXXXX";
+    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        error = Why("create a file beside", path, errno);
+        return false;
+    }
+    auto fail = [&](const std::string& what) {
+        error = Why(what, path, errno);
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return false;
+    };
+    if (::fchmod(fd, 0644) != 0) return fail("set the mode of a file for");
+    if (!WriteAll(fd, bytes.data(), bytes.size())) return fail("write");
+    if (::fsync(fd) != 0) return fail("sync");
+    if (::close(fd) != 0) {
+        error = Why("write", path, errno);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        error = Why("replace", path, errno);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    // The rename itself lasts only once the directory is on disk.
+    if (int dir = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    error.clear();
+    return true;
+}
+
+int OpenForAppend(const std::string& path, std::string& error) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
+    if (fd < 0) {
+        error = errno == ELOOP   ? "Cannot open " + path + ": it is a symbolic link"
+                : errno == ENXIO ? "Cannot open " + path + ": it is not a plain file"
+                                 : Why("open", path, errno);
+        return -1;
+    }
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = "Cannot open " + path + ": it is not a plain file";
+        ::close(fd);
+        return -1;
+    }
+    // Writes wait for the disk as usual.
+    ::fcntl(fd, F_SETFL, O_APPEND);
+    error.clear();
+    return fd;
+}
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#pragma once
+#include <cstddef>
+#include <string>
+
+namespace engine {
+
+// Reading and writing the small files the game keeps or is given (settings, the consent
+// answer, the editor file, scripts), so that what sits at their names cannot hang, exhaust or
+// redirect the game.
+
+enum class ReadStatus { Ok, Missing, NotAFile, TooLarge, Failed };
+
+struct FileText {
+    ReadStatus status = ReadStatus::Failed;
+    std::string text;   // the whole file when Ok
+    std::string error;  // a sentence naming the file and the trouble, empty when Ok or Missing
+    bool ok() const { return status == ReadStatus::Ok; }
+};
+
+// Reads a whole regular file of at most `maxBytes`, following links, without waiting on a
+// FIFO or a device: anything but a plain file is refused (NotAFile), a larger one is refused
+// before it is read (TooLarge).
+FileText ReadFileCapped(const std::string& path, size_t maxBytes);
+
+// Replaces the file at `path` with `bytes` so that a crash leaves the old file or the new one
+// and a link planted at the name (or at any temporary name) is never followed: the bytes go to
+// a new file of a unique name created exclusively beside it, which is synced, renamed over
+// `path` (replacing a link there, not its target) and the directory synced. False and an
+// `error` sentence when it could not be done; the old file is then untouched.
+bool WriteFileReplacing(const std::string& path, const std::string& bytes, std::string& error);
+
+// Opens `path` for appending, creating it (mode 0644) if missing, without following a link
+// at the name and without waiting on a FIFO; -1 and an `error` sentence when it is not a
+// regular file or cannot be opened. The caller closes the descriptor.
+int OpenForAppend(const std::string& path, std::string& error);
+
+}  // namespace engine
