@@ -60,6 +60,7 @@ void MakeCube::SetHint(int) {
     RepeatTime = 0.0f;
     SeledCount = 0;
     if (PlayScript::HintCount > 0) PlayScript::HintCount -= 1;
+    PlayScript::PlaySoundIdx = PlayScript::SD_Hint;
 }
 
 void MakeCube::HideHint() {
@@ -72,6 +73,7 @@ void MakeCube::HideHint() {
 void MakeCube::SetReshuffle(int) {
     if (ShowReshuffleTime > 0.0f || BusyTime > 0.0f || PlayScript::ReshuffleCount <= 0) return;
     PlayScript::ReshuffleCount -= 1;
+    PlayScript::PlaySoundIdx = PlayScript::SD_Reshuffle;
     RepTime = 0.5f;
     ShowReshuffleTime = 3.0f;
     BusyTime = 1.2f;

@@ -54,6 +54,7 @@ void MakeCube::SeledObject(std::string name) {
             } else {
                 RepeatCount = 0;
                 RepeatTime = 0.0f;
+                PlayScript::PlaySoundIdx = PlayScript::SD_Error;
                 StartSelection(name, p);
             }
             return;
@@ -77,6 +78,7 @@ void MakeCube::Match(const std::string& name, const engine::Vector3& position) {
     CreateExp(position);
     SeledName[2] = name;
     PlayScript::CurrentScore += 10;
+    PlayScript::PlaySoundIdx = PlayScript::SD_Paired;
     std::ostringstream line;
     line << "RepeatTime " << RepeatTime << " " << RepeatTimeMax;
     engine::Log::Info(line.str());

@@ -40,6 +40,10 @@ void PlayScript::OnButtonPlay() {
 
 void PlayScript::OnButtonHome() {
     if (KeyBusyTime > 0) return;
+    GoHome();
+}
+
+void PlayScript::GoHome() {
     engine::Log::Info("GUI Home");
     KeyBusyTime = kButtonLockout;
     StartScript::BannerViewReloadFlag = true;

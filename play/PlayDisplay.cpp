@@ -23,6 +23,26 @@ void Hide(const std::string& path) {
 void Write(const engine::Ref<engine::ui::Text>& text, const std::string& value) {
     if (text) text->SetText(value);
 }
+
+PlayScript::ButtonLook CaptureLook(const std::string& path) {
+    PlayScript::ButtonLook look;
+    engine::GameObject* button = FindAny(path);
+    if (!button) return look;
+    for (auto* image : button->GetComponentsInChildren<engine::ui::Image>(true)) look.images.emplace_back(image, image->color());
+    for (auto* text : button->GetComponentsInChildren<engine::ui::Text>(true)) look.texts.emplace_back(text, text->color());
+    return look;
+}
+
+// A button that cannot act reads darker and half see-through; it still takes the press, so that
+// a tap on it never picks the tile behind it.
+engine::Vector4 Dimmed(const engine::Vector4& c) { return engine::Vector4(engine::Vector3(c) * 0.55f, c.a * 0.6f); }
+
+void ShowLook(const PlayScript::ButtonLook& look, bool usable) {
+    for (const auto& [image, colour] : look.images)
+        if (image) image->SetColor(usable ? colour : Dimmed(colour));
+    for (const auto& [text, colour] : look.texts)
+        if (text) text->SetColor(usable ? colour : Dimmed(colour));
+}
 }  // namespace
 
 void PlayScript::InitMenuPanel() {
@@ -48,6 +68,8 @@ void PlayScript::InitMenuPanel() {
     ReshuffleObjText = TextAt(panel + "/PbReshuffle/Text");
     HintObjText = TextAt(panel + "/PbHint/Text");
     Write(HintObjText, "");
+    HintLook = CaptureLook(panel + "/PbHint");
+    ReshuffleLook = CaptureLook(panel + "/PbReshuffle");
 
     const int count = LevelCountOfMode(MenuScript::SelChallenge);
     engine::Log::Info("InitMenuPanel " + std::to_string(SelLevel) + " " + std::to_string(count));
@@ -71,12 +93,14 @@ void PlayScript::InitMenuPanel() {
 void PlayScript::SetHintCountValue() {
     if (HintCount == HintCountOld) return;
     Write(HintObjText, std::to_string(HintCount));
+    ShowLook(HintLook, HintCount > 0);
     HintCountOld = HintCount;
 }
 
 void PlayScript::SetReshuffleCountValue() {
     if (ReshuffleCount == ReshuffleCountOld) return;
     Write(ReshuffleObjText, std::to_string(ReshuffleCount));
+    ShowLook(ReshuffleLook, ReshuffleCount > 0);
     ReshuffleCountOld = ReshuffleCount;
 }
 

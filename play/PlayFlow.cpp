@@ -69,8 +69,10 @@ void PlayScript::RunMainProc() {
             RunStep = 10100;
             break;
         case 10100:
+            // The final score is every point earned: the tally only shows it, and at a slow frame
+            // rate it is still counting when the board is cleared. It goes on counting under the
+            // final card, which shows the whole score at once.
             if (waiting) break;
-            CurrentScore = CurrentScoreo;
             RunStep = 10200;
             break;
         case 10200:

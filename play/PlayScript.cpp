@@ -6,6 +6,7 @@
 #include "board/MakeCube.h"
 #include "engine/Audio.h"
 #include "engine/AudioClip.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
@@ -94,6 +95,11 @@ void PlayScript::AdvanceTimers(float dt) {
 
 void PlayScript::Update() {
     const float dt = engine::Time::deltaTime();
+    // A key cannot be carried over from the scene before, so Back needs no lock-out.
+    if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) {
+        GoHome();
+        return;
+    }
     if (PlaySoundIdx >= 1) {
         PlaySound(PlaySoundIdx);
         PlaySoundIdx = 0;

@@ -1,6 +1,8 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/Behaviour.h"
 #include "engine/Camera.h"
@@ -8,6 +10,7 @@
 #include "engine/Input.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -124,6 +127,13 @@ public:
     engine::Ref<engine::ui::Text> HintObjText, ReshuffleObjText;
     int HintCountOld = -1;
     int ReshuffleCountOld = -1;
+    // The colours of a counter button as the scene made it (its picture, badge and count), so
+    // that it can be dimmed while its count is 0 and shown as made again.
+    struct ButtonLook {
+        std::vector<std::pair<engine::Ref<engine::ui::Image>, engine::Vector4>> images;
+        std::vector<std::pair<engine::Ref<engine::ui::Text>, engine::Vector4>> texts;
+    };
+    ButtonLook HintLook, ReshuffleLook;
     engine::Ref<engine::GameObject> FinalObjects;
     engine::Ref<engine::ui::Text> FinalTimeObjText, FinalBestObjText;
 
@@ -137,6 +147,9 @@ public:
     void OnButtonNext();
     void OnButtonPlay();
     void OnButtonHome();
+    // Home without the button lock-out: what Back (Escape, the phone's back key) does at any
+    // moment of the level. Leaves for the menu; a level left before its end stores nothing.
+    void GoHome();
     void OnButtonHint();
     void OnButtonReshuffle();
     void OnButtonSave();

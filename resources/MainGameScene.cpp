@@ -184,6 +184,13 @@ void BuildPlayPanel(GameObject* controller) {
                Vector2(x, -125.0f));
     }
 
+    // Home: the way out of a level at any moment. In the top-left corner under the top bar (and
+    // sliding down with it), clear of the counters, of the bonus graphics right of the middle and
+    // of the thumb buttons.
+    GameObject* home =
+        ButtonAt(panel, "PbHome", Vector2(0.0f), Vector2(130.0f, 130.0f), "UI/pb_home", controller, "OnButtonHome");
+    Anchor(home, kTopLeft, Vector2(100.0f, -315.0f));
+
     // The buttons keep to the bottom edge even when the panel slides down, and stand a quarter
     // of the screen in from each side: apart on a phone, beside the board in a landscape window.
     const float bottom = 170.0f;
@@ -260,7 +267,8 @@ GameObject* BuildCameraRig() {
     return cameraObject;
 }
 
-// Markers that key Q hides: faint dots on a wide ring below the shapes.
+// Camera-target markers: faint dots on a wide ring below the shapes. They are a level author's
+// aid, so only the editor build shows them (and key Q hides them there).
 void BuildTargetMarkers() {
     auto material = std::make_shared<engine::Material>("TargetMarker", "unlit");
     material->color = Vector4(0.35f, 0.5f, 0.5f, 1.0f);
@@ -272,6 +280,7 @@ void BuildTargetMarkers() {
         auto* r = o->AddComponent<engine::MeshRenderer>();
         r->mesh = engine::Mesh::Sphere();
         r->SetMaterial(material);
+        o->SetActive(PlayScript::EditorMode);
     }
 }
 

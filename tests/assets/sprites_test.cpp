@@ -58,3 +58,15 @@ TEST(Sprites, PicturesSwappedToShowAChangeDiffer) {
       {"BonusScore/BonusAdd300", "BonusScore/BonusAdd500"}};
   for (const auto& [a, b] : pairs) EXPECT_GT(pictureDifference(a, b), 3.0f) << a << " vs " << b;
 }
+
+// Tiles zoomed close pass behind the top bar: no part of its body lets them show through.
+TEST(Sprites, TheTopBarIsOpaque) {
+  Picture p = loadPng("Play/panel_hud.png");
+  ASSERT_EQ(p.w, 1080);
+  ASSERT_EQ(p.h, 220);
+  // The body, less its rounded lower corners and the smoothed rim.
+  int seeThrough = 0;
+  for (int y = 0; y < 190; ++y)
+    for (int x = 50; x < p.w - 50; ++x) seeThrough += p.at(x, y)[3] < 255;
+  EXPECT_EQ(seeThrough, 0);
+}

@@ -62,6 +62,7 @@ protected:
         MakeCube::ResetStatics();
         PlayScript::CurrentScore = 0;
         PlayScript::BonusIdx = -1;
+        PlayScript::PlaySoundIdx = 0;
         PlayScript::HintCount = 3;
         PlayScript::ReshuffleCount = 0;
         MenuScript::SelChallenge = 0;

@@ -145,6 +145,45 @@ TEST_F(SelectTest, TapDuringTheLockOutChangesNothing) {
     EXPECT_FALSE(board()->SeledExp);
 }
 
+// Each event of the board asks the play scene for its sound; taps that change nothing, a refused
+// hint or reshuffle ask for none.
+struct SoundCase {
+    const char* label;
+    std::vector<const char*> steps;  // cell numbers, "hint", "reshuffle", "wait"
+    int sound;
+};
+void PrintTo(const SoundCase& c, std::ostream* os) { *os << c.label; }
+
+class SoundTest : public SelectTest, public ::testing::WithParamInterface<SoundCase> {};
+
+TEST_P(SoundTest, AsksForTheSoundOfWhatHappened) {
+    const SoundCase c = GetParam();
+    PlayScript::ReshuffleCount = 1;
+    for (size_t i = 0; i < c.steps.size(); ++i) {
+        // Only the last step's request counts; the earlier ones are played in between.
+        if (i + 1 == c.steps.size()) PlayScript::PlaySoundIdx = 0;
+        const std::string step = c.steps[i];
+        if (step == "hint") scripts->SendMessage("SetHint", 0);
+        else if (step == "reshuffle") scripts->SendMessage("SetReshuffle", 0);
+        else if (step == "wait") Seconds(3.1f);
+        else TapCell(std::stoi(step));
+        Wait();
+    }
+    EXPECT_EQ(PlayScript::PlaySoundIdx, c.sound);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Events, SoundTest,
+    ::testing::Values(SoundCase{"Match", {"0", "1", "2"}, PlayScript::SD_Paired},
+                      SoundCase{"WrongThirdTile", {"0", "1", "4"}, PlayScript::SD_Error},
+                      SoundCase{"WrongSecondTileIsANewSelection", {"0", "4"}, 0},
+                      SoundCase{"FirstTile", {"0"}, 0},
+                      SoundCase{"Hint", {"hint"}, PlayScript::SD_Hint},
+                      SoundCase{"HintWhileShown", {"hint", "hint"}, 0},
+                      SoundCase{"Reshuffle", {"reshuffle"}, PlayScript::SD_Reshuffle},
+                      SoundCase{"ReshuffleWithNoneLeft", {"reshuffle", "wait", "reshuffle"}, 0}),
+    [](const auto& info) { return std::string(info.param.label); });
+
 struct ComboCase {
     const char* label;
     std::vector<int> gapsEighths;  // time before each match's third tap, in 1/8 s

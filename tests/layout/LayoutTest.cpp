@@ -263,6 +263,36 @@ TEST_F(LayoutTest, ThePlayButtonsStayClearOfTheBottomEdgeOnTallPhones) {
     }
 }
 
+// The play scene's Home keeps out of the way of everything else on it: the top bar, the bonus
+// graphics (at their anchor or 300 units left of it) and the thumb buttons.
+TEST_F(LayoutTest, ThePlayHomeButtonIsClearOfTheTopBarTheBonusAndTheThumbButtons) {
+    auto overlap = [](const Vector4& a, const Vector4& b) {
+        return a.x < b.x + b.z && b.x < a.x + a.z && a.y < b.y + b.w && b.y < a.y + a.w;
+    };
+    for (Size size : kAllScreens) {
+        Resize(size);
+        MenuScript::SelChallenge = 0;
+        MenuScript::SelLevel = 0;
+        engine::World::Current().LoadSceneNow("MainGame");
+        Frames(2);
+        const std::string panel = "MenuPanel/Canvas/MenuPanel/";
+        GameObject* home = GameObject::Find(panel + "PbHome");
+        ASSERT_TRUE(home) << Name(size);
+        ExpectOnScreen(home, Name(size));
+        const Vector4 r = RectOf(home);
+        std::vector<std::pair<std::string, Vector4>> others;
+        for (const char* name : {"HudBack", "PbHint", "PbReshuffle", "BonusImageOrg"})
+            others.emplace_back(name, RectOf(GameObject::FindIncludingInactive(panel + name)));
+        Vector4 bonusLeft = others.back().second;
+        bonusLeft.x -= 300.0f * bonusLeft.z / (512.0f * 0.8f);
+        others.emplace_back("the bonus placed left", bonusLeft);
+        for (const auto& [name, other] : others) EXPECT_FALSE(overlap(r, other)) << name << " " << Name(size);
+        // A top corner: in the left quarter of the screen, above the middle.
+        EXPECT_LT(r.x + r.z, static_cast<float>(size.w) * 0.25f) << Name(size);
+        EXPECT_GT(r.y, static_cast<float>(size.h) * 0.6f) << Name(size);
+    }
+}
+
 TEST_F(LayoutTest, TheWidestShapesFitAcrossEveryPhoneInPlay) {
     // Easy level 29 and Challenge B level 289 reach 14 units out from the orbit axis.
     for (auto [mode, level] : {std::pair{0, 28}, std::pair{2, 288}}) {

@@ -2,8 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <vector>
 
 #include "engine/Application.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "tests/play/PlayFixture.h"
 
@@ -38,6 +43,9 @@ TEST_F(ButtonsTest, ASecondPressWithinTheLockOutIsIgnored) {
     EXPECT_LE(play->CheckTouchTime1, 0.3f);
     Frames(1);
     EXPECT_EQ(TextOf("MenuPanel/Canvas/MenuPanel/PbHint/Text"), "2");
+    ASSERT_FALSE(audio->played.empty());
+    EXPECT_EQ(audio->played.back().clip, "Sounds/hint");
+    EXPECT_EQ(audio->played.back().volume, 0.75f);
 
     Frames(13, 1.0f / 30.0f);  // the second press comes 0.5 s after the first
     TapElement("MenuPanel/Canvas/MenuPanel/PbHint");
@@ -69,6 +77,110 @@ TEST_F(ButtonsTest, HintAndReshuffleNeedPlayAndACount) {
     PlayScript::HintCount = 0;
     TapElement("MenuPanel/Canvas/MenuPanel/PbHint");
     EXPECT_FALSE(log->Contains("GUI Hint"));
+}
+
+// Back (Escape, the phone's back key) leaves a level for the menu at any moment, as Home on the
+// final card does; a level left before its end stores nothing.
+struct BackCase {
+    const char* label;
+    int moment;  // 0 first frame, 1 fly-in, 2 play with points scored, 3 final card
+};
+void PrintTo(const BackCase& c, std::ostream* os) { *os << c.label; }
+
+class BackTest : public PlayFixture, public ::testing::WithParamInterface<BackCase> {};
+
+TEST_P(BackTest, LeavesForTheMenuAsHomeDoes) {
+    const BackCase c = GetParam();
+    PlayScript* play = StartLevel(1, 0);
+    Frames(1);
+    if (c.moment == 1) {
+        for (int i = 0; i < 300 && play->RunStep < 1103; ++i) Frames(1);
+        ASSERT_FALSE(MakeCube::RunPathFlag) << "still flying in";
+    }
+    if (c.moment >= 2) UntilPlayable();
+    if (c.moment == 2) {
+        PlayScript* p = Play();
+        TapElement("MenuPanel/Canvas/MenuPanel/PbHint");  // the lock-out of a button does not hold Back
+        ASSERT_GT(p->KeyBusyTime, 0.0f);
+        PlayScript::CurrentScore = 120;
+    }
+    if (c.moment == 3) {
+        app::AutoplayResult r = Autoplay();
+        ASSERT_TRUE(r.finished) << r.error;
+    }
+    const std::map<std::string, int> stored = store->Values();
+    StartScript::BannerViewReloadFlag = StartScript::InterstitialShowFlag = false;
+
+    input.KeyDown(engine::KeyCode::Escape);
+    Frames(1);
+    input.KeyUp(engine::KeyCode::Escape);
+    Frames(1);
+    EXPECT_EQ(engine::World::Current().activeScene(), "Menu");
+    EXPECT_EQ(LogCount("GUI Home"), 1);
+    EXPECT_TRUE(StartScript::BannerViewReloadFlag);
+    EXPECT_TRUE(StartScript::InterstitialShowFlag);
+    EXPECT_EQ(store->Values(), stored) << "leaving writes nothing";
+    if (c.moment < 3) EXPECT_FALSE(store->HasKey("RecordScoreC0_0"));
+    else EXPECT_EQ(store->GetInt("RecordCountC0_0"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, BackTest,
+                         ::testing::Values(BackCase{"FirstFrame", 0}, BackCase{"FlyIn", 1}, BackCase{"Play", 2},
+                                           BackCase{"FinalCard", 3}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// The play scene's own Home, in reach from the fly-in on; like every button it ignores the first
+// half second of the scene.
+TEST_F(ButtonsTest, HomeInPlayLeavesWithoutARecord) {
+    StartLevel(1, 0);
+    Frames(5, 1.0f / 30.0f);
+    TapElement("MenuPanel/Canvas/MenuPanel/PbHome");
+    EXPECT_EQ(engine::World::Current().activeScene(), "MainGame");
+    for (int i = 0; i < 60 && Play()->RunStep < 1103; ++i) Frames(1, 1.0f / 30.0f);
+    ASSERT_FALSE(MakeCube::RunPathFlag);
+    PlayScript::CurrentScore = 50;
+    TapElement("MenuPanel/Canvas/MenuPanel/PbHome");
+    EXPECT_TRUE(log->Contains("GUI Home"));
+    EXPECT_TRUE(StartScript::BannerViewReloadFlag);
+    EXPECT_TRUE(StartScript::InterstitialShowFlag);
+    EXPECT_EQ(engine::World::Current().activeScene(), "Menu");
+    EXPECT_TRUE(store->Values().empty());
+}
+
+// The hint and reshuffle buttons read dimmed while their count is 0, and as made otherwise.
+TEST_F(ButtonsTest, ACounterButtonAtZeroIsDimmed) {
+    StartLevel(0, 0);
+    Frames(1);
+    auto look = [](const std::string& button) {
+        const std::string path = "MenuPanel/Canvas/MenuPanel/" + button;
+        std::vector<engine::Vector4> colours;
+        for (const std::string& part : {path, path + "/Badge"})
+            colours.push_back(engine::GameObject::Find(part)->GetComponent<engine::ui::Image>()->color());
+        colours.push_back(engine::GameObject::Find(path + "/Text")->GetComponent<engine::ui::Text>()->color());
+        return colours;
+    };
+    const auto hintAsMade = look("PbHint");
+    for (const engine::Vector4& c : hintAsMade) EXPECT_EQ(c.a, 1.0f) << "3 hints: shown as made";
+    for (const engine::Vector4& c : look("PbReshuffle")) EXPECT_LT(c.a, 0.7f) << "no reshuffle: dimmed";
+
+    PlayScript::HintCount = 0;
+    PlayScript::ReshuffleCount = 1;
+    Frames(1);
+    const auto hintDimmed = look("PbHint");
+    for (size_t i = 0; i < hintDimmed.size(); ++i) {
+        EXPECT_LT(hintDimmed[i].a, 0.7f);
+        EXPECT_LT(hintDimmed[i].r, hintAsMade[i].r + 1e-6f);
+    }
+    for (const engine::Vector4& c : look("PbReshuffle")) EXPECT_EQ(c.a, 1.0f);
+    PlayScript::HintCount = 2;
+    Frames(1);
+    EXPECT_EQ(look("PbHint"), hintAsMade);
+    // Dimmed, it still takes the press: a tap on it never picks a tile behind it.
+    PlayScript::ReshuffleCount = 0;
+    Frames(1);
+    const engine::Vector4 r =
+        engine::GameObject::Find("MenuPanel/Canvas/MenuPanel/PbReshuffle")->GetComponent<engine::ui::RectTransform>()->ScreenRect();
+    EXPECT_TRUE(engine::ui::EventSystem::ButtonAt(engine::Vector2(r.x + r.z * 0.5f, r.y + r.w * 0.5f)));
 }
 
 TEST_F(ButtonsTest, TheEditorBuildShowsSaveAndLoad) {

@@ -157,7 +157,19 @@ TEST_F(DisplayTest, TheOpeningFlashFollowsTheCamera) {
     EXPECT_NEAR(flash->transform()->localEulerAngles().y, 90.0f, 1e-3f);
 }
 
+// The camera-target markers are for level authors: the player's build never shows them.
+TEST_F(DisplayTest, TargetMarkersShowOnlyInTheEditorBuild) {
+    StartLevel(0, 0);
+    UntilPlayable();
+    for (int i = 0; i < 5; ++i) {
+        const std::string name = "TargetObjBuf" + std::to_string(i);
+        ASSERT_TRUE(engine::GameObject::FindIncludingInactive(name)) << name;
+        EXPECT_FALSE(engine::GameObject::Find(name)) << name;
+    }
+}
+
 TEST_F(DisplayTest, KeysQAndCReachTheMarkersAndTheBoard) {
+    PlayScript::EditorMode = true;
     StartLevel(0, 0);
     UntilPlayable();
     for (int i = 0; i < 5; ++i) ASSERT_TRUE(engine::GameObject::Find("TargetObjBuf" + std::to_string(i)));

@@ -52,8 +52,8 @@ TEST_P(ModeFlowTest, PlaysALevelToTheFinalPanelAndWritesItsRecords) {
     EXPECT_EQ(play->RunStep, 10201);
     EXPECT_FALSE(play->StartRunFlag);
 
-    // The final score is what the tally showed; it is stored as the best score.
-    EXPECT_EQ(PlayScript::CurrentScore, play->CurrentScoreo);
+    // The final score is every point earned; it is stored as the best score.
+    EXPECT_EQ(PlayScript::CurrentScore, EarnedFromLog());
     EXPECT_TRUE(log->Contains("WriteRecord RecordScore" + p + "0_0"));
     EXPECT_EQ(store->GetInt("RecordScore" + p + "0_0"), PlayScript::CurrentScore);
     EXPECT_EQ(store->GetInt("RecordCount" + p + "0_0"), 1);
@@ -106,8 +106,13 @@ TEST_F(FlowTest, AQuickSeriesOfMatchesGivesABonus) {
     ASSERT_TRUE(log->Contains("AddBonus MenuPanel 0")) << "the autoplayer matches faster than one set in 3.5 s";
     EXPECT_GT(r.score, r.matches * 10);
     bool goodPlayed = false;
-    for (auto& p : audio->played) goodPlayed |= p.clip == "Sounds/good" && p.volume == 0.45f;
+    int pairedPlayed = 0;
+    for (auto& p : audio->played) {
+        goodPlayed |= p.clip == "Sounds/good" && p.volume == 0.45f;
+        pairedPlayed += p.clip == "Sounds/paired" && p.volume == 0.75f;
+    }
     EXPECT_TRUE(goodPlayed);
+    EXPECT_EQ(pairedPlayed, r.matches) << "every match is heard";
 }
 
 TEST_F(FlowTest, NextLoadsTheFollowingLevel) {
@@ -177,10 +182,11 @@ TEST_F(FlowTest, ALevelIndexOutsideTheTableStartsLevelZero) {
     }
 }
 
-TEST_F(FlowTest, TheFinalScoreIsTheTallyReachedAtTheEnd) {
+// A 500 bonus just before the board is cleared still counts in full, though the tally on the top
+// bar has not caught up; the tally goes on climbing under the final card.
+TEST_F(FlowTest, TheFinalScoreIsEveryPointEvenWhenTheTallyLags) {
     PlayScript* play = StartLevel(0, 0);
     UntilPlayable();
-    // A 500 bonus arrives just before the board reports it is cleared.
     PlayScript::CurrentScore = 100;
     play->CurrentScoreo = 100;
     PlayScript::BonusIdx = 9;
@@ -190,10 +196,41 @@ TEST_F(FlowTest, TheFinalScoreIsTheTallyReachedAtTheEnd) {
     EXPECT_EQ(play->RunStep, 10000);
     Frames(3);
     EXPECT_EQ(play->RunStep, 10201);
-    EXPECT_LT(PlayScript::CurrentScore, 600);
-    EXPECT_EQ(PlayScript::CurrentScore, play->CurrentScoreo);
-    EXPECT_EQ(store->GetInt("RecordScore0_0"), PlayScript::CurrentScore);
+    EXPECT_EQ(PlayScript::CurrentScore, 600);
+    EXPECT_EQ(store->GetInt("RecordScore0_0"), 600);
+    EXPECT_EQ(TextOf("FinalPanel/Canvas/ScoreText"), "600");
+    EXPECT_LT(play->CurrentScoreo, 600);
+    Frames(60);
+    EXPECT_EQ(play->CurrentScoreo, 600);
+    EXPECT_EQ(TextOf("FinalPanel/Canvas/ScoreText"), "600");
 }
+
+// The same level played at a fast, a slow and a very slow frame rate stores every point it earned.
+struct FrameRateCase {
+    const char* label;
+    float dt;
+};
+void PrintTo(const FrameRateCase& c, std::ostream* os) { *os << c.label; }
+
+class FrameRateScoreTest : public PlayFixture, public ::testing::WithParamInterface<FrameRateCase> {};
+
+TEST_P(FrameRateScoreTest, StoresEveryPointEarned) {
+    const FrameRateCase c = GetParam();
+    StartLevel(1, 0);
+    UntilPlayable(c.dt);
+    app::AutoplayResult r = Autoplay(c.dt);
+    ASSERT_TRUE(r.finished) << r.error;
+    ASSERT_TRUE(log->Contains("AddBonus MenuPanel 0")) << "a bonus late in the level is what the tally lags behind";
+    const int earned = EarnedFromLog();
+    EXPECT_EQ(store->GetInt("RecordScoreC0_0"), earned);
+    EXPECT_EQ(PlayScript::CurrentScore, earned);
+    EXPECT_EQ(TextOf("FinalPanel/Canvas/ScoreText"), std::to_string(earned));
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameTimes, FrameRateScoreTest,
+                         ::testing::Values(FrameRateCase{"Sixtieth", 1.0f / 60.0f}, FrameRateCase{"Thirtieth", 1.0f / 30.0f},
+                                           FrameRateCase{"Tenth", 0.1f}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
 }  // namespace play_test

@@ -114,6 +114,17 @@ protected:
         return n;
     }
 
+    // Every point the level earned, from the log: 10 a match (each logs "RepeatTime ...") and
+    // the value of each bonus (each logs "AddBonus PANEL IDX").
+    int EarnedFromLog() const {
+        int points = 0;
+        for (const std::string& t : log->Texts()) {
+            if (t.rfind("RepeatTime ", 0) == 0) points += 10;
+            if (t.rfind("AddBonus ", 0) == 0) points += PlayScript::BonusValue(std::stoi(t.substr(t.rfind(' ') + 1)));
+        }
+        return points;
+    }
+
     app::AutoplayResult Autoplay(float dt = 1.0f / 30.0f) {
         WorldDriver driver(input, dt);
         return app::Autoplayer(driver).PlayLevel();

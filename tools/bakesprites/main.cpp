@@ -354,7 +354,8 @@ void progressBar(Image& img) {
 void hudPanel(Image& img) {
   float w = W(img), h = H(img);
   Sdf shape = roundRect(w / 2, h / 2 - 40, w / 2, h / 2 + 40 - 10, 48);  // top edge off the picture
-  fillShape(img, shape, verticalGradient(0, pal::tealDeep, h, pal::teal), 0.88f);
+  // Opaque: tiles zoomed close pass behind it.
+  fillShape(img, shape, verticalGradient(0, pal::tealDeep, h, pal::teal));
   fillShape(img, outline(roundRect(w / 2, h / 2 - 40, w / 2 - 12, h / 2 + 40 - 22, 40), 2.5f), pal::gold, 0.9f);
 }
 
