@@ -145,7 +145,11 @@ int RunHeadless(const Options& o, std::ostream& out, std::ostream& err) {
 
 int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
     if (o.help) {
-        out << HelpText();
+        out << HelpText() << "\nAdvertising settings (--ads KEY=VALUE, or the same keys in ads.json):\n";
+        for (auto& [key, help] : platform::ads::AdsOptionKeys()) {
+            std::string name = "  " + key;
+            out << name << std::string(name.size() < 26 ? 26 - name.size() : 1, ' ') << help << "\n";
+        }
         return 0;
     }
     if (o.levelsMode) return RunLevelsCommand(*o.levelsMode, out, err);

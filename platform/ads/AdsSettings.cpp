@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "engine/Log.h"
+#include "engine/SafeFile.h"
 
 namespace platform::ads {
 
@@ -257,12 +258,29 @@ std::string KnownKeys() {
     return out + ", and banner., interstitial., appOpen., rewarded. with fill, latency or loadError";
 }
 
+// Unknown keys of one file: a line each up to a cap, then one line with the count of the
+// rest, and the list of known keys once, so a file of many wrong keys cannot flood the log.
+struct UnknownKeys {
+    static constexpr int kLogged = 20;
+    int count = 0;
+    void Report(const std::string& source, const std::string& name) {
+        if (++count <= kLogged) engine::Log::Error(source + ": unknown setting \"" + name + "\", ignored");
+    }
+    void Finish(const std::string& source) const {
+        if (count == 0) return;
+        if (count > kLogged) {
+            engine::Log::Error(source + ": " + std::to_string(count - kLogged) + " more unknown settings, ignored");
+        }
+        engine::Log::Error(source + ": the known settings are " + KnownKeys());
+    }
+};
+
 // Applies one key of the file; a log line when it is wrong.
-bool ApplyJsonKey(const std::string& source, const std::string& name, const json& value) {
+bool ApplyJsonKey(const std::string& source, const std::string& name, const json& value, UnknownKeys& unknown) {
     auto& keys = Keys();
     auto it = keys.find(name);
     if (it == keys.end()) {
-        engine::Log::Error(source + ": unknown setting \"" + name + "\", ignored (known: " + KnownKeys() + ")");
+        unknown.Report(source, name);
         return false;
     }
     std::string why = it->second.set(value);
@@ -301,28 +319,29 @@ bool LoadAdsSettingsText(const std::string& text, const std::string& source) {
         return false;
     }
     bool ok = true;
+    UnknownKeys unknown;
     for (auto& [name, value] : doc.items()) {
         if (value.is_object()) {
-            for (auto& [inner, v] : value.items()) ok = ApplyJsonKey(source, name + "." + inner, v) && ok;
+            for (auto& [inner, v] : value.items()) ok = ApplyJsonKey(source, name + "." + inner, v, unknown) && ok;
         } else {
-            ok = ApplyJsonKey(source, name, value) && ok;
+            ok = ApplyJsonKey(source, name, value, unknown) && ok;
         }
     }
+    unknown.Finish(source);
     return ok;
 }
 
 bool LoadAdsSettings(const std::string& dataDir) {
     std::string path = AdsSettingsPath(dataDir);
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return true;  // no file: the defaults
-    std::ifstream file(path);
-    if (!file || std::filesystem::is_directory(path, ec)) {
-        engine::Log::Error(path + " cannot be read; using the default advertising settings");
+    // A settings file is a few hundred bytes; a FIFO, a device or a huge file must not hold
+    // up or exhaust every start.
+    engine::FileText file = engine::ReadFileCapped(path, kMaxAdsSettingsBytes);
+    if (file.status == engine::ReadStatus::Missing) return true;  // no file: the defaults
+    if (!file.ok()) {
+        engine::Log::Error(file.error + "; using the default advertising settings");
         return false;
     }
-    std::stringstream text;
-    text << file.rdbuf();
-    return LoadAdsSettingsText(text.str(), path);
+    return LoadAdsSettingsText(file.text, path);
 }
 
 bool ApplyAdsOption(const std::string& key, const std::string& value, std::string& error) {

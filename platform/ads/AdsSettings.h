@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -72,7 +73,10 @@ std::string AdsSettingsPath(const std::string& dataDir);  // <dir>/ads.json
 
 // Reads <dataDir>/ads.json into the settings. A missing file keeps the defaults. A file that is
 // not JSON is one clear log line and the defaults; a bad key or value is a log line naming it,
-// and that setting keeps its default. Returns false when anything was wrong.
+// and that setting keeps its default; unknown keys are logged one a line up to a cap, then
+// counted. Only a plain file of at most kMaxAdsSettingsBytes is read. Returns false when
+// anything was wrong.
+constexpr size_t kMaxAdsSettingsBytes = size_t{1} << 20;
 bool LoadAdsSettings(const std::string& dataDir);
 // The same from a text, for tests and tools; `source` names it in the log lines.
 bool LoadAdsSettingsText(const std::string& text, const std::string& source);

@@ -8,6 +8,7 @@
 
 #include "engine/Dispatcher.h"
 #include "engine/Log.h"
+#include "engine/SafeFile.h"
 #include "platform/ads/AdsSettings.h"
 
 namespace platform::ads {
@@ -50,12 +51,11 @@ LocalConsent::LocalConsent(std::shared_ptr<Overlay> overlay, std::string storePa
 void LocalConsent::LoadStored() {
     decision_ = Decision::None;
     if (storePath_.empty()) return;
-    std::error_code ec;
-    if (!std::filesystem::exists(storePath_, ec)) return;
-    std::ifstream file(storePath_);
-    std::stringstream text;
-    text << file.rdbuf();
-    auto doc = nlohmann::json::parse(text.str(), nullptr, false);
+    // The answer is a line of JSON; whatever else sits at the name is read as no answer,
+    // without waiting on a FIFO or reading a device without end.
+    engine::FileText file = engine::ReadFileCapped(storePath_, 4096);
+    if (file.status == engine::ReadStatus::Missing) return;
+    auto doc = nlohmann::json::parse(file.ok() ? file.text : std::string(), nullptr, false);
     std::string d = doc.is_object() && doc.contains("decision") && doc["decision"].is_string()
                         ? doc["decision"].get<std::string>()
                         : std::string();
@@ -77,19 +77,12 @@ void LocalConsent::Store() {
         if (ec) engine::Log::Error("Cannot remove the stored consent " + storePath_ + ": " + ec.message());
         return;
     }
-    // Written beside and renamed over, so a crash leaves the old answer or the new one.
-    std::string temp = storePath_ + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::trunc);
-        out << nlohmann::json{{"decision", DecisionText(decision_)}}.dump() << "\n";
-        out.flush();
-        if (!out) {
-            engine::Log::Error("Cannot write the consent answer to " + temp);
-            return;
-        }
+    // A crash leaves the old answer or the new one, and a link planted at the name or beside
+    // it is replaced, never written through.
+    std::string error;
+    if (!engine::WriteFileReplacing(storePath_, nlohmann::json{{"decision", DecisionText(decision_)}}.dump() + "\n", error)) {
+        engine::Log::Error("Cannot store the consent answer: " + error);
     }
-    std::filesystem::rename(temp, storePath_, ec);
-    if (ec) engine::Log::Error("Cannot store the consent answer in " + storePath_ + ": " + ec.message());
 }
 
 void LocalConsent::Update(const engine::ads::ConsentRequestParameters& parameters,

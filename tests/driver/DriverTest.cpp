@@ -206,6 +206,9 @@ TEST(Binary, ReportsBadInputClearly) {
     std::string output;
     EXPECT_EQ(run("--help", output), 0);
     EXPECT_NE(output.find("--check-level FILE"), std::string::npos);
+    for (const char* key : {"\n  bannerId ", "\n  consentRequired ", "\n  interstitial.latency "}) {
+        EXPECT_NE(output.find(key), std::string::npos) << "--help lists the advertising keys: " << key;
+    }
     EXPECT_EQ(run("--frobnicate", output), 2);
     EXPECT_NE(output.find("unknown option '--frobnicate'. Try 'tritile --help'."), std::string::npos) << output;
     EXPECT_EQ(run("--headless --script /nonexistent.script --data-dir " + dir, output), 2);

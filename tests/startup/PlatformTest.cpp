@@ -1,9 +1,11 @@
 // The local platform's own rules: its settings file and options, the banner size formula, the
 // stored consent answer, and the main-thread dispatcher it answers through.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "engine/Dispatcher.h"
 #include "engine/Screen.h"
@@ -259,4 +261,63 @@ TEST_F(StartupTest, UnattendedFormAnswerAndFormRules) {
     ASSERT_TRUE(called);
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->code, 3);
+}
+
+TEST_F(StartupTest, HostileSettingsAndConsentFilesCannotHangFloodOrRedirect) {
+    TempDir dir;
+    const std::string settings = pads::AdsSettingsPath(dir.path());
+    const std::string consent = dir.path() + "/ads-consent.json";
+
+    // A FIFO would block the start for ever, a huge file would take its memory.
+    struct Hostile {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        const char* why;
+    } kinds[] = {
+        {"FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, "it is not a plain file"},
+        {"link to a device", [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); }, "it is not a plain file"},
+        {"too large", [](const std::string& p) { std::ofstream(p) << std::string(pads::kMaxAdsSettingsBytes + 1, ' '); },
+         "it is larger than"},
+    };
+    for (auto& k : kinds) {
+        SCOPED_TRACE(k.name);
+        for (const std::string& p : {settings, consent}) std::filesystem::remove(p);
+        k.make(settings);
+        k.make(consent);
+        log->Clear();
+        EXPECT_FALSE(pads::LoadAdsSettings(dir.path()));
+        EXPECT_NE(LineStarting("Cannot read " + settings + ": " + k.why), "");
+        local = pads::InstallLocalAds(consent);
+        EXPECT_EQ(local.consent->decision(), LocalConsent::Decision::None);
+    }
+
+    // Many unknown keys: a line each up to a cap, a count of the rest, the known list once.
+    std::string many = "{";
+    for (int i = 0; i < 5000; ++i) many += (i ? "," : "") + std::string("\"k") + std::to_string(i) + "\": 1";
+    std::filesystem::remove(settings);
+    dir.Write("ads.json", many + "}");
+    log->Clear();
+    EXPECT_FALSE(pads::LoadAdsSettings(dir.path()));
+    EXPECT_LE(log->Lines().size(), 25u);
+    EXPECT_TRUE(LoggedError(settings + ": 4980 more unknown settings, ignored"));
+    size_t listed = 0;
+    for (auto& line : log->Lines()) listed += line.text.find("bannerId") != std::string::npos;
+    EXPECT_EQ(listed, 1u);
+
+    // The answer replaces a link planted at its name, or at the old temporary name, and
+    // never writes through it.
+    const std::string outside = dir.path() + "/outside.txt";
+    dir.Write("outside.txt", "precious");
+    std::filesystem::remove(consent);
+    std::filesystem::create_symlink(outside, consent);
+    std::filesystem::create_symlink(outside, consent + ".tmp");
+    local = pads::InstallLocalAds(consent);
+    pads::Settings().formAnswer = pads::FormAnswer::Consent;
+    BootToStart();
+    Until([&] { return local.consent->decision() != LocalConsent::Decision::None; });
+    std::ifstream kept(outside);
+    std::string text((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "precious");
+    EXPECT_FALSE(std::filesystem::is_symlink(consent));
+    EXPECT_EQ(pads::InstallLocalAds(consent).consent->decision(), LocalConsent::Decision::Consented);
 }

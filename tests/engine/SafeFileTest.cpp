@@ -1,0 +1,86 @@
+#include "engine/SafeFile.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SafeFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "tritile-safefile-XXXXXX").string();
+        ASSERT_TRUE(mkdtemp(tmpl.data()));
+        dir = tmpl;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string File(const std::string& name) const { return dir + "/" + name; }
+    static void Write(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+    static std::string Read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream out;
+        out << in.rdbuf();
+        return out.str();
+    }
+    std::string dir;
+};
+
+TEST_F(SafeFileTest, ReadsPlainFilesWithinTheCapAndRefusesEverythingElse) {
+    Write(File("small"), "abc");
+    Write(File("big"), std::string(101, 'x'));
+    ASSERT_EQ(::mkfifo(File("fifo").c_str(), 0644), 0);
+    fs::create_symlink(File("small"), File("link"));
+    struct Case {
+        std::string path;
+        engine::ReadStatus status;
+    } cases[] = {
+        {File("small"), engine::ReadStatus::Ok},      {File("link"), engine::ReadStatus::Ok},
+        {File("big"), engine::ReadStatus::TooLarge},  {File("fifo"), engine::ReadStatus::NotAFile},
+        {"/dev/zero", engine::ReadStatus::NotAFile}, {dir, engine::ReadStatus::NotAFile},
+        {File("none"), engine::ReadStatus::Missing},
+    };
+    for (const Case& c : cases) {
+        engine::FileText got = engine::ReadFileCapped(c.path, 100);
+        EXPECT_EQ(got.status, c.status) << c.path << ": " << got.error;
+        if (c.status == engine::ReadStatus::Ok) {
+            EXPECT_EQ(got.text, "abc");
+        } else if (c.status != engine::ReadStatus::Missing) {
+            EXPECT_NE(got.error.find(c.path), std::string::npos) << got.error;
+        }
+    }
+    EXPECT_EQ(engine::ReadFileCapped(File("big"), 101).text.size(), 101u);
+}
+
+TEST_F(SafeFileTest, ReplacingNeverWritesThroughAPlantedLink) {
+    const std::string outside = File("outside.txt");
+    Write(outside, "precious");
+    const std::string target = File("mjdefs.txt");
+    // Links at the target and at the temporary names an older writer used.
+    fs::create_symlink(outside, target);
+    fs::create_symlink(outside, target + ".tmp");
+    std::string error;
+    ASSERT_TRUE(engine::WriteFileReplacing(target, "new contents\n", error)) << error;
+    EXPECT_EQ(Read(outside), "precious");
+    EXPECT_FALSE(fs::is_symlink(target)) << "the result is a file of its own";
+    EXPECT_EQ(Read(target), "new contents\n");
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+
+    // Nothing is left beside it, and a second write replaces the first.
+    ASSERT_TRUE(engine::WriteFileReplacing(target, "second", error)) << error;
+    EXPECT_EQ(Read(target), "second");
+    int entries = 0;
+    for (auto& e : fs::directory_iterator(dir)) entries += e.path().filename().string().find(".tmp-") != std::string::npos;
+    EXPECT_EQ(entries, 0);
+
+    EXPECT_FALSE(engine::WriteFileReplacing(File("no/such/dir/file"), "x", error));
+    EXPECT_NE(error.find("no/such/dir/file"), std::string::npos) << error;
+}
+
+}  // namespace
