@@ -5,6 +5,15 @@
 
 namespace engine {
 
+ShaderKind ShaderFromName(std::string_view name) {
+    if (name == "lit") return ShaderKind::Lit;
+    if (name == "tile") return ShaderKind::Tile;
+    if (name == "mirror") return ShaderKind::Mirror;
+    if (name == "sprite") return ShaderKind::Sprite;
+    if (name == "particle") return ShaderKind::Particle;
+    return ShaderKind::Unlit;
+}
+
 void Material::SetTexture(const std::string& property, std::shared_ptr<RenderTexture> texture) {
     renderTextures_[property] = std::move(texture);
     RenderState::MarkChanged();

@@ -2,6 +2,7 @@
 
 #include "engine/Application.h"
 #include "engine/Camera.h"
+#include "engine/Hash.h"
 #include "engine/Log.h"
 #include "engine/RenderState.h"
 #include "engine/Resources.h"
@@ -16,27 +17,14 @@ namespace {
 // Everything a frame shows besides what the render-state counter sees: the cameras' settings
 // (a custom view or projection does not go through a transform) and the number of objects.
 uint64_t ViewHash() {
-    uint64_t h = 1469598103934665603ull;
-    auto mix = [&h](const void* p, size_t n) {
-        const auto* b = static_cast<const unsigned char*>(p);
-        for (size_t i = 0; i < n; ++i) {
-            h ^= b[i];
-            h *= 1099511628211ull;
-        }
-    };
+    engine::Hash h;
     for (engine::Camera* c : engine::Camera::allCameras()) {
         if (!c->enabled()) continue;
-        engine::Matrix4 v = c->worldToCameraMatrix(), p = c->projectionMatrix();
-        mix(&v[0][0], sizeof(float) * 16);
-        mix(&p[0][0], sizeof(float) * 16);
-        mix(&c->backgroundColor[0], sizeof(float) * 4);
-        unsigned flags[2] = {c->cullingMask, c->clearColor ? 1u : 0u};
-        mix(flags, sizeof(flags));
-        mix(&c->depth, sizeof(float));
+        h.Add(c->worldToCameraMatrix()).Add(c->projectionMatrix()).Add(c->backgroundColor);
+        h.Add(c->cullingMask).Add(c->clearColor).Add(c->depth);
     }
-    size_t objects = engine::World::Current().objects().size();
-    mix(&objects, sizeof(objects));
-    return h;
+    h.Add(engine::World::Current().objects().size());
+    return h.value();
 }
 
 }  // namespace
@@ -66,7 +54,7 @@ bool FrameLoop::Init(std::string* error) {
     }
     // Cameras rendered by hand (a mirror's reflection) are drawn at the start of the next frame
     // that is drawn, before the cameras that show them.
-    engine::Camera::SetRenderHandler([this](engine::Camera& c) { renderer_.RequestCameraRender(c); });
+    engine::Camera::SetRenderHandler([this](engine::Camera& c) { builder_.Request(c); });
     engine::World::Current().SetRenderHook([this] { DrawIfChanged(); });
     return true;
 }
@@ -103,16 +91,14 @@ void FrameLoop::DrawIfChanged() {
     if (!forced && !changed) return;
     lastCounter_ = counter;
     lastView_ = view;
+    builder_.Build(list_, renderer_.width(), renderer_.height());
     // Something changed, but maybe nothing anyone sees (an object turning out of view, a pose
     // set and set back): the digest of what would be drawn decides.
-    if (!forced) {
-        uint64_t signature = renderer_.Signature();
-        if (signature == lastSignature_) return;
-        lastSignature_ = signature;
-    } else if (drawing_ == Drawing::WhenChanged) {
-        lastSignature_ = renderer_.Signature();
-    }
-    renderer_.Render();
+    const uint64_t digest = list_.Digest();
+    if (!forced && digest == lastDigest_) return;
+    lastDigest_ = digest;
+    renderer_.Render(list_);
+    builder_.ClearRequests();
     drew_ = true;
 }
 

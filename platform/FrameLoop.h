@@ -3,6 +3,8 @@
 #include <string>
 
 #include "engine/Input.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/DrawListBuilder.h"
 #include "platform/gl/GlRenderer.h"
 
 namespace platform {
@@ -70,7 +72,9 @@ private:
     bool mustDraw_ = false;
     bool drew_ = false;
     bool drewOnce_ = false;
-    uint64_t lastCounter_ = ~0ull, lastView_ = 0, lastSignature_ = 0;
+    engine::render::DrawListBuilder builder_;
+    engine::render::DrawList list_;
+    uint64_t lastCounter_ = ~0ull, lastView_ = 0, lastDigest_ = 0;
 };
 
 }  // namespace platform

@@ -29,8 +29,6 @@ public:
     // The layer of the picture in the array, loading it if new; -1 when it cannot be read.
     int Layer(const engine::Texture* texture);
     GLuint LayerArray() const { return array_; }
-    int layerCount() const { return layers_; }
-    int layerSize() const { return layerSize_; }
 
     GLuint White();
     // A soft round dot, the look of particles without a texture.

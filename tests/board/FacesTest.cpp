@@ -60,7 +60,7 @@ TEST_F(FacesTest, EveryMaterialIsItsOwnTileMaterialWithItsOwnPicture) {
         for (const std::string& path : paths) {
             auto m = engine::Resources::Load<engine::Material>(path);
             ASSERT_NE(m, nullptr) << path;
-            EXPECT_EQ(m->shader, "tile") << path;
+            EXPECT_EQ(m->shader, engine::ShaderKind::Tile) << path;
             ASSERT_NE(m->mainTexture, nullptr) << path;
             EXPECT_EQ(m->mainTexture->file, engine::Resources::AssetFile(path + ".png"));
             EXPECT_EQ(m->floats.count("_Highlight") ? m->floats.at("_Highlight") : 0.0f, look == 1 ? 1.0f : 0.0f)

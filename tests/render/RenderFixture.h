@@ -12,6 +12,7 @@
 #include "engine/Renderer.h"
 #include "engine/Screen.h"
 #include "engine/Texture.h"
+#include "engine/render/DrawListBuilder.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/sdl/SdlWindow.h"
 #include "tests/TestWorld.h"
@@ -83,13 +84,17 @@ protected:
     }
     void Draw() {
         picture.rgba.clear();
-        renderer->Render();
+        builder.Build(list, renderer->width(), renderer->height());
+        renderer->Render(list);
+        builder.ClearRequests();
     }
 
     static constexpr int kWidth = 270;
     static constexpr int kHeight = 480;
     platform::sdl::SdlWindow window;
     std::unique_ptr<platform::gl::GlRenderer> renderer;
+    engine::render::DrawListBuilder builder;
+    engine::render::DrawList list;
     platform::gl::Image picture;
 };
 

@@ -155,7 +155,7 @@ TEST_F(RendererTest, CameraRenderedByHandDrawsBeforeTheNextFrame) {
     auto* hand = o->AddComponent<engine::Camera>();
     hand->SetEnabled(false);  // as a mirror keeps its reflection camera
     hand->targetTexture = std::make_shared<engine::RenderTexture>(64, 64);
-    engine::Camera::SetRenderHandler([this](engine::Camera& c) { renderer->RequestCameraRender(c); });
+    engine::Camera::SetRenderHandler([this](engine::Camera& c) { builder.Request(c); });
     hand->Render();
     hand->Render();  // asked twice, drawn once
     Draw();

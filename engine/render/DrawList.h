@@ -1,0 +1,93 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/Material.h"
+#include "engine/Math.h"
+
+namespace engine {
+class Mesh;
+class RenderTexture;
+class Texture;
+}  // namespace engine
+
+namespace engine::render {
+
+// Everything one frame shows, in drawing order, built from the world by DrawListBuilder. A
+// backend only uploads and draws it; headless runs build it too, and its digest decides whether
+// a frame needs drawing at all.
+
+// One submesh of one mesh renderer.
+struct MeshDraw {
+    uint32_t mesh;     // index into DrawList::meshes
+    uint32_t submesh;
+    ShaderKind shader;
+    bool frontClockwise;  // the model (or view) mirrors the mesh
+    const Texture* texture;  // the main texture, or the face picture of a tile; null: colour only
+    const RenderTexture* reflection;  // the mirror's picture
+    Matrix4 model;
+    Vector4 color;
+    float highlight;  // the tile shader's selection look
+    float depth;      // along the view, for ordering blended things
+    int sortingOrder;
+};
+
+// What a run of quads is textured with.
+struct QuadTexture {
+    enum class Kind : uint8_t { Picture, Glyphs, White, Dot };
+    Kind kind = Kind::White;
+    const Texture* picture = nullptr;
+    bool operator==(const QuadTexture&) const = default;
+};
+
+struct QuadVertex {
+    Vector3 position;
+    Vector2 uv;
+    Vector4 color;
+};
+
+// Consecutive quads drawn with one texture and blending.
+struct QuadRun {
+    uint32_t firstQuad;
+    uint32_t quadCount;
+    QuadTexture texture;
+    bool additive;
+};
+
+// A blended thing of a pass, far to near: one mesh draw or a range of quad runs.
+struct Blended {
+    enum class Kind : uint8_t { Mesh, Quads };
+    Kind kind;
+    uint32_t first;  // Mesh: into DrawList::draws; Quads: into DrawList::runs
+    uint32_t count;  // Quads: runs
+};
+
+// One camera into its target (or the screen).
+struct Pass {
+    std::shared_ptr<RenderTexture> target;  // null: the screen
+    bool requested;   // asked for by hand (a mirror's reflection) before the frame's cameras
+    bool clearColor;
+    Vector4 background;
+    Matrix4 view;
+    Matrix4 projection;
+    uint32_t firstOpaque, opaqueCount;    // into draws
+    uint32_t firstBlended, blendedCount;  // into blended
+};
+
+struct DrawList {
+    int width = 1, height = 1;  // of the screen, in pixels
+    std::vector<std::shared_ptr<Mesh>> meshes;  // every mesh the draws use, once
+    std::vector<Pass> passes;
+    std::vector<MeshDraw> draws;
+    std::vector<Blended> blended;
+    std::vector<QuadVertex> vertices;  // four per quad, for the world's and the interface's quads
+    std::vector<QuadRun> runs;
+    uint32_t firstInterfaceRun = 0, interfaceRunCount = 0;  // over everything, in screen pixels
+
+    void Clear();
+    // Equal digests, equal pictures (to 1/16384 of a unit).
+    uint64_t Digest() const;
+};
+
+}  // namespace engine::render

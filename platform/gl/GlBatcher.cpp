@@ -1,0 +1,220 @@
+#include "platform/gl/GlBatcher.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/gl/GlMeshCache.h"
+#include "platform/gl/GlRenderer.h"
+#include "platform/gl/GlShaders.h"
+#include "platform/gl/GlTextureCache.h"
+
+namespace platform::gl {
+
+using engine::Matrix4;
+using engine::ShaderKind;
+using engine::Vector3;
+using engine::render::DrawList;
+using engine::render::MeshDraw;
+
+namespace {
+
+// Light from over the viewer's left shoulder, fixed to the camera: whichever side of the shape
+// the player turns to is lit the same.
+const Vector3 kEyeLight = glm::normalize(Vector3(-0.35f, 0.6f, 0.7f));
+const Vector3 kLightColor(0.62f, 0.6f, 0.56f);
+const Vector3 kAmbient(0.5f, 0.5f, 0.54f);
+
+bool Lit(ShaderKind s) { return s == ShaderKind::Lit || s == ShaderKind::Tile || s == ShaderKind::Mirror; }
+
+}  // namespace
+
+Batcher::~Batcher() {
+    if (!meshProgram_) return;
+    glDeleteBuffers(1, &instanceVbo_);
+    glDeleteProgram(meshProgram_);
+    glDeleteProgram(mirrorProgram_);
+}
+
+bool Batcher::Init(std::string* error) {
+    meshProgram_ = BuildProgram(kMeshVertexShader, kMeshFragmentShader, error);
+    if (!meshProgram_) return false;
+    mirrorProgram_ = BuildProgram(kMeshVertexShader, kMirrorFragmentShader, error);
+    if (!mirrorProgram_) return false;
+    auto uniforms = [](GLuint p, Uniforms& u) {
+        u.viewProj = glGetUniformLocation(p, "uViewProj");
+        u.texture = glGetUniformLocation(p, "uTexture");
+        u.layers = glGetUniformLocation(p, "uLayers");
+        u.textureMode = glGetUniformLocation(p, "uTextureMode");
+        u.lightDirection = glGetUniformLocation(p, "uLightDirection");
+        u.lightColor = glGetUniformLocation(p, "uLightColor");
+        u.ambient = glGetUniformLocation(p, "uAmbient");
+        u.reflection = glGetUniformLocation(p, "uReflection");
+        u.hasReflection = glGetUniformLocation(p, "uHasReflection");
+        u.viewportSize = glGetUniformLocation(p, "uViewportSize");
+        glUseProgram(p);
+        if (u.texture >= 0) glUniform1i(u.texture, 0);
+        if (u.layers >= 0) glUniform1i(u.layers, 1);
+        if (u.reflection >= 0) glUniform1i(u.reflection, 2);
+    };
+    uniforms(meshProgram_, meshU_);
+    uniforms(mirrorProgram_, mirrorU_);
+    glGenBuffers(1, &instanceVbo_);
+    return true;
+}
+
+void Batcher::Resolve(const DrawList& list, MeshCache& meshes, TextureCache& textures) {
+    meshes_ = &meshes;
+    gpuOfMesh_.resize(list.meshes.size());
+    for (size_t i = 0; i < list.meshes.size(); ++i) gpuOfMesh_[i] = meshes.Resolve(list.meshes[i]);
+    resolved_.resize(list.draws.size());
+    for (size_t i = 0; i < list.draws.size(); ++i) {
+        const MeshDraw& d = list.draws[i];
+        Resolved& r = resolved_[i];
+        r.gpu = gpuOfMesh_[d.mesh];
+        r.submesh = d.submesh;
+        r.clockwise = d.frontClockwise;
+        r.program = d.shader == ShaderKind::Mirror ? Program::Mirror : Program::Mesh;
+        r.textureMode = 0;
+        r.texture = 0;
+        r.layer = -1.0f;
+        r.reflection = 0;
+        if (d.shader == ShaderKind::Tile) {
+            r.textureMode = 2;
+            r.layer = static_cast<float>(textures.Layer(d.texture));
+        } else if (d.texture) {
+            r.textureMode = 1;
+            r.texture = textures.Get(d.texture);
+        }
+    }
+    textures.Flush();
+    white_ = textures.White();
+    layerArray_ = textures.LayerArray();
+}
+
+Batcher::Instance Batcher::InstanceOf(const DrawList& list, uint32_t draw) const {
+    const MeshDraw& d = list.draws[draw];
+    Instance inst;
+    std::memcpy(inst.model, &d.model[0][0], sizeof inst.model);
+    std::memcpy(inst.color, &d.color[0], sizeof inst.color);
+    inst.params[0] = d.highlight;
+    inst.params[1] = resolved_[draw].layer;
+    inst.params[2] = Lit(d.shader) ? 1.0f : 0.0f;
+    inst.params[3] = 0.0f;
+    return inst;
+}
+
+void Batcher::DrawOpaque(const DrawList& list, const engine::render::Pass& pass, int viewportWidth, int viewportHeight,
+                         FrameStats& stats) {
+    viewProj_ = pass.projection * pass.view;
+    view_ = pass.view;
+    viewportWidth_ = viewportWidth;
+    viewportHeight_ = viewportHeight;
+
+    // Grouped so that each run is one instanced draw; within a run, in the order collected.
+    order_.clear();
+    for (uint32_t k = 0; k < pass.opaqueCount; ++k) order_.push_back(pass.firstOpaque + k);
+    std::sort(order_.begin(), order_.end(), [this](uint32_t a, uint32_t b) {
+        const Resolved& x = resolved_[a];
+        const Resolved& y = resolved_[b];
+        if (x.program != y.program) return x.program < y.program;
+        if (x.gpu != y.gpu) return x.gpu < y.gpu;
+        if (x.submesh != y.submesh) return x.submesh < y.submesh;
+        if (x.clockwise != y.clockwise) return x.clockwise < y.clockwise;
+        if (x.textureMode != y.textureMode) return x.textureMode < y.textureMode;
+        if (x.texture != y.texture) return x.texture < y.texture;
+        return a < b;
+    });
+    // One upload for the pass: the opaque instances in drawing order, then the blended ones.
+    instances_.clear();
+    for (uint32_t d : order_) instances_.push_back(InstanceOf(list, d));
+    blendedFirstDraw_ = pass.firstOpaque + pass.opaqueCount;
+    blendedFirstInstance_ = static_cast<uint32_t>(instances_.size());
+    for (uint32_t b = 0; b < pass.blendedCount; ++b) {
+        const engine::render::Blended& item = list.blended[pass.firstBlended + b];
+        if (item.kind == engine::render::Blended::Kind::Mesh) instances_.push_back(InstanceOf(list, item.first));
+    }
+    if (instances_.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const size_t bytes = instances_.size() * sizeof(Instance);
+    if (bytes > instanceCapacity_) {
+        instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
+
+    size_t i = 0;
+    while (i < order_.size()) {
+        const uint32_t head = order_[i];
+        const Resolved& first = resolved_[head];
+        size_t j = i + 1;
+        // A mirror samples its own reflection: one each.
+        if (first.program == Program::Mesh)
+            while (j < order_.size()) {
+                const uint32_t d = order_[j];
+                const Resolved& m = resolved_[d];
+                if (m.program != first.program || m.gpu != first.gpu || m.submesh != first.submesh ||
+                    m.clockwise != first.clockwise || m.textureMode != first.textureMode || m.texture != first.texture)
+                    break;
+                ++j;
+            }
+        DrawRun(static_cast<uint32_t>(i), static_cast<uint32_t>(j - i), head, stats);
+        i = j;
+    }
+}
+
+void Batcher::DrawBlended(uint32_t draw, FrameStats& stats) {
+    DrawRun(blendedFirstInstance_ + (draw - blendedFirstDraw_), 1, draw, stats);
+}
+
+void Batcher::Use(Program program) {
+    const Uniforms& u = program == Program::Mirror ? mirrorU_ : meshU_;
+    glUseProgram(program == Program::Mirror ? mirrorProgram_ : meshProgram_);
+    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, &viewProj_[0][0]);
+    Vector3 light = glm::transpose(glm::mat3(view_)) * kEyeLight;
+    if (glm::length(light) > 0) light = glm::normalize(light);
+    if (u.lightDirection >= 0) glUniform3f(u.lightDirection, light.x, light.y, light.z);
+    if (u.lightColor >= 0) glUniform3f(u.lightColor, kLightColor.x, kLightColor.y, kLightColor.z);
+    if (u.ambient >= 0) glUniform3f(u.ambient, kAmbient.x, kAmbient.y, kAmbient.z);
+    if (u.viewportSize >= 0)
+        glUniform2f(u.viewportSize, static_cast<float>(viewportWidth_), static_cast<float>(viewportHeight_));
+}
+
+void Batcher::DrawRun(uint32_t firstInstance, uint32_t count, uint32_t draw, FrameStats& stats) {
+    const Resolved& head = resolved_[draw];
+    const MeshCache::GpuMesh& mesh = (*meshes_)[head.gpu];
+    Use(head.program);
+    const Uniforms& u = head.program == Program::Mirror ? mirrorU_ : meshU_;
+    glUniform1i(u.textureMode, head.textureMode);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, head.textureMode == 1 ? head.texture : white_);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, layerArray_);
+    if (head.program == Program::Mirror) {
+        glActiveTexture(GL_TEXTURE2);
+        glBindTexture(GL_TEXTURE_2D, head.reflection);
+        glUniform1i(u.hasReflection, head.reflection ? 1 : 0);
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glFrontFace(head.clockwise ? GL_CW : GL_CCW);
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const size_t base = static_cast<size_t>(firstInstance) * sizeof(Instance);
+    for (GLuint col = 0; col < 4; ++col)
+        glVertexAttribPointer(kAttrModel0 + col, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              reinterpret_cast<void*>(base + offsetof(Instance, model) + col * 4 * sizeof(float)));
+    glVertexAttribPointer(kAttrColor, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          reinterpret_cast<void*>(base + offsetof(Instance, color)));
+    glVertexAttribPointer(kAttrParams, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          reinterpret_cast<void*>(base + offsetof(Instance, params)));
+    const auto& sub = mesh.submeshes[head.submesh];
+    glDrawElementsInstanced(GL_TRIANGLES, sub.second, GL_UNSIGNED_INT,
+                            reinterpret_cast<void*>(static_cast<size_t>(sub.first) * sizeof(uint32_t)),
+                            static_cast<GLsizei>(count));
+    ++stats.drawCalls;
+    stats.instances += static_cast<int>(count);
+}
+
+}  // namespace platform::gl

@@ -1,0 +1,90 @@
+#pragma once
+#include <GLES3/gl3.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/render/DrawList.h"
+
+namespace platform::gl {
+
+class MeshCache;
+class TextureCache;
+struct FrameStats;
+
+// Draws the list's meshes. Opaque draws that share geometry, submesh, winding and texture become
+// one instanced call: a board of tiles is a call per submesh whatever its size, its pictures
+// coming from the layers of one texture array.
+class Batcher {
+public:
+    Batcher() = default;
+    ~Batcher();
+    Batcher(const Batcher&) = delete;
+    Batcher& operator=(const Batcher&) = delete;
+
+    bool Init(std::string* error);
+    // Before the passes: buffers for every mesh and pictures for every draw (new tile pictures
+    // go into the array, whose mip levels are then rebuilt once). reflectionOf gives the colour
+    // texture a camera drew for a mirror, 0 when there is none.
+    template <class ReflectionOf>
+    void Prepare(const engine::render::DrawList& list, MeshCache& meshes, TextureCache& textures, ReflectionOf reflectionOf);
+    // The pass's opaque draws, then returns; blended ones are drawn one by one with DrawBlended.
+    void DrawOpaque(const engine::render::DrawList& list, const engine::render::Pass& pass, int viewportWidth,
+                    int viewportHeight, FrameStats& stats);
+    void DrawBlended(uint32_t draw, FrameStats& stats);
+
+private:
+    enum class Program : uint8_t { Mesh, Mirror };
+    struct Resolved {  // per draw of the list
+        int gpu;
+        uint32_t submesh;
+        bool clockwise;
+        Program program;
+        int textureMode;  // 0 none, 1 2D texture, 2 array layer
+        GLuint texture;
+        float layer;
+        GLuint reflection;
+    };
+    struct Instance {
+        float model[16];
+        float color[4];
+        float params[4];  // highlight, texture layer, lit, unused
+    };
+    struct Uniforms {
+        GLint viewProj = -1, texture = -1, layers = -1, textureMode = -1, lightDirection = -1, lightColor = -1,
+              ambient = -1, reflection = -1, hasReflection = -1, viewportSize = -1;
+    };
+    void Resolve(const engine::render::DrawList& list, MeshCache& meshes, TextureCache& textures);
+    void Use(Program program);
+    void DrawRun(uint32_t firstInstance, uint32_t count, uint32_t draw, FrameStats& stats);
+    Instance InstanceOf(const engine::render::DrawList& list, uint32_t draw) const;
+
+    GLuint meshProgram_ = 0, mirrorProgram_ = 0;
+    Uniforms meshU_, mirrorU_;
+    GLuint instanceVbo_ = 0;
+    size_t instanceCapacity_ = 0;
+    const MeshCache* meshes_ = nullptr;
+    GLuint white_ = 0, layerArray_ = 0;
+
+    std::vector<int> gpuOfMesh_;
+    std::vector<Resolved> resolved_;
+    std::vector<uint32_t> order_;
+    std::vector<Instance> instances_;
+    // This pass's blended mesh draws follow its opaque ones in the list; their instances follow
+    // the opaque ones in the buffer.
+    uint32_t blendedFirstDraw_ = 0, blendedFirstInstance_ = 0;
+    engine::Matrix4 viewProj_{1.0f};
+    engine::Matrix4 view_{1.0f};
+    int viewportWidth_ = 1, viewportHeight_ = 1;
+};
+
+template <class ReflectionOf>
+void Batcher::Prepare(const engine::render::DrawList& list, MeshCache& meshes, TextureCache& textures,
+                      ReflectionOf reflectionOf) {
+    Resolve(list, meshes, textures);
+    for (size_t i = 0; i < list.draws.size(); ++i)
+        if (resolved_[i].program == Program::Mirror) resolved_[i].reflection = reflectionOf(list.draws[i].reflection);
+}
+
+}  // namespace platform::gl

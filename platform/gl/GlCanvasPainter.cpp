@@ -1,0 +1,131 @@
+#include "platform/gl/GlCanvasPainter.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+#include "engine/Log.h"
+#include "engine/ui/Font.h"
+#include "platform/gl/AtlasFont.h"
+#include "platform/gl/GlRenderer.h"
+#include "platform/gl/GlShaders.h"
+#include "platform/gl/GlTextureCache.h"
+
+namespace platform::gl {
+
+using engine::render::QuadTexture;
+using engine::render::QuadVertex;
+
+CanvasPainter::~CanvasPainter() {
+    if (!program_) return;
+    if (fontTexture_) glDeleteTextures(1, &fontTexture_);
+    glDeleteVertexArrays(1, &vao_);
+    glDeleteBuffers(1, &vbo_);
+    glDeleteBuffers(1, &ibo_);
+    glDeleteProgram(program_);
+}
+
+bool CanvasPainter::Init(std::string* error) {
+    program_ = BuildProgram(kQuadVertexShader, kQuadFragmentShader, error);
+    if (!program_) return false;
+    viewProj_ = glGetUniformLocation(program_, "uViewProj");
+    texture_ = glGetUniformLocation(program_, "uTexture");
+    glUseProgram(program_);
+    glUniform1i(texture_, 0);
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glGenBuffers(1, &ibo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    glEnableVertexAttribArray(kAttrPosition);
+    glVertexAttribPointer(kAttrPosition, 3, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
+                          reinterpret_cast<void*>(offsetof(QuadVertex, position)));
+    glEnableVertexAttribArray(kAttrUv);
+    glVertexAttribPointer(kAttrUv, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, uv)));
+    glEnableVertexAttribArray(kAttrColor);
+    glVertexAttribPointer(kAttrColor, 4, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
+                          reinterpret_cast<void*>(offsetof(QuadVertex, color)));
+    glBindVertexArray(0);
+    return true;
+}
+
+void CanvasPainter::SetFont(std::shared_ptr<AtlasFont> font) {
+    font_ = std::move(font);
+    if (fontTexture_) {
+        glDeleteTextures(1, &fontTexture_);
+        fontTexture_ = 0;
+    }
+}
+
+GLuint CanvasPainter::FontTexture() {
+    // Only the installed font's atlas matches the glyph rectangles texts are laid out with.
+    if (!font_ || &engine::ui::Font::Current() != font_.get()) {
+        if (!warnedNoFont_) engine::Log::Info("No glyph atlas installed: interface texts are not drawn");
+        warnedNoFont_ = true;
+        return 0;
+    }
+    if (!fontTexture_) fontTexture_ = UploadTexture(font_->atlas(), true);
+    return fontTexture_;
+}
+
+void CanvasPainter::Upload(const engine::render::DrawList& list) {
+    if (list.vertices.empty()) return;
+    const size_t quads = list.vertices.size() / 4;
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    const size_t bytes = list.vertices.size() * sizeof(QuadVertex);
+    if (bytes > capacity_) {
+        capacity_ = std::max(bytes, capacity_ * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), list.vertices.data());
+    if (quads > indexCapacity_) {
+        const size_t capacity = std::max(quads, indexCapacity_ * 2);
+        std::vector<uint32_t> indices(capacity * 6);
+        for (uint32_t q = 0; q < capacity; ++q) {
+            const uint32_t b = q * 4;
+            uint32_t* p = &indices[q * 6];
+            p[0] = b;
+            p[1] = b + 1;
+            p[2] = b + 2;
+            p[3] = b;
+            p[4] = b + 2;
+            p[5] = b + 3;
+        }
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                     GL_STATIC_DRAW);
+        indexCapacity_ = capacity;
+    }
+    glBindVertexArray(0);
+}
+
+void CanvasPainter::Draw(const engine::render::DrawList& list, uint32_t first, uint32_t count,
+                         const engine::Matrix4& viewProj, TextureCache& textures, FrameStats& stats) {
+    if (count == 0) return;
+    glUseProgram(program_);
+    glUniformMatrix4fv(viewProj_, 1, GL_FALSE, &viewProj[0][0]);
+    glBindVertexArray(vao_);
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_BLEND);
+    for (uint32_t r = first; r < first + count && r < list.runs.size(); ++r) {
+        const engine::render::QuadRun& run = list.runs[r];
+        GLuint texture = 0;
+        switch (run.texture.kind) {
+            case QuadTexture::Kind::Picture: texture = textures.Get(run.texture.picture); break;
+            case QuadTexture::Kind::Glyphs: texture = FontTexture(); break;
+            case QuadTexture::Kind::White: texture = textures.White(); break;
+            case QuadTexture::Kind::Dot: texture = textures.Dot(); break;
+        }
+        if (!texture) continue;
+        glBlendFunc(GL_SRC_ALPHA, run.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.quadCount * 6), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<size_t>(run.firstQuad) * 6 * sizeof(uint32_t)));
+        ++stats.drawCalls;
+        stats.quads += static_cast<int>(run.quadCount);
+    }
+}
+
+}  // namespace platform::gl

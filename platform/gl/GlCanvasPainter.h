@@ -1,0 +1,44 @@
+#pragma once
+#include <GLES3/gl3.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/Math.h"
+#include "engine/render/DrawList.h"
+
+namespace platform::gl {
+
+class AtlasFont;
+class TextureCache;
+struct FrameStats;
+
+// Draws the list's quads (sprites, texts, particles and the interface): all of a frame's quads in
+// one upload, then runs of them, one call per run.
+class CanvasPainter {
+public:
+    CanvasPainter() = default;
+    ~CanvasPainter();
+    CanvasPainter(const CanvasPainter&) = delete;
+    CanvasPainter& operator=(const CanvasPainter&) = delete;
+
+    bool Init(std::string* error);
+    void SetFont(std::shared_ptr<AtlasFont> font);
+    void Upload(const engine::render::DrawList& list);
+    // Runs [first, first + count) with blending; texts only where the glyph atlas is installed.
+    void Draw(const engine::render::DrawList& list, uint32_t first, uint32_t count, const engine::Matrix4& viewProj,
+              TextureCache& textures, FrameStats& stats);
+
+private:
+    GLuint FontTexture();
+
+    GLuint program_ = 0;
+    GLint viewProj_ = -1, texture_ = -1;
+    GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
+    size_t capacity_ = 0, indexCapacity_ = 0;
+    std::shared_ptr<AtlasFont> font_;
+    GLuint fontTexture_ = 0;
+    bool warnedNoFont_ = false;
+};
+
+}  // namespace platform::gl

@@ -1,0 +1,108 @@
+#include <memory>
+
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Material.h"
+#include "engine/Mesh.h"
+#include "engine/Renderer.h"
+#include "engine/Sprite.h"
+#include "engine/Texture.h"
+#include "engine/render/DrawListBuilder.h"
+#include "tests/TestWorld.h"
+
+namespace {
+
+using engine::Vector2;
+using engine::Vector3;
+using engine::Vector4;
+using engine::render::Blended;
+using engine::render::DrawList;
+
+// The list is the engine's: built here without a window or a GL context, as headless runs do.
+class DrawListTest : public testing_support::TestWorld {
+protected:
+    void SetUp() override {
+        TestWorld::SetUp();
+        auto* cam = engine::GameObject::Create("Main Camera");
+        cam->AddComponent<engine::Camera>();
+        cam->transform()->SetPosition(Vector3(0, 0, -20));
+    }
+    DrawList& Build() {
+        builder.Build(list, 720, 1280);
+        return list;
+    }
+    engine::GameObject* Tile(const std::string& name, Vector3 at, std::shared_ptr<engine::Material> face) {
+        auto* o = engine::GameObject::Create(name);
+        o->transform()->SetPosition(at);
+        auto* r = o->AddComponent<engine::MeshRenderer>();
+        r->mesh = mesh;
+        r->SetMaterials({body, std::move(face)});
+        return o;
+    }
+    engine::GameObject* Sprite(Vector3 at) {
+        auto* o = engine::GameObject::Create("Sprite");
+        o->transform()->SetPosition(at);
+        o->AddComponent<engine::SpriteRenderer>()->SetSprite(std::make_shared<engine::Sprite>("s", picture, Vector2(100, 100)));
+        return o;
+    }
+
+    engine::render::DrawListBuilder builder;
+    DrawList list;
+    std::shared_ptr<engine::Mesh> mesh = engine::Mesh::Tile(1.8f, 0.12f);
+    std::shared_ptr<engine::Material> body = std::make_shared<engine::Material>("Body", "tile");
+    std::shared_ptr<engine::Texture> picture = std::make_shared<engine::Texture>("pic", "pic.png");
+};
+
+TEST_F(DrawListTest, ListsWhatTheCameraSeesAndItsDigestChangesOnlyWithThePicture) {
+    auto face = std::make_shared<engine::Material>("Face", "tile");
+    auto* a = Tile("A", Vector3(0), face);
+    Tile("B", Vector3(2, 0, 0), face);
+    auto* away = Tile("Away", Vector3(500, 0, 0), face);
+    Build();
+    ASSERT_EQ(list.passes.size(), 1u);
+    EXPECT_EQ(list.meshes.size(), 1u) << "one mesh shared by every tile";
+    EXPECT_EQ(list.passes[0].opaqueCount, 4u) << "body and face of the two tiles in view";
+    EXPECT_EQ(list.draws[1].shader, engine::ShaderKind::Tile);
+    const uint64_t first = list.Digest();
+
+    away->transform()->Rotate(Vector3(0, 30, 0));
+    EXPECT_EQ(Build().Digest(), first) << "a change out of view";
+    a->transform()->SetPosition(Vector3(0, 1, 0));
+    const uint64_t moved = Build().Digest();
+    EXPECT_NE(moved, first);
+    a->transform()->SetPosition(Vector3(0));
+    EXPECT_EQ(Build().Digest(), first) << "set and set back";
+    face->SetColor(Vector4(1, 0, 0, 1));
+    EXPECT_NE(Build().Digest(), first);
+    face->SetColor(Vector4(1));
+    EXPECT_EQ(Build().Digest(), first);
+    builder.Build(list, 360, 640);
+    EXPECT_NE(list.Digest(), first) << "another screen size";
+}
+
+TEST_F(DrawListTest, BlendedThingsDrawFarToNearWithoutQuadsJumpingAMeshBetweenThem) {
+    auto glass = std::make_shared<engine::Material>("Glass", "lit");
+    glass->transparent = true;
+    Sprite(Vector3(0, 0, 9));
+    auto* pane = engine::GameObject::Create("Pane");
+    pane->transform()->SetPosition(Vector3(0, 0, 6));
+    auto* r = pane->AddComponent<engine::MeshRenderer>();
+    r->mesh = engine::Mesh::Quad();
+    r->SetMaterial(glass);
+    Sprite(Vector3(0, 0, 3));
+    Sprite(Vector3(0, 0, 2));
+    Build();
+    const auto& pass = list.passes[0];
+    ASSERT_EQ(pass.blendedCount, 3u);
+    const Blended* b = &list.blended[pass.firstBlended];
+    EXPECT_EQ(b[0].kind, Blended::Kind::Quads);
+    EXPECT_EQ(b[1].kind, Blended::Kind::Mesh);
+    EXPECT_EQ(b[2].kind, Blended::Kind::Quads);
+    // The far sprite alone before the pane; the two near ones after it, joined in one run.
+    EXPECT_EQ(list.runs[b[0].first].quadCount, 1u);
+    ASSERT_EQ(b[2].count, 1u);
+    EXPECT_EQ(list.runs[b[2].first].quadCount, 2u);
+    EXPECT_GT(list.vertices[4 * list.runs[b[2].first].firstQuad].position.z, 2.5f) << "the farther of the two first";
+}
+
+}  // namespace
