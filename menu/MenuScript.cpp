@@ -2,6 +2,7 @@
 
 #include "effects/AutoRotate.h"
 #include "engine/Application.h"
+#include "engine/Audio.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Physics.h"
@@ -11,6 +12,7 @@
 #include "engine/Screen.h"
 #include "engine/Sprite.h"
 #include "engine/Time.h"
+#include "menu/Shake.h"
 #include "play/ProtectCameraFromWallClip.h"
 #include "startup/StartScript.h"
 
@@ -65,6 +67,7 @@ void MenuScript::InitLevelObject() {
     for (int i = 1; i <= 2; ++i) SelPageMax[i] = (MaxLevelC[i] + FrameMax - 1) / FrameMax;
     for (int i = 0; i < LevelObjMax && i < 16; ++i) {
         const std::string cell = "TarMenuObjects/LevelObjects/CellsList/Cell" + std::to_string(i);
+        LevelCellObj[i] = GameObject::Find(cell);
         LevelFrameObj[i] = GameObject::Find(cell + "/fr__blue");
         LevelLockObj[i] = GameObject::Find(cell + "/fr__lock");
         auto text = [&](const char* child) -> engine::TextMesh* {
@@ -296,13 +299,27 @@ void MenuScript::PickCell(const std::string& str) {
     // gives a level that no table has instead of an overflow.
     const long long level = cell + static_cast<long long>(SelPage) * FrameMax;
     SelLevel = level > 0x7fffffff ? 0x7fffffff : static_cast<int>(level);
-    if (SelLevel > RecordRunMax) return;  // locked
-    // A damaged frontier may open cells past the mode's last level: there is nothing to play.
-    if (SelLevel >= LevelCount(SelChallenge)) return;
+    // A damaged frontier may open cells past the mode's last level: there is nothing to play, and
+    // the grid shows them locked.
+    if (SelLevel > RecordRunMax || SelLevel >= LevelCount(SelChallenge)) {
+        RefuseCell(cell);
+        return;
+    }
 
     WriteSetting();
     StartScript::InterstitialShowFlag = true;
     engine::SceneManager::LoadScene("MainGame");
+}
+
+void MenuScript::RefuseCell(int cell) {
+    if (cell >= 0 && cell < 16 && LevelCellObj[cell]) {
+        GameObject* o = LevelCellObj[cell].Get();
+        Shake* shake = o->GetComponent<Shake>();
+        if (!shake) shake = o->AddComponent<Shake>();
+        shake->Play();
+    }
+    if (!SelSound || !audio_Error) return;
+    if (auto* source = gameObject()->GetComponent<engine::AudioSource>()) source->PlayOneShot(audio_Error, 0.75f);
 }
 
 void MenuScript::SetLevelObjStatus() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include "engine/Behaviour.h"
@@ -8,6 +9,9 @@
 #include "engine/Renderer.h"
 
 class AutoRotate;
+namespace engine {
+class AudioClip;
+}
 
 // The menu scene's controller. Its static fields are the shared selection and the record mirrors
 // that carry the player's choices between scenes.
@@ -65,6 +69,9 @@ public:
     engine::Ref<engine::TextMesh> LevelName[16];
     engine::Ref<engine::TextMesh> LevelWins[16];
     engine::Ref<engine::TextMesh> LevelVal[16];
+    engine::Ref<engine::GameObject> LevelCellObj[16];  // the cells, shaken when a locked one is tapped
+    // Played on the menu's object when a locked level is tapped (with sound on).
+    std::shared_ptr<engine::AudioClip> audio_Error;
     int MenuObjectMax = 4;
     int MenuObjIdx = 0;  // the page group in view: 0 main, 1 level grid, 2 help, 3 transition
     engine::Ref<engine::GameObject> MenuObjects[10];
@@ -114,6 +121,8 @@ private:
     void OnBackKey();
     void OpenChallenge(int mode);
     void PickCell(const std::string& str);
+    // A locked cell answers a tap: it shakes and the error sound plays.
+    void RefuseCell(int cell);
     engine::GameObject* CamTarget();
 
     engine::Ref<engine::GameObject> camTarget_;

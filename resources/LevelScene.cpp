@@ -142,6 +142,21 @@ void BuildLevelScene() {
     Anchor(message, kTop, Vector2(90.0f, top));
 
     Anchor(AddButton(canvas, controller, "Pb_Home", "OnButtonHome", "UI/pb_home"), kTop, Vector2(-430.0f, top));
+
+    // What the shape is for: nothing else on the screen says a tap on it starts the level. On a
+    // panel of its own, as it stands over the shape's reflection.
+    GameObject* hintBack = Element(canvas, "TapHintPanel", Vector2(0.0f), Vector2(680.0f, 140.0f));
+    auto* hintImage = hintBack->AddComponent<engine::ui::Image>();
+    hintImage->SetSprite(engine::Resources::Load<engine::Sprite>("Level/panel_message"));
+    Anchor(hintBack, kBottom, Vector2(0.0f, bottom + 175.0f));
+    GameObject* hint = Element(canvas, "TapHint", Vector2(0.0f), Vector2(640.0f, 80.0f));
+    auto* hintText = hint->AddComponent<engine::ui::Text>();
+    hintText->SetText("Tap the shape to play");
+    hintText->SetFontSize(46);
+    hintText->bold = true;
+    hintText->alignment = engine::ui::TextAnchor::MiddleCenter;
+    hintText->SetColor(Vector4(0.98f, 0.95f, 0.86f, 0.9f));
+    Anchor(hint, kBottom, Vector2(0.0f, bottom + 175.0f));
     Anchor(AddButton(canvas, controller, "Pb_FastLeft", "OnButtonFastLeft", "UI/pb_fast_left"), kBottom,
            Vector2(-420.0f, bottom));
     Anchor(AddButton(canvas, controller, "Pb_Left", "OnButtonLeft", "UI/pb_left"), kBottom, Vector2(-210.0f, bottom));

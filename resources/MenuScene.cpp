@@ -9,6 +9,8 @@
 #include "effects/AutoFreeRotate.h"
 #include "effects/AutoRotate.h"
 #include "effects/SelfRotate.h"
+#include "engine/Audio.h"
+#include "engine/AudioClip.h"
 #include "engine/Camera.h"
 #include "engine/Collider.h"
 #include "engine/FieldOfViewFit.h"
@@ -19,6 +21,7 @@
 #include "engine/SharedFields.h"
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
+#include "engine/ui/Font.h"
 #include "menu/LevelScript.h"
 #include "menu/MenuScript.h"
 #include "play/FreeLookCam.h"
@@ -54,7 +57,7 @@ constexpr SpriteFile kSprites[] = {
     {"Menu/pb_help", 192, 192},      {"Menu/pb_privacy", 192, 192},    {"Menu/cell_frame", 192, 192},
     {"Menu/cell_lock", 128, 128},    {"UI/pb_home", 192, 192},         {"UI/pb_left", 192, 192},
     {"UI/pb_right", 192, 192},       {"UI/pb_fast_left", 192, 192},    {"UI/pb_fast_right", 192, 192},
-    {"Level/pb_random", 192, 192},   {"Level/panel_message", 900, 200},
+    {"Level/pb_random", 192, 192},   {"Level/panel_message", 900, 200}, {"UI/pb_close", 192, 192},
 };
 
 void RegisterSprites() {
@@ -156,6 +159,73 @@ public:
     }
 };
 
+// "3 / 13": the grid page on show and the mode's page count.
+class GridPageText : public engine::Behaviour {
+public:
+    void LateUpdate() override {
+        auto* text = gameObject()->GetComponent<engine::TextMesh>();
+        if (!text) return;
+        const int mode = MenuScript::SelChallenge;
+        const int pages = mode >= 1 && mode <= 2 ? MenuScript::SelPageMax[mode] : 0;
+        const std::string want =
+            pages > 0 ? std::to_string(MenuScript::SelPage + 1) + " / " + std::to_string(pages) : std::string();
+        if (text->text() != want) text->SetText(want);
+    }
+};
+
+// Width of a one-line 3D text in its own units, as the renderer lays it out.
+float TextWidth(const engine::TextMesh& t, float characterSize) {
+    const engine::ui::Font& font = engine::ui::Font::Current();
+    const float px = static_cast<float>(t.fontSize > 0 ? t.fontSize : 13) / font.baseSize();
+    float width = 0.0f;
+    for (char32_t c : engine::ui::DecodeUtf8(t.text())) width += font.GetGlyph(c, t.bold).advance * px;
+    return width * characterSize / 10.0f;
+}
+
+// Keeps a cell's records readable and inside its frame: the best score shrinks only when it is
+// too long for the frame, and the win count is labelled "Wins", the pair centred. The menu sets
+// the texts; this only sizes and places them.
+class GridCellText : public engine::Behaviour {
+public:
+    static constexpr float kRoom = 2.45f;  // inside the frame's inner border
+    static constexpr float kScoreSize = 0.15f;
+    static constexpr float kWinsSize = 0.12f;
+    static constexpr float kGap = 0.12f;
+
+    void LateUpdate() override {
+        auto* score = Text("ValText");
+        auto* wins = Text("WinsText");
+        auto* label = Text("WinsLabel");
+        if (score) {
+            const float w = TextWidth(*score, kScoreSize);
+            score->characterSize = w > kRoom ? kScoreSize * kRoom / w : kScoreSize;
+        }
+        if (!wins || !label) return;
+        const bool shown = !wins->text().empty();
+        label->gameObject()->SetActive(shown);
+        if (!shown) return;
+        const float lw = TextWidth(*label, kWinsSize), cw = TextWidth(*wins, kWinsSize);
+        const float total = lw + kGap + cw;
+        const float k = total > kRoom ? kRoom / total : 1.0f;
+        label->characterSize = wins->characterSize = kWinsSize * k;
+        const float left = -total * k * 0.5f;
+        MoveX(label, left);
+        MoveX(wins, left + (lw + kGap) * k);
+    }
+
+private:
+    engine::TextMesh* Text(const char* child) {
+        for (auto* t : gameObject()->GetComponentsInChildren<engine::TextMesh>(true))
+            if (t->gameObject()->name() == child) return t;
+        return nullptr;
+    }
+    static void MoveX(engine::TextMesh* t, float x) {
+        Vector3 p = t->transform()->localPosition();
+        p.x = x;
+        t->transform()->SetLocalPosition(p);
+    }
+};
+
 void BuildLevelGrid(GameObject* root) {
     GameObject* page = Child(root, "LevelObjects", Vector3(100, 0, 0));
     Text3D(page, "Heading", Vector3(0, 11.2f, 0), 0.3f, MenuScript::kNextLevelTextColor)
@@ -179,11 +249,21 @@ void BuildLevelGrid(GameObject* root) {
         // Under the number, so it never runs into a two-digit one.
         Picture(cell, "fr__lock", Vector3(0, -0.85f, -0.1f), "Menu/cell_lock", 0.55f, false);
         // Inside the frame's inner border (about 1.3 units from the middle each way): the number
-        // above, the best score (up to six digits) and the win count below it.
-        Text3D(cell, "LevelText0", Vector3(0, 0.42f, -0.05f), 0.24f, grey);
-        Text3D(cell, "ValText", Vector3(0, -0.48f, -0.05f), 0.105f, score);
-        Text3D(cell, "WinsText", Vector3(0, -0.95f, -0.05f), 0.085f, wins);
+        // at the top, the best score under it and the win count at the bottom.
+        Text3D(cell, "LevelText0", Vector3(0, 0.68f, -0.05f), 0.2f, grey);
+        Text3D(cell, "ValText", Vector3(0, -0.16f, -0.05f), GridCellText::kScoreSize, score);
+        Text3D(cell, "WinsText", Vector3(0, -0.86f, -0.05f), GridCellText::kWinsSize, wins)->anchor =
+            engine::TextMesh::Anchor::MiddleLeft;
+        engine::TextMesh* label = Text3D(cell, "WinsLabel", Vector3(0, -0.86f, -0.05f), GridCellText::kWinsSize, wins, "Wins");
+        label->anchor = engine::TextMesh::Anchor::MiddleLeft;
+        label->bold = false;
+        label->gameObject()->SetActive(false);
+        cell->AddComponent<GridCellText>();
     }
+    // Between the grid and the paging row.
+    Text3D(page, "PageText", Vector3(0, -5.75f, 0), 0.17f, MenuScript::kLevelTextColor)
+        ->gameObject()
+        ->AddComponent<GridPageText>();
     const float row = -8.6f;
     Picture(page, "Pb_FastLeft", Vector3(-6.0f, row, 0), "UI/pb_fast_left", 1.2f, true);
     Picture(page, "Pb_Left", Vector3(-3.0f, row, 0), "UI/pb_left", 1.2f, true);
@@ -194,7 +274,10 @@ void BuildLevelGrid(GameObject* root) {
 
 void BuildHelpPage(GameObject* root) {
     GameObject* page = Child(root, "HelpObjects", Vector3(200, 0, 0));
-    Picture(page, "help", Vector3(0, 0, 0), "Menu/help", 1.55f, true);
+    GameObject* help = Picture(page, "help", Vector3(0, 0, 0), "Menu/help", 1.55f, true);
+    // On the card's top right corner, above its heading band. Any tap on the help page leads back
+    // to the main page; this shows where. A child, so it comes and goes with the picture.
+    Picture(help, "Pb_Close", Vector3(4.48f, 6.2f, -0.1f), "UI/pb_close", 0.7f, true);
 }
 
 // Shown for the moment the level browser takes to load. It stands just below the main page, so
@@ -251,8 +334,10 @@ void BuildMenuScene() {
     camera->backgroundColor = Vector4(0.07f, 0.24f, 0.26f, 1.0f);
 
     GameObject* controller = GameObject::Create("MenuScript");
+    controller->AddComponent<engine::AudioSource>();
     auto* menu = controller->AddComponent<MenuScript>();
     menu->_camPlayer = camera;
+    menu->audio_Error = engine::Resources::Load<engine::AudioClip>("Sounds/error");
 }
 
 }  // namespace

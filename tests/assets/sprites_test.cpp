@@ -2,6 +2,8 @@
 // blank), and different where the game swaps one for another to show a change.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "AssetSupport.h"
 
 using namespace assets;
@@ -37,7 +39,7 @@ TEST(Sprites, NamedPicturesArePresentAndDrawn) {
       "Menu/pb_pattern3", "Menu/pb_sound_on", "Menu/pb_sound_off", "Menu/cell_frame", "Menu/cell_lock",
       "BonusScore/BonusAdd50", "BonusScore/BonusAdd100", "BonusScore/BonusAdd200", "BonusScore/BonusAdd300",
       "BonusScore/BonusAdd500", "Play/pb_hint", "Play/pb_reshuffle", "Play/pb_next", "Play/pb_play_again",
-      "UI/pb_home", "Level/pb_random", "UI/pb_left", "UI/pb_right", "UI/pb_fast_left", "UI/pb_fast_right",
+      "UI/pb_home", "UI/pb_close", "Level/pb_random", "UI/pb_left", "UI/pb_right", "UI/pb_fast_left", "UI/pb_fast_right",
       "UI/progress_back", "UI/progress_bar"};
   for (const std::string& n : names) {
     Picture p = loadPng(n + ".png");
@@ -69,4 +71,26 @@ TEST(Sprites, TheTopBarIsOpaque) {
   for (int y = 0; y < 190; ++y)
     for (int x = 50; x < p.w - 50; ++x) seeThrough += p.at(x, y)[3] < 255;
   EXPECT_EQ(seeThrough, 0);
+}
+
+// The mode buttons' labels keep clear of the rim: the light label ink stays in the middle of the
+// button, with room on both sides.
+TEST(Sprites, ModeButtonLabelsKeepAMarginInsideTheButton) {
+  for (const std::string name : {"Menu/pb_easy", "Menu/pb_challenge_a", "Menu/pb_challenge_b"}) {
+    Picture p = loadPng(name + ".png");
+    ASSERT_GT(p.w, 0) << name;
+    int left = p.w, right = -1;
+    for (int y = p.h / 4; y < p.h * 3 / 4; ++y)
+      for (int x = 0; x < p.w; ++x) {
+        const uint8_t* c = p.at(x, y);
+        const int lo = std::min({c[0], c[1], c[2]}), hi = std::max({c[0], c[1], c[2]});
+        if (c[3] > 200 && lo > 215 && hi - lo < 40) {
+          left = std::min(left, x);
+          right = std::max(right, x);
+        }
+      }
+    ASSERT_GE(right, 0) << name << " has no label";
+    EXPECT_GE(left, p.w * 12 / 100) << name;
+    EXPECT_LE(right, p.w * 88 / 100) << name;
+  }
 }

@@ -23,6 +23,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScreenAnchor.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/Text.h"
 #include "menu/LevelScript.h"
 #include "menu/MenuScript.h"
@@ -377,6 +378,87 @@ TEST_F(LayoutTest, EveryMenuPageIsInViewAndItsButtonsClearOfABanner) {
                 }
             }
             EXPECT_GT(pictures, 0) << page;
+        }
+    }
+}
+
+// A cell's best score and win count read at a glance on a phone, and stay inside the cell's frame
+// however long the numbers are.
+TEST_F(LayoutTest, TheGridsRecordsAreLegibleAndInsideTheirCells) {
+    for (Size size : kPhones) {
+        Resize(size);
+        MenuScript::ResetStatics();
+        store->SetInt("RecordRunMaxC0", 3);
+        store->SetInt("RecordScoreC0_0", 12480);
+        store->SetInt("RecordCountC0_0", 12);
+        store->SetInt("RecordScoreC0_1", 123456);
+        store->SetInt("RecordCountC0_1", 999);
+        engine::World::Current().LoadSceneNow("Menu");
+        Frames(60);
+        GameObject::Find("MenuScript")->GetComponent<MenuScript>()->RunMainProc("Pb_ChallengeA");
+        Frames(120);
+        engine::Camera* camera = engine::Camera::main();
+        const std::string cells = "TarMenuObjects/LevelObjects/CellsList/Cell";
+        auto text = [&](int cell, const char* child) {
+            GameObject* o = GameObject::FindIncludingInactive(cells + std::to_string(cell) + "/" + child);
+            return o ? o->GetComponent<engine::TextMesh>() : nullptr;
+        };
+        // The height of a line's em on the screen, in pixels.
+        auto emPixels = [&](engine::TextMesh* t) {
+            const float em = static_cast<float>(t->fontSize) * t->characterSize / 10.0f;
+            const Vector3 a = camera->WorldToScreenPoint(t->transform()->TransformPoint(Vector3(0.0f)));
+            const Vector3 b = camera->WorldToScreenPoint(t->transform()->TransformPoint(Vector3(0.0f, em, 0.0f)));
+            return std::abs(b.y - a.y);
+        };
+        // Left and right ends of a text in its cell's units, as the renderer lays it out.
+        auto span = [&](engine::TextMesh* t) {
+            const engine::ui::Font& font = engine::ui::Font::Current();
+            float w = 0.0f;
+            for (char32_t c : engine::ui::DecodeUtf8(t->text()))
+                w += font.GetGlyph(c, t->bold).advance * static_cast<float>(t->fontSize) / font.baseSize();
+            w *= t->characterSize / 10.0f;
+            const float x = t->transform()->localPosition().x;
+            const bool left = t->anchor == engine::TextMesh::Anchor::MiddleLeft;
+            return std::pair<float, float>(left ? x : x - w / 2, left ? x + w : x + w / 2);
+        };
+        const std::string where = Name(size);
+        for (int cell : {0, 1}) {
+            engine::TextMesh* score = text(cell, "ValText");
+            engine::TextMesh* wins = text(cell, "WinsText");
+            engine::TextMesh* label = text(cell, "WinsLabel");
+            ASSERT_TRUE(score && wins && label) << where;
+            ASSERT_TRUE(label->gameObject()->activeInHierarchy()) << where << " the win count is labelled";
+            if (cell == 0) {
+                EXPECT_GE(emPixels(score), 38.0f) << where;
+                EXPECT_GE(emPixels(wins), 32.0f) << where;
+            }
+            for (engine::TextMesh* t : {score, wins, label}) {
+                const auto [l, r] = span(t);
+                EXPECT_GE(l, -1.3f) << where << " cell " << cell << " " << t->text();
+                EXPECT_LE(r, 1.3f) << where << " cell " << cell << " " << t->text();
+            }
+            EXPECT_LT(span(label).second, span(wins).first) << where;
+        }
+        EXPECT_FALSE(text(2, "WinsLabel")->gameObject()->activeInHierarchy()) << where << " no wins, no label";
+    }
+}
+
+// The browser says what its shape is for, on every screen, clear of its buttons and record line.
+TEST_F(LayoutTest, TheBrowserSaysTapTheShapeToPlayClearOfItsButtons) {
+    for (Size size : kAllScreens) {
+        Resize(size);
+        engine::World::Current().LoadSceneNow("Level");
+        Frames(2);
+        GameObject* hint = GameObject::Find("UiPanel/Canvas/TapHint");
+        GameObject* panel = GameObject::Find("UiPanel/Canvas/TapHintPanel");
+        ASSERT_TRUE(hint && panel) << Name(size);
+        EXPECT_EQ(hint->GetComponent<engine::ui::Text>()->text(), "Tap the shape to play");
+        const Vector4 r = RectOf(panel);
+        for (GameObject* o : ShownElements()) {
+            if (!o->GetComponent<engine::ui::Button>() && o->name() != "MessagePanel") continue;
+            const Vector4 b = RectOf(o);
+            const bool apart = b.x >= r.x + r.z || r.x >= b.x + b.z || b.y >= r.y + r.w || r.y >= b.y + b.w;
+            EXPECT_TRUE(apart) << Name(size) << ": the hint overlaps " << o->name();
         }
     }
 }

@@ -1,5 +1,9 @@
 // Scene "Menu": pages, picking, the level grid, buttons and when settings are stored.
+#include <algorithm>
+#include <cmath>
+
 #include "tests/menu/MenuFixture.h"
+#include "menu/Shake.h"
 #include "effects/AutoRotate.h"
 #include "engine/Application.h"
 #include "engine/Input.h"
@@ -96,6 +100,17 @@ TEST_F(MenuScene, OnTheHelpPageAnyPickOnlyReturnsToTheMainPage) {
     EXPECT_EQ(MenuScript::SelChallenge, 0) << "the main-page button did not act";
 }
 
+TEST_F(MenuScene, HelpPageHasACloseButtonThatLeadsBack) {
+    MenuScript* m = EnterMenuAndSettle();
+    EXPECT_FALSE(engine::GameObject::Find("TarMenuObjects/HelpObjects/help/Pb_Close")) << "hidden with the help";
+    m->RunMainProc("Pb_Help");
+    Frames(90);
+    TapObject("TarMenuObjects/HelpObjects/help/Pb_Close");
+    EXPECT_TRUE(log->Contains("Checkray Pb_Close"));
+    EXPECT_EQ(m->MainPage, 0);
+    EXPECT_EQ(m->MenuObjIdx, 0);
+}
+
 TEST_F(MenuScene, OnePickPerTapAlthoughTheInterfaceIsDrawnTwiceAFrame) {
     MenuScript* m = EnterMenuAndSettle();
     TapObject("TarMenuObjects/MenuObjects/Pb_Style");
@@ -157,6 +172,63 @@ TEST_F(MenuScene, LockedCellSetsTheLevelButStartsNothing) {
     EXPECT_EQ(Scene(), "Menu");
     EXPECT_FALSE(StartScript::InterstitialShowFlag);
     EXPECT_FALSE(Stored("SelPage1"));
+}
+
+// A tap on a locked cell answers: the cell shakes and comes back to rest, the error sound plays
+// with sound on; an open cell does neither.
+TEST_F(MenuScene, LockedCellShakesAndSoundsTheError) {
+    MenuScript* m = OpenGrid(1);
+    const std::string cell3 = "TarMenuObjects/LevelObjects/CellsList/Cell3";
+    const Vector3 rest = Pos(cell3);
+    audio->played.clear();
+    TapObject(cell3);
+    ASSERT_EQ(audio->played.size(), 1u);
+    EXPECT_EQ(audio->played[0].clip, "Sounds/error");
+    float widest = 0.0f;
+    for (int i = 0; i < 12; ++i) {
+        Frames(1);
+        widest = std::max(widest, std::abs(Pos(cell3).x - rest.x));
+        EXPECT_NEAR(Pos(cell3).y, rest.y, 1e-4f);
+    }
+    EXPECT_GT(widest, 0.1f) << "the cell moves to and fro";
+    Frames(30);
+    EXPECT_NEAR(Pos(cell3).x, rest.x, 1e-4f) << "and ends where it stood";
+
+    // Two taps in a row shake about the same resting place.
+    m->RunMainProc("Cell3");
+    Frames(5);
+    m->RunMainProc("Cell3");
+    Frames(40);
+    EXPECT_NEAR(Pos(cell3).x, rest.x, 1e-4f);
+
+    MenuScript::SelSound = false;
+    audio->played.clear();
+    const std::string cell5 = "TarMenuObjects/LevelObjects/CellsList/Cell5";
+    const float rest5 = Pos(cell5).x;
+    m->RunMainProc("Cell5");
+    EXPECT_TRUE(audio->played.empty()) << "sound off: the shake alone";
+    Frames(4);
+    EXPECT_GT(std::abs(Pos(cell5).x - rest5), 0.05f);
+
+    MenuScript::SelSound = true;
+    m->RunMainProc("Cell0");
+    EXPECT_TRUE(audio->played.empty());
+    EXPECT_FALSE(engine::GameObject::Find("TarMenuObjects/LevelObjects/CellsList/Cell0")->GetComponent<Shake>());
+}
+
+TEST_F(MenuScene, GridShowsItsPageOfTheModesPages) {
+    MenuScript* m = OpenGrid(1);
+    const std::string page = "TarMenuObjects/LevelObjects/PageText";
+    auto text = [&] { return engine::GameObject::Find(page)->GetComponent<engine::TextMesh>()->text(); };
+    EXPECT_EQ(text(), "1 / 13");
+    m->RunMainProc("Pb_Left");
+    Frames(1);
+    EXPECT_EQ(text(), "13 / 13");
+    m->RunMainProc("Pb_Home");
+    m->RunMainProc("Pb_ChallengeB");
+    m->RunMainProc("Pb_FastRight");
+    Frames(1);
+    EXPECT_EQ(text(), "6 / 19");
 }
 
 TEST_F(MenuScene, OpenCellStoresThePageAndStartsTheLevelWithAnInterstitial) {

@@ -78,7 +78,8 @@ void wideButton(Image& img, const Fonts& f, const std::string& label, Color base
   buttonBody(img, shape, base, pal::goldDark, m, h - m);
   fillShape(img, outline(roundRect(w / 2, h / 2 - m * 0.3f, w / 2 - m * 1.6f, h / 2 - m * 1.6f, h * 0.24f), h * 0.01f),
             pal::goldLight, 0.55f);
-  float textX = w / 2, room = w - 4 * m;
+  // The label keeps well clear of the rim: a long one ("Challenge A") is set smaller instead.
+  float textX = w / 2, room = w * 0.72f;
   if (drawIcon) {
     float s = h * 0.5f;
     drawIcon(img, w - m * 2.2f - s * 0.5f, h / 2 - m * 0.3f, s);
@@ -412,6 +413,9 @@ std::vector<Sprite> sprites() {
   });
   add("UI/pb_fast_right", 192, 192, [ivory](Image& i, const Fonts&) {
     iconButton(i, pal::jade, [&](Image& im, float cx, float cy, float s) { icon(im, doubleChevron(cx, cy, s, true), ivory); });
+  });
+  add("UI/pb_close", 192, 192, [ivory](Image& i, const Fonts&) {
+    iconButton(i, pal::jade, [&](Image& im, float cx, float cy, float s) { icon(im, grow(crossIcon(cx, cy, s * 0.62f), s * 0.035f), ivory); });
   });
   add("UI/progress_back", 256, 40, [](Image& i, const Fonts&) { progressBack(i); }, {20, 0, 20, 0});
   add("UI/progress_bar", 256, 40, [](Image& i, const Fonts&) { progressBar(i); }, {20, 0, 20, 0});
