@@ -192,10 +192,16 @@ public:
     static constexpr float kWinsSize = 0.12f;
     static constexpr float kGap = 0.12f;
 
+    void Start() override {
+        score_ = Text("ValText");
+        wins_ = Text("WinsText");
+        label_ = Text("WinsLabel");
+    }
+
     void LateUpdate() override {
-        auto* score = Text("ValText");
-        auto* wins = Text("WinsText");
-        auto* label = Text("WinsLabel");
+        engine::TextMesh* score = score_.Get();
+        engine::TextMesh* wins = wins_.Get();
+        engine::TextMesh* label = label_.Get();
         if (score) {
             const float w = TextWidth(*score, kScoreSize);
             score->characterSize = w > kRoom ? kScoreSize * kRoom / w : kScoreSize;
@@ -214,6 +220,8 @@ public:
     }
 
 private:
+    engine::Ref<engine::TextMesh> score_, wins_, label_;
+
     engine::TextMesh* Text(const char* child) {
         for (auto* t : gameObject()->GetComponentsInChildren<engine::TextMesh>(true))
             if (t->gameObject()->name() == child) return t;
