@@ -77,7 +77,7 @@ void MakeCube::Match(const std::string& name, const engine::Vector3& position) {
     HideMaskCube();
     CreateExp(position);
     SeledName[2] = name;
-    PlayScript::CurrentScore += 10;
+    PlayScript::AddScore(10);
     PlayScript::PlaySoundIdx = PlayScript::SD_Paired;
     std::ostringstream line;
     line << "RepeatTime " << RepeatTime << " " << RepeatTimeMax;

@@ -35,7 +35,11 @@ void PlayScript::WriteRecord(int ret, int rel, int val) {
     if (c < RecordKeys::kRecordCountStoreMax) store.SetInt(wins, c + 1);
 
     if (MenuScript::RecordRunMax < rel + 1) {
-        store.SetInt(RecordKeys::RecordRunMax(p, ret), rel + 1);
+        // Only the grid loads the in-memory frontier: a level started another way (the
+        // driver's autoplay of a whole table) may see a stale one, and a stored frontier never
+        // goes down.
+        const std::string frontier = RecordKeys::RecordRunMax(p, ret);
+        if (store.GetInt(frontier) < rel + 1) store.SetInt(frontier, rel + 1);
         MenuScript::RecordRunMax += 1;
     }
 }

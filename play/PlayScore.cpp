@@ -73,7 +73,7 @@ void PlayScript::AddBonus(int idx) {
     if (bonus) bonus->transform()->SetLocalPosition(pos);
     engine::Log::Info("pos " + VectorText(pos));
 
-    CurrentScore += v;
+    AddScore(v);
     if (bonus) engine::Destroy(bonus, kBonusLifetime);
     PlaySound(SD_Good);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <climits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -44,6 +45,11 @@ public:
 
     // Process-wide play counters, shared with the board and the display.
     inline static int CurrentScore = 0;
+    // Adds to CurrentScore, stopping at the limits of an int (a driver can set any score).
+    static void AddScore(int points) {
+        long long sum = static_cast<long long>(CurrentScore) + points;
+        CurrentScore = sum > INT_MAX ? INT_MAX : sum < INT_MIN ? INT_MIN : static_cast<int>(sum);
+    }
     inline static int HintCount = 0;
     inline static int ReshuffleCount = 0;
     inline static int BonusIdx = -1;     // pending bonus step, -1 for none

@@ -66,6 +66,16 @@ TEST_F(SelectTest, ThirdTileOfAnotherFaceRestartsAndResetsTheCombo) {
     EXPECT_EQ(MakeCube::CardAmount, 12);
 }
 
+TEST_F(SelectTest, AMatchAtTheTopOfTheScoreStopsThere) {
+    PlayScript::CurrentScore = INT_MAX - 4;  // the driver can set any score
+    TapCell(7);
+    TapCell(0);
+    Wait();
+    TapCell(3);
+    EXPECT_EQ(PlayScript::CurrentScore, INT_MAX);
+    EXPECT_EQ(MakeCube::CardAmount, 9);
+}
+
 TEST_F(SelectTest, ThirdTileOfTheFaceMatches) {
     TapCell(7);
     TapCell(0);

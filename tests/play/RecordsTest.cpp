@@ -71,6 +71,11 @@ INSTANTIATE_TEST_SUITE_P(
                   1, 5, 2, 50, {{"RunAllCountC", -40}},
                   {{"RunAllCountC", 1}, {"RecordScoreC0_2", 50}, {"RecordCountC0_2", 1}},
                   5, 50},
+        // A stale in-memory frontier (the grid was never shown) never lowers the stored one.
+        WriteCase{"AStoredFrontierNeverGoesDown",
+                  1, 0, 0, 50, {{"RecordRunMaxC0", 208}},
+                  {{"RunAllCountC", 1}, {"RecordScoreC0_0", 50}, {"RecordCountC0_0", 1}, {"RecordRunMaxC0", 208}},
+                  1, 50},
         // The level browser holds the Easy frontier at 500: Easy never writes one.
         WriteCase{"EasyKeepsNoFrontier",
                   0, 500, 42, 30, {},
