@@ -21,6 +21,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "levels/LevelTables.h"
 #include "menu/MenuScript.h"
 #include "play/PlayScript.h"
 
@@ -402,7 +403,7 @@ bool TapButton(DriverContext& ctx, const std::string& path) {
 }
 
 bool RunAll(DriverContext& ctx, int mode, int from, std::string& error) {
-    const int count = PlayScript::LevelCountOfMode(mode);
+    const int count = LevelCount(mode);
     if (from >= count) {
         error = "mode " + std::to_string(mode) + " has " + std::to_string(count) + " levels; no level " +
                 std::to_string(from);

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/WindowRun.h"
-#include "board/LevelFormat.h"
+#include "levels/LevelTables.h"
 #include "menu/MenuScript.h"
 #include "platform/sdl/WindowApp.h"
 
@@ -39,7 +39,7 @@ constexpr const char* kPlayScene = "MainGame";
 
 int LargestLevel(int mode) {
     int best = 0, bestTiles = -1;
-    for (int i = 0; i < LevelTableForMode(mode).Count; ++i) {
+    for (int i = 0; i < LevelCount(mode); ++i) {
         int tiles = CopyLevelBuffer0(mode, i);
         if (tiles > bestTiles) {
             best = i;

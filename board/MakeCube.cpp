@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "board/AutoCellsStatusProc.h"
-#include "board/LevelFormat.h"
+#include "levels/LevelTables.h"
 #include "board/PathFollower.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"

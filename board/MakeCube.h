@@ -9,6 +9,7 @@
 #include "engine/Behaviour.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "levels/EditorFile.h"
 
 class PathFollower;
 
@@ -32,7 +33,7 @@ public:
     static constexpr int kMaxTiles = 800;   // most tiles one level may hold (fly-in tables)
     static constexpr int kFaceCount = 34;
     static constexpr float MasterStepZ = 0.8f;  // the shockwave sits this far in front of a tapped tile
-    static constexpr const char* kEditorFileName = "mjdefs.txt";
+    static constexpr const char* kEditorFileName = ::kEditorFileName;
 
     // Face ids: four groups of 16 x group + number; a trailing 0 that is never dealt.
     static constexpr std::array<int32_t, 35> TabDefInit = {

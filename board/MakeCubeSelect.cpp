@@ -2,7 +2,7 @@
 #include <sstream>
 
 #include "board/AutoCellsStatusProc.h"
-#include "board/LevelFormat.h"
+#include "levels/LevelFormat.h"
 #include "board/MakeCube.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"

@@ -25,12 +25,6 @@ void MenuScript::ResetStatics() {
     RunStep = 0;
 }
 
-int MenuScript::LevelCount(int mode) {
-    if (mode == 0) return MaxLevel[0];
-    if (mode == 1 || mode == 2) return MaxLevelC[mode];
-    return 0;
-}
-
 void MenuScript::ReadSetting() {
     engine::PreferenceStore& store = engine::PreferenceStore::Current();
     SelStyle = store.GetInt(RecordKeys::kSelStyle);

@@ -12,6 +12,7 @@
 #include "engine/Screen.h"
 #include "engine/Sprite.h"
 #include "engine/Time.h"
+#include "levels/LevelTables.h"
 #include "menu/Shake.h"
 #include "play/ProtectCameraFromWallClip.h"
 #include "startup/StartScript.h"

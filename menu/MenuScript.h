@@ -108,7 +108,6 @@ public:
     static void StoreSound();
 
     // Level count of a mode's table; 0 for a number that is no mode.
-    static int LevelCount(int mode);
 
     inline static const engine::Vector4 kLevelTextColor{0.866f, 0.866f, 0.866f, 1.0f};
     inline static const engine::Vector4 kNextLevelTextColor{1.0f, 0.9f, 0.5f, 1.0f};

@@ -1,6 +1,6 @@
 #include "menu/QuickShowProc.h"
 
-#include "board/LevelFormat.h"
+#include "levels/LevelTables.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Transform.h"

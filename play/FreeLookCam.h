@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/Math.h"
+#include "levels/CameraReach.h"
 #include "play/PivotBasedCameraRig.h"
 
 // The orbit rig: turns about the vertical axis and tilts its pivot at rates that input code
@@ -12,8 +13,8 @@ public:
     float m_MoveSpeed = 1.0f;
     float m_TurnSpeed = 1.5f;
     float m_TurnSmoothing = 0.1f;  // 0 or less: rotations apply at once
-    float m_TiltMax = 75.0f;
-    float m_TiltMin = 45.0f;       // the tilt stays at or above -m_TiltMin
+    float m_TiltMax = kCameraTiltMax;
+    float m_TiltMin = -kCameraTiltMin;  // the tilt stays at or above -m_TiltMin
     bool m_LockCursor = false;
     bool m_VerticalAutoReturn = false;
 

@@ -2,6 +2,7 @@
 // tap or a tap in the first moments of the scene does nothing.
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "levels/LevelTables.h"
 #include "menu/MenuScript.h"
 #include "play/PlayScript.h"
 #include "startup/StartScript.h"
@@ -20,7 +21,7 @@ void PlayScript::OnButtonNext() {
     KeyBusyTime = kButtonLockout;
     MenuScript::SelLevel += 1;
     StartScript::InterstitialShowFlag = true;
-    if (MenuScript::SelLevel < LevelCountOfMode(MenuScript::SelChallenge)) {
+    if (MenuScript::SelLevel < LevelCount(MenuScript::SelChallenge)) {
         engine::SceneManager::LoadScene("MainGame");
     } else {
         MenuScript::SelLevel = 0;

@@ -3,6 +3,7 @@
 #include "board/MakeCube.h"
 #include "engine/Log.h"
 #include "engine/Screen.h"
+#include "levels/LevelTables.h"
 #include "play/PlayScript.h"
 #include "menu/MenuScript.h"
 
@@ -71,7 +72,7 @@ void PlayScript::InitMenuPanel() {
     HintLook = CaptureLook(panel + "/PbHint");
     ReshuffleLook = CaptureLook(panel + "/PbReshuffle");
 
-    const int count = LevelCountOfMode(MenuScript::SelChallenge);
+    const int count = LevelCount(MenuScript::SelChallenge);
     engine::Log::Info("InitMenuPanel " + std::to_string(SelLevel) + " " + std::to_string(count));
 
     std::string finalPanel;

@@ -7,6 +7,7 @@
 #include "engine/Physics.h"
 #include "engine/Time.h"
 #include "engine/ui/EventSystem.h"
+#include "levels/CameraReach.h"
 #include "play/FreeLookCam.h"
 #include "play/PlayScript.h"
 #include "play/ProtectCameraFromWallClip.h"
@@ -19,8 +20,6 @@ constexpr float kTouchSettle = 0.15f;
 constexpr float kPinchStep = 1.85f;
 constexpr float kZoomStep = 1.15f;
 constexpr float kWheelStep = 1.725f;
-constexpr float kNearest = 23.0f;
-constexpr float kFarthest = 90.0f;
 }  // namespace
 
 void PlayScript::DragTurn(float scale) {
@@ -73,8 +72,8 @@ void PlayScript::CheckMouse() {
 
     float& distance = ProtectCameraFromWallClip::closestDistance1;
     const float wheel = engine::Input::GetAxis("Mouse ScrollWheel");
-    if (wheel > 0 && distance > kNearest) distance -= kWheelStep;
-    else if (wheel < 0 && distance < kFarthest) distance += kWheelStep;
+    if (wheel > 0 && distance > kGestureZoomNearest) distance -= kWheelStep;
+    else if (wheel < 0 && distance < kGestureZoomFarthest) distance += kWheelStep;
 
     if (!MouseDownFlag || TouchOneTime <= 0.05f) {
         FreeLookCam::RotXVal = 0.0f;
@@ -113,8 +112,8 @@ void PlayScript::CheckTouch() {
         if (std::fabs(diff) <= kPinchStep) return;  // the reference stays, so a slow pinch adds up
         float& distance = ProtectCameraFromWallClip::closestDistance1;
         const float c = distance;
-        if (diff > 0 && c > kNearest) distance -= kZoomStep;
-        else if (diff < 0 && c < kFarthest) distance += kZoomStep;
+        if (diff > 0 && c > kGestureZoomNearest) distance -= kZoomStep;
+        else if (diff < 0 && c < kGestureZoomFarthest) distance += kZoomStep;
         ScrTouchDistanceo = d;
     } else if (n == 1 && TouchOneTime > kTouchSettle) {
         ScrTouch0 = engine::Input::GetTouch(0);
@@ -138,10 +137,10 @@ void PlayScript::UpdateCloseDistance(float dtime) {
     float& distance = ProtectCameraFromWallClip::closestDistance1;
     if (ZoominTime > 0) {
         ZoominTime -= dtime;
-        if (distance > 13.0f) distance -= kZoomStep;
+        if (distance > kCameraDistanceMin) distance -= kZoomStep;
     }
     if (ZoomoutTime > 0) {
         ZoomoutTime -= dtime;
-        if (distance < 120.0f) distance += kZoomStep;
+        if (distance < kCameraDistanceMax) distance += kZoomStep;
     }
 }

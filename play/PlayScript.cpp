@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "board/LevelFormat.h"
+#include "levels/CameraReach.h"
+#include "levels/LevelTables.h"
 #include "board/MakeCube.h"
 #include "engine/Audio.h"
 #include "engine/AudioClip.h"
@@ -33,18 +34,8 @@ PlayScript::PlayScript() {
     on("OnButtonLoad", &PlayScript::OnButtonLoad);
 }
 
-int PlayScript::LevelCountOfMode(int mode) {
-    int count = MenuScript::MaxLevel[0];
-    if (mode == 1) count = MenuScript::MaxLevelC[1];
-    else if (mode == 2) count = MenuScript::MaxLevelC[2];
-    // The compiled-in table is the hard limit: a level past it has no shape to build.
-    int table = LevelTableForMode(mode).Count;
-    if (table > 0) count = std::min(count, table);
-    return std::max(count, 0);
-}
-
 void PlayScript::GuardLevelIndex() {
-    int count = LevelCountOfMode(MenuScript::SelChallenge);
+    const int count = LevelCount(MenuScript::SelChallenge);
     if (SelLevel >= 0 && SelLevel < count) return;
     engine::Log::Info("Level index " + std::to_string(SelLevel) + " is outside the " + std::to_string(count) +
                       " levels of mode " + std::to_string(MenuScript::SelChallenge) + ": starting level 0");
@@ -68,7 +59,7 @@ void PlayScript::Awake() {
     InitMenuPanel();
     InitBonus();
 
-    ProtectCameraFromWallClip::closestDistance1 = RateWH > 1.99f ? 88.5f : 83.0f;
+    ProtectCameraFromWallClip::closestDistance1 = RateWH > 1.99f ? kCameraDistanceStartTall : kCameraDistanceStart;
 
     ReadRecord(SelDiff, SelLevel);
 

@@ -85,8 +85,6 @@ public:
 
     void RunMainProc();
     void PlaySound(int id);
-    // Number of levels of the current mode's table.
-    static int LevelCountOfMode(int mode);
 
     // --- Scoring, bonus and effects (PlayScore.cpp) ---
     engine::Vector3 BonusOrgPos{0.0f};

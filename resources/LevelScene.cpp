@@ -19,6 +19,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "levels/CameraReach.h"
 #include "menu/LevelScript.h"
 #include "menu/QuickShowProc.h"
 #include "play/FreeLookCam.h"
@@ -35,7 +36,7 @@ namespace resources {
 namespace {
 
 // The middle of the level shapes, where the play scene's rig turns too.
-const Vector3 kOrbitCentre(0.0f, 8.0f, 0.0f);
+const Vector3 kOrbitCentre(0.0f, kOrbitCentreY, 0.0f);
 
 GameObject* Node(GameObject* parent, const std::string& name, const Vector3& localPosition) {
     GameObject* o = GameObject::Create(name);

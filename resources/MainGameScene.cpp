@@ -33,6 +33,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "levels/CameraReach.h"
 #include "play/FreeLookCam.h"
 #include "play/PlayScript.h"
 #include "play/ProtectCameraFromWallClip.h"
@@ -50,7 +51,7 @@ namespace resources {
 namespace {
 
 constexpr float kReferenceWidth = 1080.0f;
-constexpr Vector3 kPivot{0.0f, 8.0f, 0.0f};
+constexpr Vector3 kPivot{0.0f, kOrbitCentreY, 0.0f};
 constexpr float kCameraOffset = 10.0f;
 // The widest shapes reach 14 units out from the orbit axis: portrait phones of any length see
 // 19.5 degrees across (29 units from the starting 83, so none is cut at the sides; 34 degrees

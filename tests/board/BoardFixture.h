@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "levels/LevelFormat.h"
 #include "tests/TestWorld.h"
 #include "board/AutoCellsStatusProc.h"
 #include "board/MakeCube.h"
@@ -28,12 +29,7 @@ struct TileSpec {
 
 // One record of the level format for a tile (record number n, 1-based).
 inline std::string Record(int n, const TileSpec& t) {
-    char text[64];
-    std::snprintf(text, sizeof text, "000,%04d,%05d,%05d,%05d,%04d,%04d,%04d", n,
-                  static_cast<int>((t.x + 100.0f) * 100.0f + 0.5f), static_cast<int>((t.y + 10.0f) * 100.0f + 0.5f),
-                  static_cast<int>((t.z + 100.0f) * 100.0f + 0.5f), static_cast<int>(t.rx * 10.0f + 0.5f),
-                  static_cast<int>(t.ry * 10.0f + 0.5f), static_cast<int>(t.rz * 10.0f + 0.5f));
-    return text;
+    return TileRecordText(NearestStoredTile(n, {t.x, t.y, t.z}, {t.rx, t.ry, t.rz}));
 }
 
 inline std::string Shape(const std::vector<TileSpec>& tiles) {

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <map>
 
-#include "board/LevelFormat.h"
+#include "levels/LevelTables.h"
 #include "engine/Random.h"
 #include "engine/SharedFields.h"
 #include "tests/board/BoardFixture.h"

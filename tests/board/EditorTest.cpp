@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "board/LevelFormat.h"
+#include "levels/LevelFormat.h"
 #include "engine/Application.h"
 #include "engine/Resources.h"
 #include "tests/board/BoardFixture.h"

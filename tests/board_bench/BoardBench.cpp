@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "board/LevelFormat.h"
+#include "levels/LevelTables.h"
 #include "board/MakeCube.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"

@@ -5,10 +5,10 @@
 #include <string>
 #include <tuple>
 
-#include "board/LevelFormat.h"
-#include "board/levels/LevelTable0.h"
-#include "board/levels/LevelTableC0.h"
-#include "board/levels/LevelTableC1.h"
+#include "levels/LevelFormat.h"
+#include "levels/LevelTable0.h"
+#include "levels/LevelTableC0.h"
+#include "levels/LevelTableC1.h"
 #include "engine/Math.h"
 
 using engine::EulerToQuaternion;

@@ -1,6 +1,6 @@
 #include "LevelFixtures.h"
-#include "board/LevelCheck.h"
-#include "board/LevelFormat.h"
+#include "levels/LevelCheck.h"
+#include "levels/LevelFormat.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,9 @@
 #pragma once
 // Small level strings built in code, for tests that need a level of a known shape.
 
+#include "levels/LevelFormat.h"
+
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -14,12 +15,7 @@ struct Tile {
 };
 
 inline std::string Record(int number, const Tile& t) {
-  char buf[64];
-  auto pos = [](double v, double offset) { return static_cast<int>(std::lround((v + offset) * 100.0)); };
-  auto rot = [](double deg) { return static_cast<int>(std::lround(deg * 10.0)) % 3600; };
-  std::snprintf(buf, sizeof buf, "000,%04d,%05d,%05d,%05d,%04d,%04d,%04d", number, pos(t.X, 100.0),
-                pos(t.Y, 10.0), pos(t.Z, 100.0), rot(t.RotX), rot(t.RotY), rot(t.RotZ));
-  return buf;
+  return TileRecordText(NearestStoredTile(number, {t.X, t.Y, t.Z}, {t.RotX, t.RotY, t.RotZ}));
 }
 
 inline std::string Level(const std::vector<Tile>& tiles) {

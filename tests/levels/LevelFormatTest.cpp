@@ -1,5 +1,5 @@
-#include "board/LevelCheck.h"
-#include "board/LevelFormat.h"
+#include "levels/LevelCheck.h"
+#include "levels/LevelFormat.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "board/LevelCheck.h"
-#include "board/LevelFormat.h"
-#include "board/levels/LevelCatalog.h"
-#include "board/levels/LevelTable0.h"
-#include "board/levels/LevelTableC0.h"
-#include "board/levels/LevelTableC1.h"
+#include "levels/LevelCheck.h"
+#include "levels/LevelTables.h"
+#include "levels/LevelCatalog.h"
+#include "levels/LevelTable0.h"
+#include "levels/LevelTableC0.h"
+#include "levels/LevelTableC1.h"
 
 #include <gtest/gtest.h>
 

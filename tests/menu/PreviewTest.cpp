@@ -1,7 +1,7 @@
 // The level preview builder.
 #include "tests/menu/MenuFixture.h"
-#include "board/LevelFormat.h"
-#include "board/levels/LevelTable0.h"
+#include "levels/LevelFormat.h"
+#include "levels/LevelTable0.h"
 #include "menu/QuickShowProc.h"
 
 namespace menu_tests {

@@ -3,7 +3,7 @@
 // is the same, only coarser.
 #include <gtest/gtest.h>
 
-#include "board/LevelFormat.h"
+#include "levels/LevelTables.h"
 #include "tests/play/PlayFixture.h"
 
 namespace play_test {
@@ -19,7 +19,7 @@ struct LevelCase {
 std::vector<LevelCase> AllLevels() {
     std::vector<LevelCase> cases;
     for (int mode = 0; mode < 3; ++mode)
-        for (int level = 0; level < PlayScript::LevelCountOfMode(mode); ++level) cases.push_back({mode, level});
+        for (int level = 0; level < LevelCount(mode); ++level) cases.push_back({mode, level});
     return cases;
 }
 

@@ -1,7 +1,7 @@
 // A level from the opening to the final panel, the records it leaves, and the buttons after it.
 #include <gtest/gtest.h>
 
-#include "board/LevelFormat.h"
+#include "levels/LevelTables.h"
 #include "engine/Scene.h"
 #include "engine/ui/Text.h"
 #include "tests/play/PlayFixture.h"
@@ -131,7 +131,7 @@ TEST_F(FlowTest, NextLoadsTheFollowingLevel) {
 }
 
 TEST_F(FlowTest, NextOnTheLastLevelOfATableGoesToTheLevelBrowser) {
-    const int last = PlayScript::LevelCountOfMode(2) - 1;
+    const int last = LevelCount(kModeChallengeB) - 1;
     PlayScript* play = StartLevel(2, last);
     EXPECT_TRUE(log->Contains("InitMenuPanel " + std::to_string(last) + " " + std::to_string(last + 1)));
     // The last level's panel is "Final1Panel".

@@ -2,7 +2,7 @@
 // picture side of every tile drawn in a warmer colour than the other sides.
 #include "Render.h"
 
-#include "board/LevelCheck.h"
+#include "levels/LevelCheck.h"
 
 #include <algorithm>
 #include <array>

@@ -1,5 +1,8 @@
 #include "Shape.h"
 
+#include "levels/CameraReach.h"
+#include "levels/LevelFormat.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <limits>
@@ -209,7 +212,7 @@ void AddRaster(Shape& s, int cols, int rows, double step, int layers,
       const double u = c - (cols - 1) / 2.0;
       const double v = (rows - 1) / 2.0 - r;
       if (!inside(u, v)) continue;
-      const glm::dvec3 pos(u * step, 8.0 + v * step, 0.0);
+      const glm::dvec3 pos(u * step, kOrbitCentreY + v * step, 0.0);
       if (layers == 1) {
         s.AddFront(pos);
       } else {
@@ -247,7 +250,7 @@ void Normalise(Shape& s) {
     hi = glm::max(hi, t.Pos);
   }
   const double height = hi.y - lo.y;
-  const double bottom = std::max(-1.0, 8.0 - height / 2.0);
+  const double bottom = std::max(-1.0, kOrbitCentreY - height / 2.0);
   const glm::dvec3 shift(-(lo.x + hi.x) / 2.0, bottom - lo.y, -(lo.z + hi.z) / 2.0);
   for (GenTile& t : s.Tiles) {
     t.Pos += shift;
@@ -256,20 +259,10 @@ void Normalise(Shape& s) {
 }
 
 std::string EncodeLevel(const Shape& s) {
-  std::string out;
-  out.reserve(s.Tiles.size() * 42 + 1);
-  char buf[64];
-  int record = 1;
-  for (const GenTile& t : s.Tiles) {
-    auto pos = [](double v, double offset) { return static_cast<int>(std::lround((v + offset) * 100.0)); };
-    auto rot = [](double deg) { return static_cast<int>(std::lround(Wrap360(deg) * 10.0)) % 3600; };
-    std::snprintf(buf, sizeof buf, "000,%04d,%05d,%05d,%05d,%04d,%04d,%04d*", record, pos(t.Pos.x, 100.0),
-                  pos(t.Pos.y, 10.0), pos(t.Pos.z, 100.0), rot(t.Euler.x), rot(t.Euler.y), rot(t.Euler.z));
-    out += buf;
-    ++record;
-  }
-  out += 'z';
-  return out;
+  std::vector<StoredTile> tiles;
+  tiles.reserve(s.Tiles.size());
+  for (const GenTile& t : s.Tiles) tiles.push_back(NearestStoredTile(static_cast<int>(tiles.size()) + 1, t.Pos, t.Euler));
+  return LevelText(tiles);
 }
 
 }  // namespace levelgen

@@ -1,6 +1,6 @@
 // How long the level checker takes over all three tables, reachability included.
-#include "board/LevelCheck.h"
-#include "board/LevelFormat.h"
+#include "levels/LevelCheck.h"
+#include "levels/LevelTables.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,13 +1,12 @@
-#include "board/LevelCheck.h"
+#include "levels/LevelCheck.h"
 
-#include "board/LevelFormat.h"
+#include "levels/EditorFile.h"
+#include "levels/LevelFormat.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <ostream>
 
 namespace {
@@ -77,13 +76,17 @@ struct Camera {
   glm::vec3 View;  // unit vector the camera looks along (toward the pivot)
 };
 
+// A close look that pinch and keys both reach.
+constexpr float kCloseDistance = 30.0f;
+static_assert(kCloseDistance > kGestureZoomNearest && kCloseDistance < kCameraDistanceStart);
+
 // Headings every 15 degrees, tilts across the whole allowed range, a close and the
-// default distance. A tile counts as reachable only if one of these sampled positions
+// starting distance. A tile counts as reachable only if one of these sampled positions
 // sees it, so the check never passes a tile that needs an unreachable camera.
 const std::vector<Camera>& SampledCameras() {
   static const std::vector<Camera> cameras = [] {
     std::vector<Camera> list;
-    const float distances[] = {30.0f, 83.0f};
+    const float distances[] = {kCloseDistance, kCameraDistanceStart};
     const float tilts[] = {kCameraTiltMin, -30.0f, -15.0f, 0.0f, 15.0f, 30.0f,
                            45.0f,          60.0f,  kCameraTiltMax};
     const double toRad = 3.14159265358979323846 / 180.0;
@@ -96,7 +99,7 @@ const std::vector<Camera>& SampledCameras() {
           const glm::vec3 dir(static_cast<float>(-std::cos(t) * std::sin(y)),
                               static_cast<float>(std::sin(t)),
                               static_cast<float>(-std::cos(t) * std::cos(y)));
-          const glm::vec3 pivot(0.0f, kCameraPivotY, 0.0f);
+          const glm::vec3 pivot(0.0f, kOrbitCentreY, 0.0f);
           list.push_back({pivot + dir * d, dir, -dir});
         }
       }
@@ -441,13 +444,10 @@ bool LevelStringFromFileText(std::string_view text, std::string& level, std::str
       return true;
     }
   }
-  // Otherwise the editor's file: the same line rules the editor's loader applies.
-  for (std::string_view line : lines) {
-    if (line.empty() || line.front() == '/') continue;
-    line = trimSet(line, "\" +\r\t'z");
-    if (line.size() < 30 || SplitString(line, ',').size() < 8) continue;
-    level.append(line);
-    if (line.back() != '*') level.push_back('*');
+  // Otherwise the editor's file, read as the editor's loader reads it.
+  for (std::string_view record : EditorRecordLines(text)) {
+    level.append(record);
+    if (record.back() != '*') level.push_back('*');
   }
   if (level.empty()) {
     error = "the file holds no tile records";
@@ -458,34 +458,25 @@ bool LevelStringFromFileText(std::string_view text, std::string& level, std::str
 }
 
 int RunCheckLevelCommand(const std::string& path, std::ostream& out, std::ostream& err) {
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) {
-    err << "tritile: level file '" << path << "' does not exist\n";
-    return 2;
-  }
-  if (std::filesystem::is_directory(path, ec)) {
-    err << "tritile: '" << path << "' is a directory, not a level file\n";
-    return 2;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    err << "tritile: cannot open level file '" << path << "'\n";
-    return 2;
-  }
-  // A level file is a few kilobytes; a device such as /dev/zero must not take all memory.
-  constexpr std::size_t kMaxFileBytes = std::size_t{16} << 20;
   std::string text;
-  char chunk[1 << 16];
-  while (in.read(chunk, sizeof chunk), in.gcount() > 0) {
-    text.append(chunk, static_cast<std::size_t>(in.gcount()));
-    if (text.size() > kMaxFileBytes) {
+  switch (ReadLevelFile(path, text)) {
+    case LevelFileError::None:
+      break;
+    case LevelFileError::Missing:
+      err << "tritile: level file '" << path << "' does not exist\n";
+      return 2;
+    case LevelFileError::Directory:
+      err << "tritile: '" << path << "' is a directory, not a level file\n";
+      return 2;
+    case LevelFileError::CannotOpen:
+      err << "tritile: cannot open level file '" << path << "'\n";
+      return 2;
+    case LevelFileError::TooLarge:
       err << "tritile: '" << path << "' is larger than 16 MiB, not a level file\n";
       return 2;
-    }
-  }
-  if (in.bad()) {
-    err << "tritile: cannot read level file '" << path << "'\n";
-    return 2;
+    case LevelFileError::CannotRead:
+      err << "tritile: cannot read level file '" << path << "'\n";
+      return 2;
   }
   std::string level, error;
   if (!LevelStringFromFileText(text, level, error)) {

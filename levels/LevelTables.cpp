@@ -1,10 +1,13 @@
 // The parts of the level format that need the generated tables. They live apart from
-// board/LevelFormat.cpp so the level generator can use the readers and the checker
-// before any table exists.
-#include "board/LevelFormat.h"
-#include "board/levels/LevelTable0.h"
-#include "board/levels/LevelTableC0.h"
-#include "board/levels/LevelTableC1.h"
+// LevelFormat.cpp so the level generator can use the readers and the checker before any
+// table exists.
+#include "levels/LevelTables.h"
+
+#include "levels/LevelTable0.h"
+#include "levels/LevelTableC0.h"
+#include "levels/LevelTableC1.h"
+
+#include <ostream>
 
 LevelTableRef LevelTableForMode(int mode) {
   switch (mode) {
@@ -23,13 +26,11 @@ std::string_view LevelString(int mode, int levelIndex) {
   return table.TabDef0[levelIndex];
 }
 
+int LevelCount(int mode) { return LevelTableForMode(mode).Count; }
+
 int CopyLevelBuffer0(int mode, int levelIndex) {
   return LevelTileCount(LevelString(mode, levelIndex));
 }
-
-#include "board/LevelCheck.h"
-
-#include <ostream>
 
 int RunLevelsCommand(int mode, std::ostream& out, std::ostream& err) {
   const LevelTableRef table = LevelTableForMode(mode);

@@ -2,6 +2,8 @@
 // Checks a level shape string against the rules every compiled-in level keeps, and finds
 // tiles that the player could never tap because no picking ray reaches them first.
 
+#include "levels/CameraReach.h"
+
 #include <glm/mat3x3.hpp>
 #include <glm/vec3.hpp>
 
@@ -13,14 +15,6 @@
 
 // A tile is a cube of this edge centred on its position.
 inline constexpr float kTileEdge = 1.8f;
-
-// The play camera orbits this point at any heading, tilted between these limits
-// (negative: camera below, looking up) and at a distance within these bounds.
-inline constexpr float kCameraPivotY = 8.0f;
-inline constexpr float kCameraTiltMin = -45.0f;
-inline constexpr float kCameraTiltMax = 75.0f;
-inline constexpr float kCameraDistanceMin = 13.0f;
-inline constexpr float kCameraDistanceMax = 120.0f;
 
 // Orientation of a tile from its Euler angles in degrees: turn about z, then x, then y,
 // each about the fixed axes (Ry * Rx * Rz). Columns are the tile's local axes in world space.
@@ -60,9 +54,6 @@ std::vector<std::pair<int, int>> FindOverlappingTiles(const std::vector<TileBox>
 // string, or the level editor's lines (one quoted record per line followed by "+",
 // comment lines starting with "/"). Returns false with a message when there is no level.
 bool LevelStringFromFileText(std::string_view text, std::string& level, std::string& error);
-
-// `tritile --levels MODE`: prints the level strings of the mode's table, one a line.
-int RunLevelsCommand(int mode, std::ostream& out, std::ostream& err);
 
 // `tritile --check-level FILE`: 0 when the level keeps every rule, 1 when it breaks some,
 // 2 when the file cannot be read or holds no level.
