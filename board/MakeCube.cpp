@@ -7,6 +7,7 @@
 #include "levels/LevelTables.h"
 #include "board/PathFollower.h"
 #include "engine/GameObject.h"
+#include "engine/Renderer.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
@@ -137,6 +138,10 @@ bool MakeCube::DemoLoadCardFromFile(engine::GameObject* parent, int cell, std::s
         missingModelLogged_ = true;
         return false;
     }
+    // The tile keeps the level's rotation (the editor writes it back); only its pictures turn,
+    // so that a standing tile shows them top up on its four upright sides.
+    if (auto* renderer = tile->GetComponent<engine::MeshRenderer>())
+        renderer->meshRotation = engine::UprightCubeTurn(engine::EulerToQuaternion(r));
     CCells& c = Cells[cell];
     c.Cobj = tile;
     c.Idx = cell;

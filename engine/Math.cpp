@@ -67,6 +67,29 @@ Quaternion LookRotation(const Vector3& forward, const Vector3& up) {
     return glm::normalize(glm::quat_cast(m));
 }
 
+Quaternion UprightCubeTurn(const Quaternion& rotation) {
+    const Vector3 axes[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    const Vector3 up(0, 1, 0), forward(0, 0, 1);
+    Vector3 a(0.0f);
+    float best = -2.0f;
+    for (const Vector3& axis : axes) {
+        const float d = glm::dot(rotation * axis, up);
+        if (d > best) best = d, a = axis;
+    }
+    // Level data is written in tenths of a degree: 5 degrees is clearly upright or clearly not.
+    if (best < std::cos(5.0f * kDeg2Rad)) return Quaternion(1, 0, 0, 0);
+    Vector3 b(0.0f);
+    best = -2.0f;
+    for (const Vector3& axis : axes) {
+        if (std::fabs(glm::dot(axis, a)) > 0.5f) continue;
+        const float d = glm::dot(rotation * axis, forward);
+        // Ties (a cube turned 45 degrees) keep the first axis, so the choice is stable.
+        if (d > best + 1e-4f) best = d, b = axis;
+    }
+    // g takes y to a and z to b, so x goes to a x b.
+    return glm::normalize(glm::quat_cast(glm::mat3(glm::cross(a, b), a, b)));
+}
+
 float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
 Vector3 Lerp(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * Clamp01(t); }

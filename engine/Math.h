@@ -32,6 +32,11 @@ Quaternion AngleAxis(float degrees, const Vector3& axis);
 // Rotation whose +z looks along forward with y as close to up as possible.
 Quaternion LookRotation(const Vector3& forward, const Vector3& up = Vector3(0, 1, 0));
 
+// For a cube placed with `rotation` that stands upright (one of its axes within a few degrees of
+// the vertical): the quarter-turn symmetry g of the cube such that rotation * g has +y up and +z
+// as near to +z as the cube allows. Identity for a tilted cube.
+Quaternion UprightCubeTurn(const Quaternion& rotation);
+
 struct Ray {
     Vector3 origin{0.0f};
     Vector3 direction{0.0f, 0.0f, 1.0f};  // unit length

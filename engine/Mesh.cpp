@@ -45,7 +45,7 @@ const Side kSides[6] = {
     {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},    // right
     {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},  // left
     {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},    // top
-    {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},  // bottom
+    {{0, -1, 0}, {-1, 0, 0}, {0, 0, 1}},  // bottom, top towards +z like the top's: upright seen from the front
 };
 }  // namespace
 

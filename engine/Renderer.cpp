@@ -1,8 +1,15 @@
 #include "engine/Renderer.h"
 
 #include "engine/RenderState.h"
+#include "engine/Transform.h"
 
 namespace engine {
+
+Matrix4 MeshRenderer::ModelMatrix() const {
+    const Matrix4 m = transform()->localToWorldMatrix();
+    if (meshRotation == Quaternion(1.0f, 0.0f, 0.0f, 0.0f)) return m;
+    return m * glm::mat4_cast(meshRotation);
+}
 
 void MeshRenderer::SetMaterials(std::vector<std::shared_ptr<Material>> materials) {
     materials_ = std::move(materials);

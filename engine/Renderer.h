@@ -22,6 +22,11 @@ public:
 class MeshRenderer : public Renderer {
 public:
     std::shared_ptr<Mesh> mesh;
+    // Turns the mesh inside its object before drawing. A mesh with the symmetry of the turn (a
+    // tile's cube) so shows its pictures another way round while the object keeps its rotation.
+    Quaternion meshRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    // Where the mesh is drawn: the object's matrix with the mesh's own turn.
+    Matrix4 ModelMatrix() const;
 
     // The material list is handed out as a copy and given back whole, as game code edits it.
     std::vector<std::shared_ptr<Material>> materials() const { return materials_; }

@@ -153,7 +153,7 @@ void DrawListBuilder::AddPass(DrawList& list, Camera& camera, bool requested) {
             if (auto* mr = dynamic_cast<MeshRenderer*>(c)) {
                 if (!mr->mesh || mr->mesh->vertices.empty()) continue;
                 Bounds& b = BoundsFor(list, mr->mesh);
-                const Matrix4 model = o->transform()->localToWorldMatrix();
+                const Matrix4 model = mr->ModelMatrix();
                 if (!frustum.Sees(Vector3(model * Vector4(b.centre, 1.0f)), b.radius * MaxScale(model))) continue;
                 const bool clockwise = viewDet * Det3(model) < 0.0f;
                 const float depth = -Vector3(pass.view * model[3]).z;
