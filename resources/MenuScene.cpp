@@ -8,6 +8,7 @@
 // within 15 units across and 27 down, centred on the group, and clear of a banner at the bottom.
 #include "effects/AutoFreeRotate.h"
 #include "effects/AutoRotate.h"
+#include "effects/ReadableBothSides.h"
 #include "effects/SelfRotate.h"
 #include "engine/Audio.h"
 #include "engine/AudioClip.h"
@@ -135,7 +136,8 @@ void BuildMainPage(GameObject* root) {
     auto* spin = titles->AddComponent<AutoRotate>();
     // Negative: the title turns from facing away through a half turn to face the player.
     spin->Speed = -200.0f;
-    Picture(titles, "Title", Vector3(0), "Menu/title", 1.4f, false);
+    // Turned away, the picture's back would show the title mirrored: it reads from both sides.
+    Picture(titles, "Title", Vector3(0), "Menu/title", 1.4f, false)->AddComponent<ReadableBothSides>();
 
     Picture(page, "Pb_Easy", Vector3(0, 3.1f, 0), "Menu/pb_easy", 2.1f, true);
     Picture(page, "Pb_ChallengeA", Vector3(0, -1.0f, 0), "Menu/pb_challenge_a", 2.1f, true);

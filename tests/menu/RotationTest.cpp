@@ -1,5 +1,9 @@
 // The rotation behaviours.
+#include <cmath>
+
 #include "tests/TestWorld.h"
+#include "tests/menu/MenuFixture.h"
+#include "engine/Camera.h"
 #include "effects/AutoFreeRotate.h"
 #include "effects/AutoRotate.h"
 #include "effects/SelfRotate.h"
@@ -115,3 +119,38 @@ TEST_F(Rotation, SelfRotateTurnsTenDegreesASecondAboutMinusZ) {
 }
 
 }  // namespace
+
+namespace {
+class TitleSpin : public menu_tests::MenuFixture {};
+}  // namespace
+
+// While the menu title turns in from facing away, its picture reads left to right on the screen
+// at every frame it is seen; it never shows its mirror image.
+TEST_F(TitleSpin, TitleNeverReadsMirroredWhileItTurns) {
+    EnterMenu();
+    engine::GameObject* title = engine::GameObject::FindIncludingInactive("TarMenuObjects/MenuObjects/Titles/Title");
+    ASSERT_TRUE(title);
+    auto* spin = title->transform()->parent()->gameObject()->GetComponent<AutoRotate>();
+    ASSERT_TRUE(spin);
+    int seen = 0, edgeOn = 0;
+    for (int frame = 0; frame < 240 && (frame < 10 || spin->StatusFlag != 0); ++frame) {
+        Frames(1);
+        engine::Camera* camera = engine::Camera::main();
+        ASSERT_TRUE(camera);
+        const engine::Matrix4 m = title->transform()->localToWorldMatrix();
+        if (glm::length(Vector3(m[0])) < 1e-4f) continue;  // hidden
+        const Vector3 centre = camera->WorldToScreenPoint(Vector3(m[3]));
+        const Vector3 right = camera->WorldToScreenPoint(Vector3(m * engine::Vector4(0.5f, 0, 0, 1)));
+        const Vector3 up = camera->WorldToScreenPoint(Vector3(m * engine::Vector4(0, 0.5f, 0, 1)));
+        const float width = right.x - centre.x;
+        if (std::fabs(width) < 2.0f) {
+            ++edgeOn;
+            continue;
+        }
+        ++seen;
+        EXPECT_GT(width, 0.0f) << "frame " << frame << ": the title's right side shows on the left";
+        EXPECT_GT(up.y - centre.y, 0.0f) << "frame " << frame;
+    }
+    EXPECT_GT(seen, 30) << "the spin was watched";
+    EXPECT_EQ(spin->StatusFlag, 0) << "and it ended";
+}
