@@ -1,16 +1,21 @@
 #pragma once
 #include <ostream>
+#include <string>
 
 namespace app {
 
 struct BenchOptions {
-    int width = 1080;
-    int height = 1920;
+    int msaa = -1;        // samples per pixel; -1: what suits the renderer found
+    bool strict = false;  // exit 1 when a measure misses its target
+    std::string dataDir;  // the probes keep their (throwaway) progress here
 };
 
-// Measures the play scene on the largest level offscreen and prints the figures. Returns the
-// process exit code.
+// Measures the game against an empty window on this machine, each measure in a process of its
+// own running this binary with --bench-probe, and prints one table. Offscreen: no display needed.
 int RunBench(const BenchOptions& options, std::ostream& out, std::ostream& err);
+
+// One measure, in the process the bench started: prints "probe: KEY VALUE" lines.
+int RunBenchProbe(const std::string& probe, const BenchOptions& options, std::ostream& out, std::ostream& err);
 
 // The index of the level with the most tiles in a mode's table.
 int LargestLevel(int mode);

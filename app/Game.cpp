@@ -1,5 +1,7 @@
 #include "app/Game.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -99,6 +101,7 @@ int RunWindowed(const Options& o, std::ostream& out, std::ostream& err) {
         w.height = o.height;
     }
     w.fullscreen = o.fullscreen;
+    w.msaa = o.msaa;
     w.scene = o.scene;
     w.screenshot = o.screenshot;
     if (o.frames) w.frames = *o.frames;
@@ -123,6 +126,26 @@ int RunWindowed(const Options& o, std::ostream& out, std::ostream& err) {
         return *status > 0 ? *status : code;
     }
     return RunWindow(w);
+}
+
+// The bench's measures play throwaway games: their progress goes to a folder of their own.
+int RunBenchCommand(const Options& o, std::ostream& out, std::ostream& err) {
+    std::error_code ec;
+    std::filesystem::path dir = std::filesystem::temp_directory_path(ec) / ("tritile-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        err << "tritile: cannot make a folder for the bench: " << ec.message() << "\n";
+        return 1;
+    }
+    // Measured offscreen, so it runs the same with a display or without one.
+    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    BenchOptions b;
+    b.msaa = o.msaa;
+    b.strict = o.strict;
+    b.dataDir = dir.string();
+    int code = RunBench(b, out, err);
+    std::filesystem::remove_all(dir, ec);
+    return code;
 }
 
 int RunHeadless(const Options& o, std::ostream& out, std::ostream& err) {
@@ -153,6 +176,7 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
         return 0;
     }
     if (o.levelsMode) return RunLevelsCommand(*o.levelsMode, out, err);
+    if (o.bench) return RunBenchCommand(o, out, err);
     if (!o.checkLevel.empty()) return RunCheckLevelCommand(o.checkLevel, out, err);
 
     platform::DataDirResult dir = platform::PrepareDataDir(o.dataDir);
@@ -184,13 +208,10 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
         return 2;
     }
 
-    if (o.bench) {
+    if (!o.benchProbe.empty()) {
         BenchOptions b;
-        if (o.width) {
-            b.width = o.width;
-            b.height = o.height;
-        }
-        return RunBench(b, out, err);
+        b.msaa = o.msaa;
+        return RunBenchProbe(o.benchProbe, b, out, err);
     }
     if (o.headless && o.screenshot.empty()) return RunHeadless(o, out, err);
     return RunWindowed(o, out, err);

@@ -101,6 +101,17 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.fullscreen = true;
         } else if (a == "--bench") {
             o.bench = true;
+        } else if (a == "--strict") {
+            o.strict = true;
+        } else if (a == "--bench-probe") {
+            if (!value(o.benchProbe)) return r;
+        } else if (a == "--msaa") {
+            if (!value(v)) return r;
+            if (v != "0" && v != "2" && v != "4") {
+                r.error = "--msaa takes 0, 2 or 4 samples per pixel, not '" + v + "'";
+                return r;
+            }
+            o.msaa = std::stoi(v);
         } else if (a == "--levels") {
             if (!value(v)) return r;
             if (!ToInt(v, 0, 2, n)) {
@@ -125,6 +136,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             r.error = "unknown option '" + a + "'";
             return r;
         }
+    }
+    if (o.strict && !o.bench) {
+        r.error = "--strict belongs to --bench";
+        return r;
     }
     if (!o.script.empty() && !o.headless && o.screenshot.empty()) o.headless = true;
     return r;
@@ -153,7 +168,11 @@ Options:
   --seed N                seed the game's random source (levels deal the same faces)
   --screenshot FILE.png   render offscreen and write a PNG of the last frame (no display needed);
                           with --scene, --frames N (default 120), --script FILE, --size
-  --bench                 measure frame time, draw calls, start-up time and peak memory
+  --msaa N                smooth edges with N samples per pixel: 0, 2 or 4 (default 4, none on
+                          a software renderer, where they cost more than they show)
+  --bench                 measure frames, logic, idle cost, start-up and memory against an empty
+                          window on this machine and print one table (offscreen, about a minute)
+  --strict                with --bench: exit 1 when a measure misses its target
   --levels MODE           print the level shape strings of a table, one a line
                           (MODE 0 Easy, 1 Challenge A, 2 Challenge B)
   --check-level FILE      check a level string or an editor file (mjdefs.txt) against the level

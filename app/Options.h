@@ -20,6 +20,9 @@ struct Options {
     int height = 0;
     bool fullscreen = false;
     bool bench = false;
+    bool strict = false;      // --bench: exit 1 when a target is missed
+    std::string benchProbe;   // one measurement of the bench, run by the bench in a process of its own
+    int msaa = -1;            // samples per pixel; -1: what suits the renderer found
     std::optional<int> levelsMode;
     std::string checkLevel;
     bool editor = false;

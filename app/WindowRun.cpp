@@ -66,6 +66,7 @@ int RunWindow(const WindowRun& run) {
     config.width = run.width;
     config.height = run.height;
     config.fullscreen = run.fullscreen;
+    config.samples = run.msaa;
     config.offscreen = picture;
     // A picture is drawn once, at the end: the frames before it only run the game.
     config.drawing = picture              ? platform::FrameLoop::Drawing::OnlyWhenAsked

@@ -10,6 +10,7 @@ struct WindowRun {
     int width = 540;   // window size in points (portrait 9:16); offscreen pictures in pixels
     int height = 960;
     bool fullscreen = false;
+    int msaa = -1;  // samples per pixel; -1: what suits the renderer found
     std::string scene;       // empty: the first scene registered for the game
     std::string screenshot;  // PNG to write; renders offscreen, no display needed
     // Frames to run before the picture is taken (at 1/60 s each). With perFrame, the picture is

@@ -37,7 +37,7 @@ shot() {
     tr ';' '\n' <<< "$steps" > "$work/$name.script"
     mkdir -p "$work/data-$name"
     if ! "$bin" --screenshot "$work/$name.png" --size "$render" --script "$work/$name.script" \
-        --data-dir "$work/data-$name" --seed 7 "$@" > "$work/$name.log" 2>&1; then
+        --data-dir "$work/data-$name" --seed 7 --msaa 4 "$@" > "$work/$name.log" 2>&1; then
         echo "make.sh: $name failed; its log:" >&2
         tail -n 20 "$work/$name.log" >&2
         exit 1

@@ -76,6 +76,7 @@ void Batcher::Resolve(const DrawList& list, MeshCache& meshes, TextureCache& tex
         r.gpu = gpuOfMesh_[d.mesh];
         r.submesh = d.submesh;
         r.clockwise = d.frontClockwise;
+        r.tile = d.shader == ShaderKind::Tile;
         r.program = d.shader == ShaderKind::Mirror ? Program::Mirror : Program::Mesh;
         r.textureMode = 0;
         r.texture = 0;
@@ -214,6 +215,7 @@ void Batcher::DrawRun(uint32_t firstInstance, uint32_t count, uint32_t draw, Fra
                             reinterpret_cast<void*>(static_cast<size_t>(sub.first) * sizeof(uint32_t)),
                             static_cast<GLsizei>(count));
     ++stats.drawCalls;
+    if (head.tile) ++stats.tileDrawCalls;
     stats.instances += static_cast<int>(count);
 }
 

@@ -40,6 +40,7 @@ private:
         int gpu;
         uint32_t submesh;
         bool clockwise;
+        bool tile;
         Program program;
         int textureMode;  // 0 none, 1 2D texture, 2 array layer
         GLuint texture;

@@ -23,6 +23,7 @@ class AtlasFont;
 // What the last frame cost.
 struct FrameStats {
     int drawCalls = 0;
+    int tileDrawCalls = 0;  // of those, the ones drawing tiles
     int instances = 0;  // mesh instances drawn, batched or not
     int cameras = 0;
     int quads = 0;      // sprites, glyphs, particles and interface rectangles

@@ -1,5 +1,10 @@
 #include "platform/sdl/SdlWindow.h"
 
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cctype>
+
 #include "engine/Log.h"
 #include "engine/Screen.h"
 
@@ -34,24 +39,33 @@ bool SdlWindow::Open(const Config& config, std::string* error) {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (config.hidden) flags |= SDL_WINDOW_HIDDEN;
-    // Smooth edges where the driver offers them; without, a plain context.
-    for (int samples : {4, 0}) {
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-        window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
-                                   config.height, flags);
-        if (!window_) continue;
-        context_ = SDL_GL_CreateContext(window_);
-        if (context_) break;
-        SDL_DestroyWindow(window_);
-        window_ = nullptr;
+    int samples = config.samples;
+    if (samples < 0) {
+        // A software renderer pays for every sample on the CPU, in time and framebuffer memory:
+        // see what draws before choosing.
+        if (CreateSurface(config, flags, 0)) {
+            SDL_GL_MakeCurrent(window_, context_);
+            samples = IsSoftwareRenderer(rendererName()) ? 0 : 4;
+            if (samples > 0) {
+                SDL_GL_DeleteContext(context_);
+                SDL_DestroyWindow(window_);
+                context_ = nullptr;
+                window_ = nullptr;
+            }
+        }
     }
+    // Smooth edges where the driver offers them; without, a plain context.
+    if (!window_)
+        for (int s : {std::max(samples, 0), 0})
+            if (CreateSurface(config, flags, s)) break;
     if (!window_ || !context_) {
         if (error) *error = std::string("cannot open an OpenGL ES 3.0 window: ") + SDL_GetError();
         Close();
         return false;
     }
     SDL_GL_MakeCurrent(window_, context_);
+    samples_ = 0;
+    if (SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples_) != 0) samples_ = 0;
     vsync_ = SDL_GL_SetSwapInterval(1) == 0;
     UpdateSizes();
     float ddpi = 0;
@@ -62,6 +76,32 @@ bool SdlWindow::Open(const Config& config, std::string* error) {
     foreground_ = true;
     redraw_ = true;
     return true;
+}
+
+bool SdlWindow::CreateSurface(const Config& config, Uint32 flags, int samples) {
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+    window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
+                               config.height, flags);
+    if (!window_) return false;
+    context_ = SDL_GL_CreateContext(window_);
+    if (context_) return true;
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    return false;
+}
+
+std::string SdlWindow::rendererName() const {
+    const auto* name = context_ ? reinterpret_cast<const char*>(glGetString(GL_RENDERER)) : nullptr;
+    return name ? name : "";
+}
+
+bool IsSoftwareRenderer(const std::string& name) {
+    std::string lower;
+    for (char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* known : {"llvmpipe", "softpipe", "swiftshader", "software"})
+        if (lower.find(known) != std::string::npos) return true;
+    return false;
 }
 
 void SdlWindow::Close() {

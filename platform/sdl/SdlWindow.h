@@ -18,6 +18,8 @@ public:
         int height = 960;
         bool fullscreen = false;
         bool hidden = false;  // offscreen pictures: nothing is shown
+        // Samples per pixel for smooth edges; -1: 4, or none on a software renderer.
+        int samples = -1;
         std::string title = "Tritile";
     };
 
@@ -46,6 +48,9 @@ public:
     int drawableWidth() const override { return drawableW_; }
     int drawableHeight() const override { return drawableH_; }
     bool vsync() const { return vsync_; }
+    int samples() const { return samples_; }
+    // The driver's name for what draws ("llvmpipe (LLVM 15.0.6, 256 bits)").
+    std::string rendererName() const;
     // Frames per second of the display the window is on (60 when it cannot tell).
     int refreshRate() const;
     SDL_Window* handle() const { return window_; }
@@ -59,6 +64,7 @@ public:
 
 private:
     void UpdateSizes();
+    bool CreateSurface(const Config& config, Uint32 flags, int samples);
     void SetForeground(bool on);
 
     SDL_Window* window_ = nullptr;
@@ -68,11 +74,15 @@ private:
     SdlInput input_;
     int drawableW_ = 1, drawableH_ = 1;
     bool vsync_ = false;
+    int samples_ = 0;
     bool quit_ = false;
     bool foreground_ = true;
     bool redraw_ = true;
     bool cursorLocked_ = false;
     bool cursorVisible_ = true;
 };
+
+// Mesa's llvmpipe and softpipe, SwiftShader and the like: drawing on the CPU.
+bool IsSoftwareRenderer(const std::string& rendererName);
 
 }  // namespace platform::sdl

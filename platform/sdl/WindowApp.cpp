@@ -24,6 +24,7 @@ bool WindowApp::Open(const WindowConfig& config, std::string* error) {
     c.height = std::max(1, config.height);
     c.fullscreen = config.fullscreen && !config.offscreen;
     c.hidden = config.offscreen;
+    c.samples = config.samples;
     if (!window_.Open(c, error)) return false;
     window_.onForegroundChanged = config.onForegroundChanged;
     loop_ = std::make_unique<FrameLoop>(window_, config.drawing);

@@ -16,6 +16,7 @@ struct WindowConfig {
     // Hidden, drawn through EGL without a display (pictures, benches); no sound.
     bool offscreen = false;
     FrameLoop::Drawing drawing = FrameLoop::Drawing::WhenChanged;
+    int samples = -1;  // per pixel; -1: what suits the renderer found
     // A locale chosen by the player ("zh_TW"); empty: the system's preferred locale decides.
     std::string locale;
     // The game going to the background (false) and coming back (true): advertising listens.

@@ -183,6 +183,8 @@ TEST(CommandLine, RejectsUnknownOptionsAndBadValues) {
         {{"--script", ""}, "--script takes a file name, not an empty text"},
         {{"--screenshot", ""}, "--screenshot takes a file name, not an empty text"},
         {{"--check-level", ""}, "--check-level takes a file name, not an empty text"},
+        {{"--msaa", "8"}, "--msaa takes 0, 2 or 4 samples per pixel, not '8'"},
+        {{"--strict"}, "--strict belongs to --bench"},
     };
     for (const Case& c : cases) EXPECT_EQ(app::ParseCommandLine(c.args).error, c.error);
     auto ok = app::ParseCommandLine({"--script", "a.txt", "--seed", "9", "--dt", "0.05", "--size", "1080x1920"});
@@ -190,6 +192,11 @@ TEST(CommandLine, RejectsUnknownOptionsAndBadValues) {
     EXPECT_TRUE(ok.options.headless);
     EXPECT_EQ(*ok.options.seed, 9u);
     EXPECT_EQ(ok.options.width, 1080);
+    EXPECT_EQ(ok.options.msaa, -1) << "the renderer found decides";
+    auto bench = app::ParseCommandLine({"--bench", "--strict", "--msaa", "2"});
+    EXPECT_TRUE(bench.error.empty());
+    EXPECT_TRUE(bench.options.strict);
+    EXPECT_EQ(bench.options.msaa, 2);
     EXPECT_NE(app::HelpText().find("tap-object NAME"), std::string::npos);
 }
 
