@@ -9,6 +9,8 @@
 #include <ostream>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Camera.h"
 #include "engine/Collider.h"
 #include "engine/GameObject.h"
@@ -136,20 +138,41 @@ std::string CheckStep(const ScriptStep& s) {
     return {};
 }
 
-std::string JsonEscape(const std::string& s) {
-    std::string out;
-    for (char c : s) {
-        if (c == '"' || c == '\\') out += '\\';
-        if (static_cast<unsigned char>(c) < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", c);
-            out += buf;
+// A shared field's value as its JSON type. The text is the field's own formatting, so a float
+// reads as it prints ("0.1", not 0.10000000149); one that is not finite stays a text.
+nlohmann::ordered_json FieldJson(engine::SharedFields::Kind kind, const std::string& text) {
+    using Kind = engine::SharedFields::Kind;
+    if (kind == Kind::Bool) return text == "true";
+    if (kind == Kind::Int) {
+        char* end = nullptr;
+        long long v = std::strtoll(text.c_str(), &end, 10);
+        if (!text.empty() && *end == '\0') return v;
+    } else if (kind == Kind::Float) {
+        char* end = nullptr;
+        double v = std::strtod(text.c_str(), &end);
+        if (!text.empty() && *end == '\0' && std::isfinite(v)) return v;
+    }
+    return text;
+}
+
+nlohmann::ordered_json FieldsJson() {
+    nlohmann::ordered_json fields = nlohmann::ordered_json::object();
+    for (const std::string& name : engine::SharedFields::Names()) {
+        const engine::SharedFields::Field* f = engine::SharedFields::Find(name);
+        if (f->get) {
+            fields[name] = FieldJson(f->kind, f->get());
             continue;
         }
-        out += c;
+        nlohmann::ordered_json items = nlohmann::ordered_json::array();
+        for (size_t i = 0, n = f->size(); i < n; ++i) items.push_back(FieldJson(f->kind, f->getAt(i)));
+        fields[name] = std::move(items);
     }
-    return out;
+    return fields;
 }
+
+// Names and texts come from scenes and scripts: bytes that are not UTF-8 become U+FFFD rather
+// than an invalid document.
+std::string JsonText(const nlohmann::ordered_json& doc) { return doc.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace); }
 
 std::string TypeName(const engine::Component& c) {
     int status = 0;
@@ -160,25 +183,22 @@ std::string TypeName(const engine::Component& c) {
     return name;
 }
 
-void TreeNode(std::ostringstream& out, engine::GameObject* o, const std::string& parentPath) {
+nlohmann::ordered_json TreeNode(engine::GameObject* o, const std::string& parentPath) {
     std::string path = parentPath.empty() ? o->name() : parentPath + "/" + o->name();
     engine::Vector3 p = o->transform()->position();
-    out << "{\"name\":\"" << JsonEscape(o->name()) << "\",\"path\":\"" << JsonEscape(path)
-        << "\",\"active\":" << (o->activeInHierarchy() ? "true" : "false") << ",\"position\":[" << p.x << "," << p.y
-        << "," << p.z << "],\"components\":[";
-    bool first = true;
-    for (auto& c : o->components()) {
-        out << (first ? "" : ",") << "\"" << JsonEscape(TypeName(*c)) << "\"";
-        first = false;
-    }
-    out << "],\"children\":[";
-    first = true;
-    for (engine::Transform* child : o->transform()->children()) {
-        if (!first) out << ",";
-        first = false;
-        TreeNode(out, child->gameObject(), path);
-    }
-    out << "]}";
+    using Kind = engine::SharedFields::Kind;
+    auto coordinate = [](float v) { return FieldJson(Kind::Float, engine::SharedFields::FormatFloat(v)); };
+    nlohmann::ordered_json node = {{"name", o->name()},
+                           {"path", path},
+                           {"active", o->activeInHierarchy()},
+                           {"position", {coordinate(p.x), coordinate(p.y), coordinate(p.z)}}};
+    nlohmann::ordered_json components = nlohmann::ordered_json::array();
+    for (auto& c : o->components()) components.push_back(TypeName(*c));
+    node["components"] = std::move(components);
+    nlohmann::ordered_json children = nlohmann::ordered_json::array();
+    for (engine::Transform* child : o->transform()->children()) children.push_back(TreeNode(child->gameObject(), path));
+    node["children"] = std::move(children);
+    return node;
 }
 
 bool SameValue(const std::string& actual, const std::string& wanted) {
@@ -227,16 +247,13 @@ ScriptParse ParseScript(const std::string& text, const std::string& fileName) {
 }
 
 std::string TreeJson() {
-    std::ostringstream out;
-    out << "[";
-    bool first = true;
-    for (engine::GameObject* root : engine::World::Current().RootObjects()) {
-        if (!first) out << ",";
-        first = false;
-        TreeNode(out, root, "");
-    }
-    out << "]";
-    return out.str();
+    nlohmann::ordered_json roots = nlohmann::ordered_json::array();
+    for (engine::GameObject* root : engine::World::Current().RootObjects()) roots.push_back(TreeNode(root, ""));
+    return JsonText(roots);
+}
+
+std::string DumpJson() {
+    return JsonText({{"scene", engine::World::Current().activeScene()}, {"fields", FieldsJson()}});
 }
 
 ScriptRunner::ScriptRunner(std::string fileName, float dt, std::ostream& out, std::ostream& err)
@@ -347,8 +364,7 @@ bool ScriptRunner::RunStep(const ScriptStep& s, std::string& error) {
     } else if (n == "button") {
         return PressButton(s.args[0], error);
     } else if (n == "dump") {
-        out_ << "{\"scene\":\"" << JsonEscape(engine::World::Current().activeScene())
-             << "\",\"fields\":" << engine::SharedFields::DumpJson() << "}" << std::endl;
+        out_ << DumpJson() << std::endl;
     } else if (n == "tree") {
         out_ << TreeJson() << std::endl;
     } else if (const ExtraStep* extra = FindDriverStep(n)) {

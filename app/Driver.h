@@ -51,5 +51,7 @@ private:
 
 // The object tree as JSON.
 std::string TreeJson();
+// The scene's name and every shared field as one JSON object, each value as its type.
+std::string DumpJson();
 
 }  // namespace app

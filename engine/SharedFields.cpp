@@ -48,6 +48,8 @@ std::string JsonString(const std::string& s) {
 template <class T>
 SharedFields::Field Scalar(T* p) {
     SharedFields::Field f;
+    using Kind = SharedFields::Kind;
+    f.kind = std::is_same_v<T, int> ? Kind::Int : std::is_same_v<T, float> ? Kind::Float : std::is_same_v<T, bool> ? Kind::Bool : Kind::Text;
     if constexpr (std::is_same_v<T, int>) {
         f.get = [p] { return std::to_string(*p); };
         f.set = [p](const std::string& s) { return SharedFields::ParseInt(s, *p); };
@@ -70,22 +72,16 @@ SharedFields::Field Scalar(T* p) {
 template <class T>
 SharedFields::Field Array(T* p, size_t n) {
     SharedFields::Field f;
+    f.kind = Scalar(p).kind;
     f.size = [n] { return n; };
     f.getAt = [p](size_t i) { return Scalar(p + i).get(); };
     f.setAt = [p](size_t i, const std::string& s) { return Scalar(p + i).set(s); };
     return f;
 }
 
-bool IsNumberText(const std::string& s) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    std::strtod(s.c_str(), &end);
-    return end && *end == '\0';
-}
-
-std::string JsonValue(const std::string& text) {
-    if (text == "true" || text == "false" || IsNumberText(text)) return text;
-    return JsonString(text);
+// An element as it reads in an array's text: a text quoted, anything else as it is.
+std::string ElementText(SharedFields::Kind kind, const std::string& text) {
+    return kind == SharedFields::Kind::Text ? JsonString(text) : text;
 }
 }  // namespace
 
@@ -111,7 +107,7 @@ std::optional<std::string> SharedFields::Get(const std::string& name) {
     }
     if (f.get) return f.get();
     std::string out = "[";
-    for (size_t i = 0, n = f.size(); i < n; ++i) out += (i ? "," : "") + JsonValue(f.getAt(i));
+    for (size_t i = 0, n = f.size(); i < n; ++i) out += (i ? "," : "") + ElementText(f.kind, f.getAt(i));
     return out + "]";
 }
 
@@ -141,16 +137,9 @@ std::vector<std::string> SharedFields::Names() {
     return names;
 }
 
-std::string SharedFields::DumpJson() {
-    std::string out = "{";
-    bool first = true;
-    for (auto& [name, f] : Fields()) {
-        out += (first ? "" : ",") + JsonString(name) + ":";
-        first = false;
-        if (f.get) out += JsonValue(f.get());
-        else out += *Get(name);
-    }
-    return out + "}";
+const SharedFields::Field* SharedFields::Find(const std::string& name) {
+    auto it = Fields().find(name);
+    return it == Fields().end() ? nullptr : &it->second;
 }
 
 std::string SharedFields::FormatFloat(float v) {

@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -12,7 +13,10 @@ namespace engine {
 // Each class registers its own fields.
 class SharedFields {
 public:
+    // What the text of a value stands for, so a dump can write it as its JSON type.
+    enum class Kind { Text, Int, Float, Bool };
     struct Field {
+        Kind kind = Kind::Text;
         std::function<std::string()> get;
         std::function<bool(const std::string&)> set;  // false when the text is not a value of the field
         std::function<size_t()> size;                 // arrays: element count; scalars: none
@@ -37,8 +41,8 @@ public:
     // Sets from text; false with a reason for an unknown name, a bad index or a bad value.
     static bool Set(const std::string& name, const std::string& value, std::string* error = nullptr);
     static std::vector<std::string> Names();
-    // Every field as one JSON object; arrays as JSON arrays.
-    static std::string DumpJson();
+    // The field of a name without an index; null when there is none.
+    static const Field* Find(const std::string& name);
 
     static std::string FormatFloat(float v);
     static bool ParseInt(const std::string& s, int& out);
@@ -49,6 +53,7 @@ public:
 template <class T>
 void SharedFields::AddVector(const std::string& name, std::vector<T>* v) {
     Field f;
+    f.kind = std::is_same_v<T, float> ? Kind::Float : std::is_same_v<T, bool> ? Kind::Bool : Kind::Int;
     f.size = [v] { return v->size(); };
     f.getAt = [v](size_t i) {
         if constexpr (std::is_same_v<T, float>) return FormatFloat((*v)[i]);

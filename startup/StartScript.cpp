@@ -498,6 +498,7 @@ void StartScript::RegisterSharedFields() {
     SharedFields::Add("StartScript.APPID", &APPID);
     // A double: read and written through a float view, which holds every amount a reward has.
     SharedFields::Field amount;
+    amount.kind = SharedFields::Kind::Float;
     amount.get = [] { return SharedFields::FormatFloat(static_cast<float>(RewardAmount)); };
     amount.set = [](const std::string& s) {
         float v;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Math.h"
+#include "engine/Utf8.h"
 
 namespace engine::ui {
 
@@ -37,7 +38,6 @@ public:
     Glyph GetGlyph(uint32_t codepoint, bool bold) const override;
 };
 
-// Decodes UTF-8, replacing bad bytes with U+FFFD.
-std::u32string DecodeUtf8(const std::string& s);
+using engine::DecodeUtf8;
 
 }  // namespace engine::ui

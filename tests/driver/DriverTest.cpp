@@ -5,8 +5,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -166,6 +170,58 @@ TEST_F(DriverTest, DumpAndTreePrintJson) {
     EXPECT_NE(text.find("\"TapTarget.Taps\":5"), std::string::npos);
     EXPECT_NE(text.find("\"path\":\"Canvas/PbCount\""), std::string::npos);
     EXPECT_NE(text.find("\"components\":[\"engine::BoxCollider\""), std::string::npos) << text;
+}
+
+// Every line the dump and tree steps print must parse; a text that looks like a number (or is
+// no UTF-8) stays a text, a number stays a number.
+TEST_F(DriverTest, DumpAndTreeAreValidJsonWhateverTheValues) {
+    const std::string texts[] = {"nan", "inf", "-inf", "0x10", "+5", ".5", "007", "1e5", "5", "true", "null",
+                                 "say \"hi\"\\", "line\nbreak\x01", "\xC0\xAF bad", "\xE4\xB8\xAD"};
+    // The registry outlives the test: the fields must too.
+    static std::string fields[std::size(texts)];
+    for (size_t i = 0; i < std::size(texts); ++i) {
+        fields[i] = texts[i];
+        engine::SharedFields::Add("Odd.Text" + std::to_string(i), &fields[i]);
+    }
+    static float notFinite[2] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()};
+    static float tenth = 0.1f;
+    static bool flag = true;
+    engine::SharedFields::AddArray("Odd.NotFinite", notFinite, 2);
+    engine::SharedFields::Add("Odd.Tenth", &tenth);
+    engine::SharedFields::Add("Odd.Flag", &flag);
+    ASSERT_EQ(Run("scene DriverTest\nset TapTarget.Taps 5\ndump\ntree\nscene Menu\nseconds 1\ndump\ntree\n"
+                  "set MenuScript.SelChallenge 1\nscene MainGame\nseconds 6\ndump\ntree\n"),
+              0)
+        << err.str();
+    std::istringstream lines(out.str());
+    std::string line;
+    std::vector<nlohmann::json> docs;
+    while (std::getline(lines, line)) {
+        auto doc = nlohmann::json::parse(line, nullptr, false);
+        ASSERT_FALSE(doc.is_discarded()) << line.substr(0, 400);
+        docs.push_back(std::move(doc));
+    }
+    ASSERT_EQ(docs.size(), 6u);
+    const nlohmann::json& dump = docs[0]["fields"];
+    EXPECT_EQ(docs[0]["scene"], "DriverTest");
+    EXPECT_EQ(docs[4]["scene"], "MainGame");
+    for (size_t i = 0; i < std::size(texts); ++i) {
+        const nlohmann::json& v = dump["Odd.Text" + std::to_string(i)];
+        ASSERT_TRUE(v.is_string()) << texts[i];
+        if (i < 13) {
+            EXPECT_EQ(v.get<std::string>(), texts[i]);
+        }
+    }
+    EXPECT_EQ(dump["Odd.Text13"], "\xEF\xBF\xBD\xEF\xBF\xBD bad") << "bad bytes are replaced, not passed on";
+    EXPECT_EQ(dump["Odd.Text14"], "\xE4\xB8\xAD");
+    EXPECT_EQ(dump["Odd.NotFinite"], nlohmann::json::parse(R"(["nan","inf"])"));
+    EXPECT_EQ(dump["TapTarget.Taps"], 5);
+    EXPECT_EQ(dump["Odd.Flag"], true);
+    EXPECT_DOUBLE_EQ(dump["Odd.Tenth"].get<double>(), 0.1) << "a float dumps as it prints";
+    EXPECT_TRUE(docs[4]["fields"]["MakeCube.CardAmount"].is_number_integer());
+    EXPECT_TRUE(docs[4]["fields"]["StartScript.APPID"].is_string());
+    EXPECT_TRUE(docs[5].is_array());
+    EXPECT_EQ(docs[1][0]["name"], "Camera");
 }
 
 TEST(CommandLine, RejectsUnknownOptionsAndBadValues) {

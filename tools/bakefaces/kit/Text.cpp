@@ -4,6 +4,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/Utf8.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -11,30 +13,9 @@ namespace bake {
 
 std::u32string utf8to32(const std::string& s) {
   std::u32string out;
-  for (size_t i = 0; i < s.size();) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    char32_t cp;
-    int n;
-    if (c < 0x80) {
-      cp = c;
-      n = 1;
-    } else if ((c >> 5) == 6) {
-      cp = c & 0x1f;
-      n = 2;
-    } else if ((c >> 4) == 14) {
-      cp = c & 0x0f;
-      n = 3;
-    } else if ((c >> 3) == 30) {
-      cp = c & 0x07;
-      n = 4;
-    } else {
-      throw std::runtime_error("invalid UTF-8 in baked text");
-    }
-    if (i + size_t(n) > s.size()) throw std::runtime_error("truncated UTF-8 in baked text");
-    for (int k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + size_t(k)]) & 0x3f);
-    out.push_back(cp);
-    i += size_t(n);
-  }
+  size_t bad = 0;
+  if (!engine::DecodeUtf8Strict(s, out, &bad))
+    throw std::runtime_error("invalid UTF-8 in baked text at byte " + std::to_string(bad));
   return out;
 }
 
