@@ -11,6 +11,7 @@
 #include "app/Autoplay.h"
 #include "app/Bench.h"
 #include "app/Driver.h"
+#include "app/Help.h"
 #include "app/WindowRun.h"
 #include "levels/LevelCheck.h"
 #include "levels/LevelTables.h"
@@ -168,11 +169,11 @@ int RunHeadless(const Options& o, std::ostream& out, std::ostream& err) {
 
 int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
     if (o.help) {
-        out << HelpText() << "\nAdvertising settings (--ads KEY=VALUE, or the same keys in ads.json):\n";
-        for (auto& [key, help] : platform::ads::AdsOptionKeys()) {
-            std::string name = "  " + key;
-            out << name << std::string(name.size() < 26 ? 26 - name.size() : 1, ' ') << help << "\n";
-        }
+        out << FullHelpText();
+        return 0;
+    }
+    if (o.version) {
+        out << VersionText();
         return 0;
     }
     if (o.levelsMode) return RunLevelsCommand(*o.levelsMode, out, err);

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 namespace app {
 
@@ -22,8 +23,19 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     ParseResult r;
     Options& o = r.options;
     for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
+        // "--name=value" is the same as "--name value"; the value may hold '=' itself.
+        std::string a = args[i];
+        std::optional<std::string> attached;
+        if (size_t eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
+            attached = a.substr(eq + 1);
+            a.erase(eq);
+        }
         auto value = [&](std::string& out) {
+            if (attached) {
+                out = *attached;
+                attached.reset();
+                return true;
+            }
             if (i + 1 >= args.size()) {
                 r.error = "option " + a + " needs a value";
                 return false;
@@ -45,6 +57,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         long n = 0;
         if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--script") {
@@ -136,6 +150,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             r.error = "unknown option '" + a + "'";
             return r;
         }
+        if (attached) {
+            r.error = "option " + a + " takes no value";
+            return r;
+        }
     }
     if (o.strict && !o.bench) {
         r.error = "--strict belongs to --bench";
@@ -145,6 +163,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     return r;
 }
 
+std::string VersionText() { return "tritile " TRITILE_VERSION "\n"; }
+
 std::string HelpText() {
     return R"(Tritile: a 3D tile-matching puzzle. Turn the shape, tap three tiles with the same face.
 
@@ -152,8 +172,9 @@ Usage: tritile [OPTIONS]
 
 With no options the game opens its window on the first scene, as on a phone.
 
-Options:
+Options (a value may also be joined to its option: --size=1080x1920):
   --help, -h              show this text
+  --version               print the version and stop
   --scene NAME            start on scene NAME (Start, Menu, Level, MainGame, Sandbox ...) with the
                           current selection
   --size WxH              window or frame size in pixels (default 540x960 in a window,
@@ -193,7 +214,7 @@ bottom-left corner of the screen.
   startup [consent|refuse]  start as at launch, with the start-up controller that then serves
                           every scene's advertising requests, and run to the menu after the
                           start-up wait, answering the consent form if it asks
-  background | foreground the app goes to the background or comes back, as the window reports
+  background | foreground  the app goes to the background or comes back, as the window reports
   set CLASS.FIELD VALUE   set a shared field (MakeCube.BusyTime, MenuScript.RecordScore[3] ...)
   expect CLASS.FIELD VALUE  stop with exit status 1, the line and both values, on a mismatch
   expect scene NAME       check the current scene
@@ -212,8 +233,29 @@ bottom-left corner of the screen.
                           components)
   autoplay                play the current level to its end through taps and drags
 
-Exit status: 0 success, 1 a failed expectation or check, 2 bad command line, script or data
-directory.
+Files:
+  DATA/prefs.sqlite3      settings and records; DATA is --data-dir if given, else
+                          $XDG_DATA_HOME/tritile, else ~/.local/share/tritile
+  DATA/ads.json           settings of the local advertising and consent platform
+  DATA/ads-consent.json   the player's consent answer
+  DATA/mjdefs.txt         the level editor's file
+  STATE/tritile.log       the log, a time on each line; STATE is $XDG_STATE_HOME/tritile, else
+                          ~/.local/state/tritile, or DATA when --data-dir is given
+
+Environment:
+  LANGUAGE, LC_ALL, LC_MESSAGES, LANG
+                          the system language, the first one set in this order (--lang wins);
+                          zh_CN and zh_SG mean Simplified Chinese, zh_TW, zh_HK and zh_MO
+                          Traditional
+  TRITILE_ASSETS          the folder of the game's pictures and sounds (default: found beside
+                          the installed program)
+  DISPLAY, WAYLAND_DISPLAY
+                          the display of the window; without either only --screenshot,
+                          --bench, --headless and the table commands run, unless
+                          SDL_VIDEODRIVER=offscreen is set
+
+Exit status: 0 success, 1 a failed expectation or check (or no display for the window), 2 bad
+command line, script or data directory.
 )";
 }
 

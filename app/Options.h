@@ -8,6 +8,7 @@ namespace app {
 // The command line, parsed. Every option is documented in HelpText().
 struct Options {
     bool help = false;
+    bool version = false;
     bool headless = false;
     std::string script;
     std::string dataDir;
@@ -37,5 +38,6 @@ struct ParseResult {
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
 std::string HelpText();
+std::string VersionText();  // "tritile 1.2.3" and a line break
 
 }  // namespace app

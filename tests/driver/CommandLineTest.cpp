@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Help.h"
+#include "app/Options.h"
+#include "tests/RunProgram.h"
+
+namespace {
+
+TEST(CommandLine, AValueMayBeJoinedToItsOptionWithEquals) {
+    auto joined = app::ParseCommandLine({"--size=1080x1920", "--ads=fill=false", "--data-dir=/tmp/a=b", "--seed=9",
+                                         "--lang=zh_TW", "--script=x.script", "--frames=3"});
+    ASSERT_EQ(joined.error, "");
+    EXPECT_EQ(joined.options.width, 1080);
+    EXPECT_EQ(joined.options.height, 1920);
+    EXPECT_EQ(joined.options.ads, std::vector<std::string>{"fill=false"});
+    EXPECT_EQ(joined.options.dataDir, "/tmp/a=b");
+    EXPECT_EQ(*joined.options.seed, 9u);
+    EXPECT_EQ(joined.options.lang, "zh_TW");
+    EXPECT_EQ(*joined.options.frames, 3);
+    EXPECT_TRUE(joined.options.headless);
+
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    } cases[] = {
+        {{"--headless=1"}, "option --headless takes no value"},
+        {{"--version=2"}, "option --version takes no value"},
+        {{"--data-dir="}, "--data-dir takes a directory, not an empty text"},
+        {{"--screenshot="}, "--screenshot takes a file name, not an empty text"},
+        {{"--size=12"}, "--size takes WIDTHxHEIGHT in pixels (64 to 16384), not '12'"},
+        {{"--nope=1"}, "unknown option '--nope'"},
+        // A joined value does not also take the next word.
+        {{"--dt=0.5", "0.25"}, "unknown option '0.25'"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(app::ParseCommandLine(c.args).error, c.error) << c.args[0];
+    EXPECT_TRUE(app::ParseCommandLine({"--version"}).options.version);
+}
+
+// The manual page is the --help text: every option and step the help names is a term of the page.
+TEST(CommandLine, TheManualPageSaysWhatHelpSays) {
+    const std::string help = app::FullHelpText();
+    const std::string man = app::ManPage(help, "9.8.7");
+    EXPECT_EQ(man.rfind(".TH TRITILE 6 \"\" \"tritile 9.8.7\" \"Games\"\n", 0), 0u);
+    for (const char* section : {".SH NAME\ntritile \\- a 3D tile-matching puzzle\n", ".SH SYNOPSIS\n", ".SH \"OPTIONS\"\n",
+                                ".SH \"AUTOMATION DRIVER\"\n", ".SH \"FILES\"\n", ".SH \"ENVIRONMENT\"\n", ".SH \"EXIT STATUS\"\n",
+                                ".SH \"ADVERTISING SETTINGS\"\n"}) {
+        EXPECT_NE(man.find(section), std::string::npos) << section;
+    }
+    std::istringstream lines(help);
+    int terms = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.size() < 3 || line.compare(0, 2, "  ") != 0 || line[2] == ' ') continue;
+        std::string term = line.substr(2, line.find("  ", 2) == std::string::npos ? std::string::npos : line.find("  ", 2) - 2);
+        std::string roff;
+        for (char c : term) roff += c == '-' ? std::string("\\-") : std::string(1, c);
+        EXPECT_NE(man.find(".TP\n\\fB" + roff + "\\fR\n"), std::string::npos) << term;
+        ++terms;
+    }
+    EXPECT_GT(terms, 60);
+    // Text that would read as a request or an escape stays text.
+    const std::string odd = app::ManPage("T: x. y\n\nUsage: t [A]\n\n.start with a dot \\n\n'quoted\n", "1");
+    EXPECT_NE(odd.find("\n\\&.start with a dot \\en\n"), std::string::npos) << odd;
+    EXPECT_NE(odd.find("\n\\&'quoted\n"), std::string::npos) << odd;
+}
+
+TEST(Binary, PrintsItsVersionAndAWarningFreeManualPage) {
+    const std::string bin = testing_support::GameBinary();
+    if (bin.empty()) GTEST_SKIP() << "TRITILE_BINARY is not set";
+    auto version = testing_support::RunCommand(testing_support::ShellQuote(bin) + " --version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_TRUE(std::regex_match(version.output, std::regex("tritile [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << version.output;
+    // The page the build made beside the binary, checked by groff where it is installed.
+    const std::string page = bin.substr(0, bin.rfind('/') + 1) + "tritile.6";
+    if (testing_support::RunCommand("command -v groff").status != 0) GTEST_SKIP() << "groff is not installed";
+    auto lint = testing_support::RunCommand("groff -man -ww -z " + testing_support::ShellQuote(page));
+    EXPECT_EQ(lint.status, 0);
+    EXPECT_EQ(lint.output, "") << "groff warns about the manual page";
+}
+
+}  // namespace
