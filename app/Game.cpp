@@ -10,6 +10,7 @@
 
 #include "app/Autoplay.h"
 #include "app/Bench.h"
+#include "app/BoardTestScene.h"
 #include "app/Driver.h"
 #include "app/Help.h"
 #include "app/WindowRun.h"
@@ -204,6 +205,7 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
     resources::RegisterGame();
     resources::AddNoticeOverlay();
     RegisterAutoplayStep();
+    RegisterBoardTestScene();
     if (!o.scene.empty() && !engine::SceneManager::Exists(o.scene)) {
         err << "tritile: unknown scene '" << o.scene << "'\n";
         return 2;

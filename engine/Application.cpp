@@ -20,17 +20,6 @@ SystemLanguage Application::LanguageFromLocale(const std::string& locale) {
     return SystemLanguage::ChineseSimplified;
 }
 
-const char* Application::LanguageName(SystemLanguage l) {
-    switch (l) {
-        case SystemLanguage::English: return "English";
-        case SystemLanguage::ChineseSimplified: return "ChineseSimplified";
-        case SystemLanguage::ChineseTraditional: return "ChineseTraditional";
-        case SystemLanguage::Chinese: return "Chinese";
-        case SystemLanguage::Other: return "Other";
-    }
-    return "Other";
-}
-
 void Application::Quit() { World::Current().RequestQuit(); }
 
 bool Application::isQuitting() { return World::Current().quitRequested(); }

@@ -12,7 +12,6 @@ public:
     static void SetSystemLanguage(SystemLanguage l) { language_ = l; }
     // From a locale such as "zh_CN", "zh-Hant-TW", "en_US.UTF-8".
     static SystemLanguage LanguageFromLocale(const std::string& locale);
-    static const char* LanguageName(SystemLanguage l);
 
     static void Quit();
     static bool isQuitting();

@@ -37,10 +37,8 @@ public:
 
     // Named-message dispatch. Returns whether this behaviour has a handler for the name.
     bool Receive(const std::string& message, const MessageArg& arg);
-    bool HasHandler(const std::string& message) const { return handlers_.count(message) != 0; }
 
     // Life-cycle flags, kept by the world.
-    bool awoken() const { return awoken_; }
     bool started() const { return started_; }
 
 protected:

@@ -161,8 +161,4 @@ float BezierPath::GetClosestDistanceAlongPath(const Vector3& p) const {
     return bestD;
 }
 
-Vector3 BezierPath::GetClosestPointOnPath(const Vector3& p) const {
-    return GetPointAtDistance(GetClosestDistanceAlongPath(p), EndOfPathInstruction::Stop);
-}
-
 }  // namespace engine

@@ -17,7 +17,6 @@ public:
     // A path through the anchors with automatic smooth handles.
     static BezierPath Through(const std::vector<Vector3>& anchors, bool closed = false, float spacing = 0.1f);
 
-    bool isClosed() const { return closed_; }
     int NumSegments() const;
     const std::vector<Vector3>& controlPoints() const { return controls_; }
     Vector3 EvaluateSegment(int segment, float t) const;
@@ -29,7 +28,6 @@ public:
     // Path-time of each vertex: its distance along the path over the length, 0..1.
     float GetTime(int index) const;
     const std::vector<float>& times() const { return times_; }
-    const std::vector<float>& cumulativeLengths() const { return cumulative_; }
 
     Vector3 GetPointAtDistance(float distance, EndOfPathInstruction end = EndOfPathInstruction::Loop) const;
     Vector3 GetPointAtTime(float t, EndOfPathInstruction end = EndOfPathInstruction::Loop) const;
@@ -37,7 +35,6 @@ public:
     // Forward along the path, up as close to the world's up as the path allows.
     Quaternion GetRotationAtDistance(float distance, EndOfPathInstruction end = EndOfPathInstruction::Loop) const;
     float GetClosestDistanceAlongPath(const Vector3& point) const;
-    Vector3 GetClosestPointOnPath(const Vector3& point) const;
 
 private:
     void Sample(float spacing);

@@ -122,6 +122,5 @@ Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
     return Vector3((ndc.x + 1.0f) * 0.5f * pixelWidth(), (ndc.y + 1.0f) * 0.5f * pixelHeight(), -viewP.z);
 }
 
-Vector3 Camera::ViewportToScreen(const Vector3& v) const { return Vector3(v.x * pixelWidth(), v.y * pixelHeight(), v.z); }
 
 }  // namespace engine

@@ -34,10 +34,8 @@ public:
 
     Matrix4 worldToCameraMatrix() const;
     void SetWorldToCameraMatrix(const Matrix4& m);
-    void ResetWorldToCameraMatrix() { customView_ = false; }
     Matrix4 projectionMatrix() const;
     void SetProjectionMatrix(const Matrix4& m);
-    void ResetProjectionMatrix() { customProjection_ = false; }
     // Projection whose near plane is the given camera-space plane (x, y, z, w), for mirrors.
     Matrix4 CalculateObliqueMatrix(const Vector4& clipPlaneCameraSpace) const;
 
@@ -45,7 +43,6 @@ public:
     Ray ScreenPointToRay(const Vector3& screenPoint) const;
     // x, y in pixels from the bottom-left; z the distance in front of the camera in world units.
     Vector3 WorldToScreenPoint(const Vector3& world) const;
-    Vector3 ViewportToScreen(const Vector3& viewport) const;
     float pixelWidth() const;
     float pixelHeight() const;
 

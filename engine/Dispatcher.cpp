@@ -50,7 +50,6 @@ void Dispatcher::RunDue() {
     for (auto& p : due) p.callback();
 }
 
-size_t Dispatcher::PendingCount() { return State().pending.size(); }
 
 void Dispatcher::Reset() { State().pending.clear(); }
 

@@ -19,7 +19,6 @@ public:
     // runs every callback that is due. Callbacks posted while it runs wait for a later frame.
     static void RunDue();
 
-    static size_t PendingCount();
     // Forgets every pending callback (a world reset between tests).
     static void Reset();
 };

@@ -57,13 +57,6 @@ GameObject* GameObject::FindWithTag(const std::string& tag) {
     return nullptr;
 }
 
-std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& tag) {
-    std::vector<GameObject*> out;
-    for (auto& o : World::Current().objects())
-        if (o->tag_ == tag && o->activeInHierarchy() && !o->destroyPending()) out.push_back(o.get());
-    return out;
-}
-
 bool GameObject::activeInHierarchy() const {
     for (const Transform* t = &transform_; t; t = t->parent())
         if (!t->gameObject()->activeSelf_) return false;

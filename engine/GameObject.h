@@ -28,7 +28,6 @@ public:
     // Like Find but also inactive objects: scenes hide panels that code shows later.
     static GameObject* FindIncludingInactive(const std::string& nameOrPath);
     static GameObject* FindWithTag(const std::string& tag);
-    static std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag);
 
     const std::string& name() const { return name_; }
     void SetName(const std::string& name) { name_ = name; }

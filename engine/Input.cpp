@@ -42,12 +42,6 @@ KeyCode KeyFromName(const std::string& name) {
     return KeyCode::None;
 }
 
-std::string KeyName(KeyCode key) {
-    for (auto& [name, code] : KeyNames())
-        if (code == key && name != "Back" && name != "Enter") return name;
-    return "None";
-}
-
 float Input::GetAxis(const std::string& name) {
     const auto& s = snapshot_;
     if (name == "Mouse X") return s.pointerDelta.x * kMotionScale;

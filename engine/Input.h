@@ -17,7 +17,6 @@ enum class KeyCode {
 
 // "PageUp", "C", "Escape", "Space", "Back" (the phone's back key is Escape)...; None if unknown.
 KeyCode KeyFromName(const std::string& name);
-std::string KeyName(KeyCode key);
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 

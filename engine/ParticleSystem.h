@@ -56,7 +56,6 @@ public:
     void Play();
     void Stop(bool clear = false);
     void Emit(int count);
-    bool isPlaying() const { return playing_; }
     int particleCount() const { return static_cast<int>(particles_.size()); }
     const std::vector<Particle>& particles() const { return particles_; }
     // Colour and size of a particle now.

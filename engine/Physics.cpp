@@ -7,7 +7,6 @@
 namespace engine {
 
 Transform* RaycastHit::transform() const { return collider ? collider->transform() : nullptr; }
-Rigidbody* RaycastHit::rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }
 
 namespace {
 bool InMask(const Collider* c, unsigned mask) {

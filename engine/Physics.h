@@ -15,7 +15,6 @@ struct RaycastHit {
     float distance = 0.0f;
     Collider* collider = nullptr;
     Transform* transform() const;
-    Rigidbody* rigidbody() const;
 };
 
 // Queries against every hittable collider, exact for rays against boxes and spheres.

@@ -125,11 +125,6 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Changed();
 }
 
-Transform* Transform::GetChild(int index) const {
-    if (index < 0 || index >= childCount()) return nullptr;
-    return children_[static_cast<size_t>(index)];
-}
-
 Transform* Transform::Find(const std::string& path) const {
     const Transform* node = this;
     size_t start = 0;
@@ -162,12 +157,6 @@ bool Transform::IsChildOf(const Transform* other) const {
     for (const Transform* t = this; t; t = t->parent_)
         if (t == other) return true;
     return false;
-}
-
-int Transform::GetSiblingIndex() const {
-    if (!parent_) return 0;
-    auto& s = parent_->children_;
-    return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
 }
 
 }  // namespace engine

@@ -47,7 +47,6 @@ public:
     Vector3 TransformPoint(const Vector3& p) const;
     Vector3 InverseTransformPoint(const Vector3& p) const;
     Vector3 TransformDirection(const Vector3& d) const { return rotation() * d; }
-    Vector3 InverseTransformDirection(const Vector3& d) const { return glm::inverse(rotation()) * d; }
 
     // Turns by Euler angles (degrees) about the object's own axes.
     void Rotate(const Vector3& degrees);
@@ -59,13 +58,11 @@ public:
     // worldPositionStays: keep the world pose (the local pose is recomputed), else keep the local pose.
     void SetParent(Transform* parent, bool worldPositionStays = true);
     int childCount() const { return static_cast<int>(children_.size()); }
-    Transform* GetChild(int index) const;
     const std::vector<Transform*>& children() const { return children_; }
     // A child by name or by a path of names below this transform ("Canvas/MenuPanel/Text").
     Transform* Find(const std::string& path) const;
     Transform* root();
     bool IsChildOf(const Transform* other) const;
-    int GetSiblingIndex() const;
 
 private:
     void Changed();

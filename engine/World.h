@@ -68,7 +68,6 @@ private:
     void RunStarts();
     void RunDelayedDestroys();
     void FlushDestroys();
-    void DestroyNow(GameObject* object);
     void MarkDestroy(GameObject* object);
     void BuildScene(const std::string& name);
 

@@ -29,12 +29,6 @@ void AttachToCamera(engine::GameObject* effect, const engine::Vector3& localPosi
 }
 }  // namespace
 
-int PlayScript::BonusValue(int idx) {
-    if (idx < 0) return 0;
-    if (idx > 9) idx = 9;
-    return kBonusTable[idx];
-}
-
 void PlayScript::UpdateAddBonus() {
     if (CurrentScore > CurrentScoreo + 10) CurrentScoreo += 10;
     else if (CurrentScore > CurrentScoreo) CurrentScoreo = CurrentScore;

@@ -41,7 +41,6 @@ public:
 
     // Points of each bonus step; steps past the end count as the last.
     static constexpr int kBonusTable[10] = {50, 50, 100, 100, 200, 200, 300, 300, 500, 500};
-    static int BonusValue(int idx);
 
     // Process-wide play counters, shared with the board and the display.
     inline static int CurrentScore = 0;

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <map>
 #include <numeric>
 #include <set>
@@ -171,6 +173,32 @@ TEST(LevelsCommand, PrintsTheModesTableOneLevelALine) {
     }
     EXPECT_EQ(n, table.Count) << "mode " << mode;
     EXPECT_TRUE(err.str().empty());
+  }
+}
+
+// FNV-1a over every level string of the mode, each followed by a newline.
+std::uint64_t TableDigest(int mode) {
+  std::uint64_t h = 1469598103934665603ull;
+  auto add = [&h](char c) {
+    h ^= static_cast<unsigned char>(c);
+    h *= 1099511628211ull;
+  };
+  for (int i = 0; i < LevelCount(mode); ++i) {
+    for (char c : LevelString(mode, i)) add(c);
+    add('\n');
+  }
+  return h;
+}
+
+TEST(LevelTables, NoShapeChangesUnnoticed) {
+  // Records are stored by mode and level index. A table whose shapes move, however good the
+  // new ones are, hands each player's best scores and wins to other shapes. If that is meant,
+  // say so in the change and set the digest here to the value the failure prints.
+  const std::uint64_t kDigests[] = {0xeb9d23fdde0cb2fdull, 0x0e057e192482a07cull, 0x44344e573aa5496cull};
+  for (int mode = 0; mode < kModeCount; ++mode) {
+    char now[32];
+    std::snprintf(now, sizeof now, "0x%016llxull", static_cast<unsigned long long>(TableDigest(mode)));
+    EXPECT_EQ(TableDigest(mode), kDigests[mode]) << LevelTableForMode(mode).Name << " changed: its digest is now " << now;
   }
 }
 

@@ -1,6 +1,7 @@
 // Saved progress and settings: keys, repairs on reading, the unlock rule, and the moments at
 // which the menu and the browser write.
 #include "tests/menu/MenuFixture.h"
+#include "levels/LevelTables.h"
 #include "menu/RecordKeys.h"
 
 namespace menu_tests {
@@ -21,6 +22,15 @@ TEST_F(Records, KeysAreBuiltFromModeDifficultyAndLevel) {
     EXPECT_EQ(RecordKeys::MenuModeLetter(0), "C");
     EXPECT_EQ(RecordKeys::MenuModeLetter(1), "C");
     EXPECT_EQ(RecordKeys::MenuModeLetter(2), "D");
+}
+
+TEST_F(Records, SharedLevelCountsAreTheTables) {
+    // The menu's grid pages, the browser and the final panel read these; the board builds from
+    // the tables. They must tell one story, or a grid would offer levels no table has.
+    MenuScript::ResetStatics();
+    EXPECT_EQ(MenuScript::MaxLevel[0], LevelCount(kModeEasy));
+    EXPECT_EQ(MenuScript::MaxLevelC[1], LevelCount(kModeChallengeA));
+    EXPECT_EQ(MenuScript::MaxLevelC[2], LevelCount(kModeChallengeB));
 }
 
 TEST_F(Records, EmptyStoreReadsDefaults) {

@@ -120,7 +120,7 @@ protected:
         int points = 0;
         for (const std::string& t : log->Texts()) {
             if (t.rfind("RepeatTime ", 0) == 0) points += 10;
-            if (t.rfind("AddBonus ", 0) == 0) points += PlayScript::BonusValue(std::stoi(t.substr(t.rfind(' ') + 1)));
+            if (t.rfind("AddBonus ", 0) == 0) points += PlayScript::kBonusTable[std::stoi(t.substr(t.rfind(' ') + 1))];
         }
         return points;
     }

@@ -43,12 +43,12 @@ void SquareTowers(Candidates& out) {
   const char* tops[] = {"flat", "battlements", "roof", "spire"};
   for (int a = 3; a <= 6; ++a) {
     for (int h = 2; h <= 9; ++h) {
-      for (double step : {2.2, 2.4}) {
+      for (double step : {kStep, 2.4}) {
         for (int top = 0; top < 4; ++top) {
           Shape s;
           s.Family = "square tower";
           s.Variant = Fmt("%.0f wide, %.0f high, ", a, h) + tops[top] + Fmt(", step %.1f", step);
-          const double dy = 2.2;
+          const double dy = kStep;
           for (int l = 0; l < h; ++l) AddSquareRing(s, a, step, l * dy);
           double y = h * dy;
           if (top == 1) AddSquareRing(s, a, step, y, true);
@@ -70,7 +70,7 @@ void SquareTowers(Candidates& out) {
 void Pyramids(Candidates& out) {
   for (int b = 4; b <= 10; ++b) {
     for (int shrink = 1; shrink <= 2; ++shrink) {
-      for (double dy : {2.0, 2.2}) {
+      for (double dy : {2.0, kStep}) {
         for (int kind = 0; kind < 3; ++kind) {  // 0 pyramid, 1 upside down, 2 double
           for (int apex = 0; apex < 2; ++apex) {
             Shape s;

@@ -43,7 +43,7 @@ void Houses(Candidates& out) {
             Shape s;
             s.Family = "house";
             s.Variant = Fmt("%.0f x %.0f, walls %.0f high, roof %.0f degrees", w, d, h, pitch) + (chimney ? ", chimney" : "");
-            const double step = 2.2;
+            const double step = kStep;
             AddWalls(s, w, d, h, step, 0.0, true);
             const double halfD = (d - 1) / 2.0 * step + 1.1;  // eaves overhang the walls
             const double top = (h - 1) * step + 1.4;
@@ -74,7 +74,7 @@ void Houses(Candidates& out) {
             }
             if (chimney) {
               const double x = (w - 1) / 2.0 * step - step;
-              for (int l = 0; l < 2; ++l) s.AddFront({x, ridge + 0.2 + l * 2.2, 0.0});
+              for (int l = 0; l < 2; ++l) s.AddFront({x, ridge + 0.2 + l * kStep, 0.0});
             }
             out.push_back(std::move(s));
           }
@@ -94,7 +94,7 @@ void Castles(Candidates& out) {
             s.Family = "castle";
             s.Variant = Fmt("%.0f-round towers, %.1f across, walls %.0f high, towers %.0f higher", m, half * 2, hw, extra) + (keep ? ", keep" : "");
             const double r = RingRadius(m, 2.3);
-            const double dy = 2.2;
+            const double dy = kStep;
             for (int cx : {-1, 1}) {
               for (int cz : {-1, 1}) {
                 Shape tower;
@@ -108,7 +108,7 @@ void Castles(Candidates& out) {
             // Curtain walls between the towers, battlements on top.
             const double from = -half + r + 2.3, to = half - r - 2.3;
             if (to - from < 2.0) continue;
-            const int n = static_cast<int>(std::floor((to - from) / 2.2)) + 1;
+            const int n = static_cast<int>(std::floor((to - from) / kStep)) + 1;
             for (int l = 0; l <= hw; ++l) {
               for (int i = 0; i < n; ++i) {
                 if (l == hw && i % 2 == 1) continue;
@@ -121,7 +121,7 @@ void Castles(Candidates& out) {
               }
             }
             if (keep) {
-              AddWalls(s, 3, 3, hw + extra, 2.2);
+              AddWalls(s, 3, 3, hw + extra, kStep);
             }
             out.push_back(std::move(s));
           }
@@ -140,7 +140,7 @@ void Temples(Candidates& out) {
           const char* roofs[] = {"flat roof", "roof frame", "pediment"};
           s.Family = "temple";
           s.Variant = Fmt("%.0f x %.0f, columns %.0f high, ", w, d, hc) + roofs[roof];
-          const double step = 2.2;
+          const double step = kStep;
           auto slab = [&](double y, bool rimOnly, glm::dvec3 n) {
             for (int k = 0; k < d; ++k) {
               for (int i = 0; i < w; ++i) {
@@ -203,7 +203,7 @@ void Arches(Candidates& out) {
           s.Family = depth >= 4 ? "tunnel" : "arch";
           s.Variant = Fmt("radius %.1f, legs %.0f, %.0f deep", R, legs, depth) + (pointed ? ", pointed" : "");
           for (int k = 0; k < depth; ++k) {
-            const double z = (k - (depth - 1) / 2.0) * 2.2;
+            const double z = (k - (depth - 1) / 2.0) * kStep;
             const glm::dvec3 n(0, 0, k == depth - 1 && depth > 1 ? 1.0 : -1.0);
             if (pointed) {
               // Two arcs of radius 1.3 R from the far springing points, meeting at the top.
@@ -215,8 +215,8 @@ void Arches(Candidates& out) {
               AddArc(s, {0.0, 0.0}, R, 0.0, 180.0, 2.3, z, n);
             }
             for (int l = 1; l <= legs; ++l) {
-              s.Add({-R, -l * 2.2, z}, n);
-              s.Add({R, -l * 2.2, z}, n);
+              s.Add({-R, -l * kStep, z}, n);
+              s.Add({R, -l * kStep, z}, n);
             }
           }
           // Pointed arcs meet at the top twice; keep one.
@@ -242,22 +242,22 @@ void Arches(Candidates& out) {
           double base = 0.0;
           for (int t = 0; t < tiers; ++t) {
             for (int k = 0; k < depth; ++k) {
-              const double z = (k - (depth - 1) / 2.0) * 2.2;
+              const double z = (k - (depth - 1) / 2.0) * kStep;
               const glm::dvec3 nrm(0, 0, k == depth - 1 && depth > 1 ? 1.0 : -1.0);
               for (int a = 0; a < n; ++a) {
                 const double cx = -width / 2.0 + span * (a + 0.5);
-                AddArc(s, {cx, base + piers * 2.2}, r, 0.0, 180.0, 2.3, z, nrm);
+                AddArc(s, {cx, base + piers * kStep}, r, 0.0, 180.0, 2.3, z, nrm);
                 for (int l = 0; l < piers; ++l) {
-                  s.Add({cx - r, base + l * 2.2, z}, nrm);
-                  s.Add({cx + r, base + l * 2.2, z}, nrm);
+                  s.Add({cx - r, base + l * kStep, z}, nrm);
+                  s.Add({cx + r, base + l * kStep, z}, nrm);
                 }
               }
               // Deck over the arches.
-              const double deckY = base + piers * 2.2 + r + 2.3;
-              const int deck = static_cast<int>(std::lround((width - 2.2) / 2.25));
-              for (int i = 0; i <= deck; ++i) s.Add({-width / 2.0 + 1.1 + (width - 2.2) * i / deck, deckY, z}, nrm);
+              const double deckY = base + piers * kStep + r + 2.3;
+              const int deck = static_cast<int>(std::lround((width - kStep) / 2.25));
+              for (int i = 0; i <= deck; ++i) s.Add({-width / 2.0 + 1.1 + (width - kStep) * i / deck, deckY, z}, nrm);
             }
-            base += piers * 2.2 + r + 2.3 + 2.2;
+            base += piers * kStep + r + 2.3 + kStep;
           }
           s.DropNearDuplicates(1.9);
           out.push_back(std::move(s));
@@ -277,7 +277,7 @@ void Bridges(Candidates& out) {
           const char* kinds[] = {"arch bridge", "suspension bridge", "beam bridge"};
           s.Family = kinds[kind];
           s.Variant = Fmt("%.0f long, %.0f wide", len, width) + (rails ? ", railings" : "");
-          const double step = 2.2;
+          const double step = kStep;
           const double halfLen = (len - 1) / 2.0 * step;
           const double deckY = kind == 1 ? 4.0 : 7.0;
           const double zEdge = (width - 1) / 2.0 * step;
@@ -297,7 +297,7 @@ void Bridges(Candidates& out) {
               AddArc(s, {0.0, cy}, R, 90.0 - a0, 90.0 + a0, 2.3, z, n);
             } else if (kind == 1) {
               for (double px : {-halfLen * 0.6, halfLen * 0.6}) {
-                for (double y = deckY - 4.4; y <= deckY + 9.0; y += 2.2) {
+                for (double y = deckY - 4.4; y <= deckY + 9.0; y += kStep) {
                   if (std::fabs(y - deckY) < 2.0) continue;
                   s.Add({px, y, z}, n);
                 }
@@ -305,18 +305,18 @@ void Bridges(Candidates& out) {
               // Cables: a curve from each pylon top dipping to the middle of the deck.
               const double px = halfLen * 0.6;
               const double topY = deckY + 8.8;
-              for (double x = -px + 2.2; x <= px - 2.2 + 1e-9; x += 2.2) {
+              for (double x = -px + kStep; x <= px - kStep + 1e-9; x += kStep) {
                 const double t = x / px;
                 const double y = deckY + 2.4 + (topY - deckY - 2.4) * t * t;
                 s.Add({x, y, z}, n);
               }
             } else {
               for (int p = 1; p < len - 1; p += 3) {
-                for (double y = deckY - 2.2; y > -1.0; y -= 2.2) s.Add({-halfLen + p * step, y, z}, n);
+                for (double y = deckY - kStep; y > -1.0; y -= kStep) s.Add({-halfLen + p * step, y, z}, n);
               }
             }
             if (rails) {
-              for (int i = 0; i < len; i += 2) s.Add({-halfLen + i * step, deckY + 2.2, z}, n);
+              for (int i = 0; i < len; i += 2) s.Add({-halfLen + i * step, deckY + kStep, z}, n);
             }
           }
           s.DropNearDuplicates(1.9);
@@ -342,16 +342,16 @@ void Pagodas(Candidates& out) {
             ok = false;
             break;
           }
-          AddWalls(s, a, a, wall, 2.2, y);
-          y += wall * 2.2;
+          AddWalls(s, a, a, wall, kStep, y);
+          y += wall * kStep;
           // Eaves: a wider ring tipped down and out.
           const int e = a + 2;
-          const double half = (e - 1) / 2.0 * 2.2;
+          const double half = (e - 1) / 2.0 * kStep;
           for (int k = 0; k < e; ++k) {
             for (int i = 0; i < e; ++i) {
               if (i != 0 && k != 0 && i != e - 1 && k != e - 1) continue;
               if ((i == 0 || i == e - 1) && (k == 0 || k == e - 1)) continue;  // corners would clash
-              const glm::dvec3 p((i - (e - 1) / 2.0) * 2.2, y + 0.2, (k - (e - 1) / 2.0) * 2.2);
+              const glm::dvec3 p((i - (e - 1) / 2.0) * kStep, y + 0.2, (k - (e - 1) / 2.0) * kStep);
               glm::dvec3 out2 = glm::normalize(glm::dvec3(p.x, 0, p.z));
               if (std::fabs(p.x) < half - 0.1) out2 = {0, 0, p.z < 0 ? -1.0 : 1.0};
               if (std::fabs(p.z) < half - 0.1) out2 = {p.x < 0 ? -1.0 : 1.0, 0, 0};
@@ -379,12 +379,12 @@ void Windmills(Candidates& out) {
           s.Family = "windmill";
           s.Variant = Fmt("tower %.0f high, sails %.0f long, %.0f wide", h, blade, wide) + (round ? ", round tower" : "");
           if (round) {
-            for (int l = 0; l < h; ++l) AddRing(s, l * 2.2, RingRadius(8, 2.3), 8, (l % 2) * 22.5);
+            for (int l = 0; l < h; ++l) AddRing(s, l * kStep, RingRadius(8, 2.3), 8, (l % 2) * 22.5);
           } else {
-            AddWalls(s, 3, 3, h, 2.2);
+            AddWalls(s, 3, 3, h, kStep);
           }
-          const double hubY = (h - 1) * 2.2 - 1.0;
-          const double hubZ = -(round ? RingRadius(8, 2.3) : 2.2) - 2.4;
+          const double hubY = (h - 1) * kStep - 1.0;
+          const double hubZ = -(round ? RingRadius(8, 2.3) : kStep) - 2.4;
           s.AddFront({0, hubY, hubZ});
           for (int k = 0; k < 4; ++k) {
             const double a = Rad(45.0 + 90.0 * k);
@@ -392,7 +392,7 @@ void Windmills(Candidates& out) {
             const glm::dvec3 side(-std::sin(a), std::cos(a), 0);
             for (int i = 1; i <= blade; ++i) {
               for (int w = 0; w < wide; ++w) {
-                s.Add(glm::dvec3(0, hubY, hubZ) + radial * (2.2 * i) + side * (2.2 * w), {0, 0, -1}, radial);
+                s.Add(glm::dvec3(0, hubY, hubZ) + radial * (kStep * i) + side * (kStep * w), {0, 0, -1}, radial);
               }
             }
           }
@@ -412,14 +412,14 @@ void Rockets(Candidates& out) {
           s.Family = "rocket";
           s.Variant = Fmt("%.0f round, body %.0f high, %.0f fins of %.0f", m, h, fins, finSize);
           const double r = RingRadius(m, 2.3);
-          for (int l = 0; l < h; ++l) AddRing(s, l * 2.2, r, m, (l % 2) * 180.0 / m);
-          AddLathe(s, {{r - 0.2, h * 2.2}, {0.0, h * 2.2 + r * 1.6}}, 2.3, 2.35);
+          for (int l = 0; l < h; ++l) AddRing(s, l * kStep, r, m, (l % 2) * 180.0 / m);
+          AddLathe(s, {{r - 0.2, h * kStep}, {0.0, h * kStep + r * 1.6}}, 2.3, 2.35);
           for (int f = 0; f < fins; ++f) {
             const glm::dvec3 dir = Heading(360.0 * f / fins + 180.0 / m);
             const glm::dvec3 side = glm::cross(glm::dvec3(0, 1, 0), dir);
             for (int j = 0; j < finSize; ++j) {
               for (int i = 1; i <= finSize - j; ++i) {
-                s.Add(dir * (r + 2.2 * i) + glm::dvec3(0, -2.2 + j * 2.2, 0), side);
+                s.Add(dir * (r + kStep * i) + glm::dvec3(0, -kStep + j * kStep, 0), side);
               }
             }
           }
@@ -441,8 +441,8 @@ void Trees(Candidates& out) {
           s.Variant = Fmt("crown %.1f wide, %.0f high, trunk %.0f", R, H, trunk) + std::string(", ") + kinds[kind];
           const double m = 6;
           const double tr = RingRadius(static_cast<int>(m), 2.3);
-          for (int l = 0; l < trunk; ++l) AddRing(s, l * 2.2, tr, static_cast<int>(m), (l % 2) * 30.0);
-          const double base = trunk * 2.2;
+          for (int l = 0; l < trunk; ++l) AddRing(s, l * kStep, tr, static_cast<int>(m), (l % 2) * 30.0);
+          const double base = trunk * kStep;
           if (kind == 0) {
             AddLathe(s, {{R, base}, {0.0, base + H}}, 2.3, 2.4);
           } else if (kind == 1) {
@@ -476,7 +476,7 @@ void JungleGyms(Candidates& out) {
     for (int nx = 1; nx <= 3; ++nx) {
       for (int ny = 1; ny <= 3; ++ny) {
         for (int nz = 1; nz <= 2; ++nz) {
-          for (double step : {2.1, 2.2}) {
+          for (double step : {2.1, kStep}) {
             Shape s;
             s.Family = "jungle gym";
             s.Variant = Fmt("%.0f x %.0f x %.0f cells ", nx, ny, nz) + Fmt("of %.0f, step %.1f", cell, step);
@@ -511,8 +511,8 @@ void Birdcages(Candidates& out) {
         const double r = RingRadius(m, 2.3);
         if (r > 9.5) continue;
         AddRing(s, 0.0, r, m);
-        for (int l = 1; l < h - 1; ++l) AddRing(s, l * 2.2, r, bars, 0.0);
-        const double top = (h - 1) * 2.2;
+        for (int l = 1; l < h - 1; ++l) AddRing(s, l * kStep, r, bars, 0.0);
+        const double top = (h - 1) * kStep;
         AddRing(s, top, r, m);
         if (dome) {
           std::vector<glm::dvec2> profile;
@@ -523,7 +523,7 @@ void Birdcages(Candidates& out) {
           AddLathe(s, profile, 2.3, 2.4, false);
         }
         const double peak = s.Tiles.back().Pos.y;
-        s.AddFront({0.0, peak + 2.2, 0.0});
+        s.AddFront({0.0, peak + kStep, 0.0});
         out.push_back(std::move(s));
       }
     }
@@ -550,10 +550,10 @@ void FerrisWheels(Candidates& out) {
           for (int k = 0; k < spokes; ++k) {
             const double a = Rad(360.0 * k / spokes + 180.0 / m);
             const glm::dvec3 radial(std::sin(a), std::cos(a), 0.0);
-            for (double r = R - 2.3; r >= 2.2; r -= 2.3) s.Add(glm::dvec3(0, hub, z) + radial * r, n, radial);
+            for (double r = R - 2.3; r >= kStep; r -= 2.3) s.Add(glm::dvec3(0, hub, z) + radial * r, n, radial);
           }
           // Legs outside the rim, from the axle's end down and out to the ground.
-          const double zl = z + (z < 0 ? -2.2 : 2.2);
+          const double zl = z + (z < 0 ? -kStep : kStep);
           for (int side : {-1, 1}) {
             const glm::dvec3 foot(side * R * 0.8, 0.0, zl * 1.3);
             const glm::dvec3 top(0.0, hub, zl);
@@ -561,7 +561,7 @@ void FerrisWheels(Candidates& out) {
             s.Add(foot, n);
           }
         }
-        for (double z = -gap / 2.0 - 2.2; z <= gap / 2.0 + 2.2 + 1e-9; z += 2.2) s.Add({0.0, hub, z}, {0, 0, -1});
+        for (double z = -gap / 2.0 - kStep; z <= gap / 2.0 + kStep + 1e-9; z += kStep) s.Add({0.0, hub, z}, {0, 0, -1});
         out.push_back(std::move(s));
       }
     }

@@ -199,7 +199,7 @@ void AddFlatFamilies(Candidates& out) {
                 if (style >= 2 && inside(c - 1, r) && inside(c + 1, r) && inside(c, r - 1) && inside(c, r + 1)) continue;
                 const glm::dvec3 p((c - (n - 1) / 2.0) * step, ((rows - 1) / 2.0 - r) * step, 0.0);
                 for (int k = 0; k < depth; ++k) {
-                  const double z = (k - (depth - 1) / 2.0) * 2.2;
+                  const double z = (k - (depth - 1) / 2.0) * kStep;
                   if (k == depth - 1 && depth > 1) {
                     s.AddBack(p + glm::dvec3(0, 0, z));
                   } else {

@@ -83,7 +83,7 @@ void AddLatheFamilies(Candidates& out) {
   for (const LatheFamily& f : kFamilies) {
     for (double R = 5.0; R <= 10.51; R += 0.5) {
       for (double H = 9.0; H <= 19.01; H += 1.0) {
-        for (double spacing : {2.2, 2.4}) {
+        for (double spacing : {kStep, 2.4}) {
           for (int stagger = 0; stagger < 2; ++stagger) {
             Shape s;
             s.Family = f.Name;

@@ -26,7 +26,7 @@ void AddFlatText(Shape& s, const std::string& text, double step, int depth) {
       if (!TextPixel(text, c, r)) continue;
       const glm::dvec3 p((c - (cols - 1) / 2.0) * step, (6 - r) * step, 0.0);
       for (int k = 0; k < depth; ++k) {
-        const double z = (k - (depth - 1) / 2.0) * 2.2;
+        const double z = (k - (depth - 1) / 2.0) * kStep;
         if (k == depth - 1 && depth > 1) {
           s.AddBack(p + glm::dvec3(0, 0, z));
         } else {
@@ -104,9 +104,9 @@ void AddLetterFamilies(Candidates& out) {
         for (int c = 0; c < cols; ++c) {
           if (!TextPixel(text, c, r)) continue;
           const glm::dvec3 dir = Heading(360.0 * c / cols - 360.0 / cols * 2.0);
-          s.Add(dir * radius + glm::dvec3(0, (6 - r) * 2.2, 0), dir);
+          s.Add(dir * radius + glm::dvec3(0, (6 - r) * kStep, 0), dir);
           // The inner wall repeats the letter for those looking in from above.
-          if (walls == 2) s.Add(dir * (radius - 2.2) + glm::dvec3(0, (6 - r) * 2.2, 0), -dir);
+          if (walls == 2) s.Add(dir * (radius - kStep) + glm::dvec3(0, (6 - r) * kStep, 0), -dir);
         }
       }
       out.push_back(std::move(s));

@@ -33,7 +33,7 @@ void RoundTowers(Candidates& out) {
             s.Family = lying ? "drum" : "round tower";
             s.Variant = Fmt("%.0f round, %.0f high", m, h) + (brick ? ", brick bond, " : ", ") + tops[top];
             const double r = RingRadius(m, 2.3);
-            const double dy = 2.2;
+            const double dy = kStep;
             for (int l = 0; l < h; ++l) AddRing(s, l * dy, r, m, (brick && l % 2) ? 180.0 / m : 0.0);
             const double yTop = h * dy;
             if (top == 1 && m % 2 == 0) {
@@ -99,12 +99,12 @@ void DomesAndBowls(Candidates& out) {
             // A foot: a small ring under the bowl.
             for (int d = 1; d <= drum; ++d) {
               const int m = 6;
-              AddRing(s, -2.2 * d, RingRadius(m, 2.3), m, (d % 2) ? 30.0 : 0.0);
+              AddRing(s, -kStep * d, RingRadius(m, 2.3), m, (d % 2) ? 30.0 : 0.0);
             }
           } else {
             AddSphere(s, R, lat, 2.4, 90.0, 180.0, true);
             const int m = RingCount(R, 2.4);
-            for (int d = 1; d <= drum; ++d) AddRing(s, R - 2.2 * d, R, m, (d % 2) ? 180.0 / m : 0.0);
+            for (int d = 1; d <= drum; ++d) AddRing(s, R - kStep * d, R, m, (d % 2) ? 180.0 / m : 0.0);
           }
           out.push_back(std::move(s));
         }
@@ -128,7 +128,7 @@ void Donuts(Candidates& out) {
         if (thick) {
           for (int i = -1; i <= 1; ++i)
             for (int j = -1; j <= 1; ++j)
-              if (i != 0 || j != 0) section.push_back({2.2 * i, 2.2 * j});
+              if (i != 0 || j != 0) section.push_back({kStep * i, kStep * j});
         } else {
           for (int i : {-1, 1})
             for (int j : {-1, 1}) section.push_back({1.1 * i, 1.1 * j});
@@ -220,7 +220,7 @@ void Rings(Candidates& out) {
           const std::vector<GenTile> earlier = s.Tiles;
           for (const GenTile& t : r.Tiles) {
             bool clash = false;
-            for (const GenTile& u : earlier) clash = clash || glm::length(u.Pos - t.Pos) < 2.2;
+            for (const GenTile& u : earlier) clash = clash || glm::length(u.Pos - t.Pos) < kStep;
             if (!clash) s.Tiles.push_back(t);
           }
         }
@@ -266,10 +266,10 @@ void Crowns(Candidates& out) {
           s.Family = "crown";
           s.Variant = Fmt("%.0f round, band %.0f, a point every %.0f, points %.0f high", m, band, every, tall);
           const double r = RingRadius(m, 2.3);
-          for (int l = 0; l < band; ++l) AddRing(s, l * 2.2, r, m);
+          for (int l = 0; l < band; ++l) AddRing(s, l * kStep, r, m);
           for (int l = 0; l < tall; ++l) {
             Shape spikes;
-            AddRing(spikes, (band + l) * 2.2, r, m);
+            AddRing(spikes, (band + l) * kStep, r, m);
             for (int j = 0; j < m; j += every) s.Tiles.push_back(spikes.Tiles[static_cast<std::size_t>(j)]);
           }
           out.push_back(std::move(s));

@@ -55,7 +55,7 @@ void Helices(Candidates& out) {
               const glm::dvec3 dir = Heading(360.0 * y / (rise * 2.0));
               const int n = static_cast<int>(std::floor((2.0 * r - 4.4) / 2.3));
               for (int i = 1; i <= n; ++i) {
-                const double x = -r + 2.2 + (2.0 * r - 4.4) * (i - 0.5) / n;
+                const double x = -r + kStep + (2.0 * r - 4.4) * (i - 0.5) / n;
                 s.Add(dir * x + glm::dvec3(0, y, 0), glm::cross(dir, glm::dvec3(0, 1, 0)));
               }
             }
@@ -81,11 +81,11 @@ void Helices(Candidates& out) {
               for (int k = 0; k < steps; ++k) {
                 const glm::dvec3 dir = Heading(360.0 * k / perTurn + 180.0 * f);
                 for (int w = 0; w < width; ++w) {
-                  s.Add(dir * (2.6 + 2.2 * w) + glm::dvec3(0, k * rise, 0), {0, 1, 0}, dir);
+                  s.Add(dir * (2.6 + kStep * w) + glm::dvec3(0, k * rise, 0), {0, 1, 0}, dir);
                 }
               }
             }
-            for (double y = 0.0; y <= (steps - 1) * rise + 0.01; y += 2.2) s.AddFront({0, y, 0});
+            for (double y = 0.0; y <= (steps - 1) * rise + 0.01; y += kStep) s.AddFront({0, y, 0});
             out.push_back(std::move(s));
           }
         }
@@ -106,7 +106,7 @@ void FlatSpirals(Candidates& out) {
           const double b = sep * arms / (2.0 * kPi);  // r = r0 + b * theta
           for (int arm = 0; arm < arms; ++arm) {
             double theta = 0.0;
-            const double r0 = arms == 1 ? 1.2 : 2.2;
+            const double r0 = arms == 1 ? 1.2 : kStep;
             for (;;) {
               const double r = r0 + b * theta;
               if (r > outer) break;
@@ -136,16 +136,16 @@ void Stairs(Candidates& out) {
           const char* names[] = {"stairs", "stairs up and down", "stairs round a corner"};
           s.Family = kind == 1 ? "mountain stairs" : "stairs";
           s.Variant = Fmt("%.0f steps, %.0f wide", steps, width) + std::string(", ") + names[kind] + (walls ? ", side walls" : "");
-          const double run = 2.2, rise = 2.0;
+          const double run = kStep, rise = 2.0;
           auto step = [&](const glm::dvec3& base, const glm::dvec3& along, const glm::dvec3& across, int i, int h) {
             for (int w = 0; w < width; ++w) {
-              s.Add(base + along * (i * run) + across * (w * 2.2) + glm::dvec3(0, h * rise, 0), {0, 1, 0}, along);
+              s.Add(base + along * (i * run) + across * (w * kStep) + glm::dvec3(0, h * rise, 0), {0, 1, 0}, along);
             }
             if (walls) {
               for (int j = 0; j < h; ++j) {
                 for (int side : {0, width - 1}) {
                   const glm::dvec3 n = side == 0 ? -across : across;
-                  s.Add(base + along * (i * run) + across * (side * 2.2) + glm::dvec3(0, j * rise, 0), n);
+                  s.Add(base + along * (i * run) + across * (side * kStep) + glm::dvec3(0, j * rise, 0), n);
                 }
               }
             }
@@ -157,7 +157,7 @@ void Stairs(Candidates& out) {
           } else {
             const int first = (steps + 1) / 2;
             for (int i = 0; i < first; ++i) step({0, 0, 0}, {1, 0, 0}, {0, 0, 1}, i, i);
-            const glm::dvec3 corner(first * run + (width - 1) * 2.2, 0, (width - 1) * 2.2 + 2.2);
+            const glm::dvec3 corner(first * run + (width - 1) * kStep, 0, (width - 1) * kStep + kStep);
             for (int i = 0; i < steps - first; ++i) step(corner, {0, 0, 1}, {-1, 0, 0}, i, first + i);
           }
           out.push_back(std::move(s));
@@ -192,13 +192,13 @@ void Waves(Candidates& out) {
                 const double phase = kind == 1 ? r * 0.35 : 0.0;
                 const double z = amp * std::sin(k * x + phase);
                 const double dzdx = amp * k * std::cos(k * x + phase);
-                const double y = r * 2.2;
+                const double y = r * kStep;
                 s.Add({x, y, z}, glm::normalize(glm::dvec3(dzdx, 0.0, -1.0)));
               }
             }
           }
           if (kind == 1) {
-            for (double y = -2.2 * 3; y < rows * 2.2; y += 2.2) s.AddFront({-2.3, y, 0.0});
+            for (double y = -kStep * 3; y < rows * kStep; y += kStep) s.AddFront({-2.3, y, 0.0});
           }
           out.push_back(std::move(s));
         }
