@@ -43,13 +43,10 @@ std::string FindAssetRoot() {
     return TRITILE_ASSET_DIR;
 }
 
+// --lang wins over the environment; the window and the headless driver both take it from here.
 engine::SystemLanguage LanguageFromEnvironment(const std::string& flag) {
     if (!flag.empty()) return engine::Application::LanguageFromLocale(flag);
-    for (const char* var : {"LANG", "LANGUAGE"}) {
-        const char* v = std::getenv(var);
-        if (v && *v) return engine::Application::LanguageFromLocale(v);
-    }
-    return engine::SystemLanguage::English;
+    return engine::Application::LanguageFromLocale(engine::Application::LocaleFromEnvironment([](const char* name) { return std::getenv(name); }));
 }
 
 // Reads a script and checks every line before anything runs; empty steps and a message on failure.

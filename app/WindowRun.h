@@ -16,7 +16,8 @@ struct WindowRun {
     // Frames to run before the picture is taken (at 1/60 s each). With perFrame, the picture is
     // taken once perFrame has ended and at least this many frames have run.
     int frames = 60;
-    // A locale chosen by the player ("zh_TW"); empty: the system's preferred locale decides.
+    // A locale chosen by the player ("zh_TW"); empty: the language the application took from
+    // the environment stays.
     std::string locale;
     // Draw every frame, changed or not (for measuring what idle frames save).
     bool drawEveryFrame = false;

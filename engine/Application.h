@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -10,8 +11,13 @@ class Application {
 public:
     static SystemLanguage systemLanguage() { return language_; }
     static void SetSystemLanguage(SystemLanguage l) { language_ = l; }
-    // From a locale such as "zh_CN", "zh-Hant-TW", "en_US.UTF-8".
+    // From a locale such as "zh_CN", "zh-Hant-TW", "en_US.UTF-8". A bare "zh" names no script
+    // or region: the generic Chinese value.
     static SystemLanguage LanguageFromLocale(const std::string& locale);
+    // The locale that names the language of messages: the first entry of LANGUAGE (a colon
+    // list), else LC_ALL, else LC_MESSAGES, else LANG; empty when none is set. `getenv` reads
+    // one variable (null when unset).
+    static std::string LocaleFromEnvironment(const std::function<const char*(const char*)>& getenv);
 
     static void Quit();
     static bool isQuitting();

@@ -36,8 +36,8 @@ bool WindowApp::Open(const WindowConfig& config, std::string* error) {
         engine::AudioOutput::Install(std::make_shared<audio::MixerAudioOutput>());
         audio_ = true;
     }
-    std::string locale = config.locale.empty() ? SdlWindow::PreferredLocale() : config.locale;
-    if (!locale.empty()) engine::Application::SetSystemLanguage(engine::Application::LanguageFromLocale(locale));
+    // Without a chosen locale the language is the one the application took from the environment.
+    if (!config.locale.empty()) engine::Application::SetSystemLanguage(engine::Application::LanguageFromLocale(config.locale));
     return true;
 }
 

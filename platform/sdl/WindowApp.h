@@ -17,7 +17,8 @@ struct WindowConfig {
     bool offscreen = false;
     FrameLoop::Drawing drawing = FrameLoop::Drawing::WhenChanged;
     int samples = -1;  // per pixel; -1: what suits the renderer found
-    // A locale chosen by the player ("zh_TW"); empty: the system's preferred locale decides.
+    // A locale chosen by the player ("zh_TW"); empty: the language the application took from
+    // the environment stays.
     std::string locale;
     // The game going to the background (false) and coming back (true): advertising listens.
     std::function<void(bool foreground)> onForegroundChanged;
