@@ -175,6 +175,12 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
         return 0;
     }
     if (o.levelsMode) return RunLevelsCommand(*o.levelsMode, out, err);
+    // Said before anything is made: SDL would otherwise fall back to an unseen window that runs
+    // until killed.
+    if (std::string why = NoDisplayMessage(o, [](const char* name) { return std::getenv(name); }); !why.empty()) {
+        err << "tritile: " << why << "\n";
+        return 1;
+    }
     if (o.bench) return RunBenchCommand(o, out, err);
     if (!o.checkLevel.empty()) return RunCheckLevelCommand(o.checkLevel, out, err);
 

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 
 namespace app {
@@ -161,6 +162,20 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (!o.script.empty() && !o.headless && o.screenshot.empty()) o.headless = true;
     return r;
+}
+
+std::string NoDisplayMessage(const Options& o, const std::function<const char*(const char*)>& getenv) {
+    const bool windowless = o.headless || !o.screenshot.empty() || o.bench || o.levelsMode || !o.checkLevel.empty() ||
+                            o.help || o.version;
+    auto set = [&](const char* name) {
+        const char* v = getenv(name);
+        return v && *v;
+    };
+    // A driver the user chose (offscreen for tests, kmsdrm on a console) is theirs to try.
+    if (windowless || set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER")) return {};
+    return "no display (neither DISPLAY nor WAYLAND_DISPLAY is set), so the game's window cannot open.\n"
+           "Without one: --screenshot FILE.png renders a frame, --headless --script FILE plays a script,\n"
+           "--bench measures; SDL_VIDEODRIVER=offscreen runs the window unseen. See 'tritile --help'.";
 }
 
 std::string VersionText() { return "tritile " TRITILE_VERSION "\n"; }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,6 +39,9 @@ struct ParseResult {
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
 std::string HelpText();
-std::string VersionText();  // "tritile 1.2.3" and a line break
+std::string VersionText();
+// Why the game cannot run as asked: it needs its window and there is no display to open it
+// on. Empty when it can. `getenv` reads one environment variable (null when unset).
+std::string NoDisplayMessage(const Options& o, const std::function<const char*(const char*)>& getenv);  // "tritile 1.2.3" and a line break
 
 }  // namespace app

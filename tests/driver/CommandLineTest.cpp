@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -81,6 +85,62 @@ TEST(Binary, PrintsItsVersionAndAWarningFreeManualPage) {
     auto lint = testing_support::RunCommand("groff -man -ww -z " + testing_support::ShellQuote(page));
     EXPECT_EQ(lint.status, 0);
     EXPECT_EQ(lint.output, "") << "groff warns about the manual page";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CommandLine, WithoutADisplayOnlyWhatNeedsNoWindowRuns) {
+    struct Case {
+        std::vector<std::string> args;
+        std::map<std::string, std::string> env;
+        bool refused;
+    } cases[] = {
+        {{}, {}, true},
+        {{"--scene", "Menu"}, {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}}, true},
+        {{}, {{"DISPLAY", ":0"}}, false},
+        {{}, {{"WAYLAND_DISPLAY", "wayland-0"}}, false},
+        {{}, {{"SDL_VIDEODRIVER", "offscreen"}}, false},
+        {{"--screenshot", "a.png"}, {}, false},
+        {{"--script", "a.script"}, {}, false},
+        {{"--headless"}, {}, false},
+        {{"--bench"}, {}, false},
+        {{"--levels", "1"}, {}, false},
+        {{"--check-level", "mjdefs.txt"}, {}, false},
+        {{"--version"}, {}, false},
+    };
+    for (const Case& c : cases) {
+        auto parsed = app::ParseCommandLine(c.args);
+        ASSERT_EQ(parsed.error, "");
+        std::string why = app::NoDisplayMessage(parsed.options, [&](const char* name) -> const char* {
+            auto it = c.env.find(name);
+            return it == c.env.end() ? nullptr : it->second.c_str();
+        });
+        EXPECT_EQ(!why.empty(), c.refused) << (c.args.empty() ? "no arguments" : c.args[0]) << ": " << why;
+    }
+}
+
+TEST(Binary, WithoutADisplayTheWindowIsRefusedAndAPictureStillWorks) {
+    const std::string bin = testing_support::GameBinary();
+    if (bin.empty()) GTEST_SKIP() << "TRITILE_BINARY is not set";
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(testing::TempDir()) / ("tritile-nodisplay-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy timeout 60 " +
+                                  testing_support::ShellQuote(bin) + " --data-dir " +
+                                  testing_support::ShellQuote((dir / "data").string());
+    auto window = testing_support::RunCommand(noDisplay);
+    EXPECT_EQ(window.status, 1) << window.output;
+    EXPECT_NE(window.output.find("tritile: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)"), std::string::npos)
+        << window.output;
+    EXPECT_FALSE(fs::exists(dir / "data")) << "a refused start makes nothing";
+    const std::string shot = (dir / "shot.png").string();
+    auto picture = testing_support::RunCommand(noDisplay + " --screenshot " + testing_support::ShellQuote(shot) +
+                                               " --frames 2 --size 90x160");
+    EXPECT_EQ(picture.status, 0) << picture.output;
+    EXPECT_TRUE(fs::exists(shot));
+    fs::remove_all(dir);
 }
 
 }  // namespace
