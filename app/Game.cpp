@@ -190,8 +190,12 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
         return 2;
     }
     engine::Application::SetPersistentDataPath(dir.path);
-    std::string logError;
-    auto logFile = platform::LogFile::Open(platform::LogFilePath(dir.path), logError);
+    // Progress is data; the log is state and goes with the state of other programs, unless
+    // --data-dir keeps everything in its one directory.
+    std::unique_ptr<platform::LogFile> logFile;
+    platform::DataDirResult logDir = platform::PrepareLogDir(o.dataDir.empty() ? "" : dir.path);
+    std::string logError = logDir.error;
+    if (logDir.ok()) logFile = platform::LogFile::Open(platform::LogFilePath(logDir.path), logError);
     if (!logFile) err << "tritile: " << logError << " (going on without a log file)\n";
     try {
         engine::PreferenceStore::Install(platform::SqlitePreferenceStore::Open(platform::PreferenceStorePath(dir.path)));

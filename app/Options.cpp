@@ -196,7 +196,9 @@ Options (a value may also be joined to its option: --size=1080x1920):
                           720x1280 headless)
   --fullscreen            open the window full screen
   --data-dir DIR          keep progress, settings, the log and the editor file in DIR
-                          (default $XDG_DATA_HOME/tritile, else ~/.local/share/tritile)
+                          (default: progress in $XDG_DATA_HOME/tritile, else
+                          ~/.local/share/tritile; the log in $XDG_STATE_HOME/tritile, else
+                          ~/.local/state/tritile)
   --lang LOCALE           act as if the system language were LOCALE (zh_CN, zh_TW, en ...)
   --editor                show the level editor's Save and Load buttons in the play scene
   --ads KEY=VALUE         a setting of the local advertising and consent platform (repeatable;

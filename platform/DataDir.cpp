@@ -26,13 +26,26 @@ std::string ChooseDataDir(const std::string& flagValue, const DataDirEnv& env) {
     return {};
 }
 
-DataDirResult PrepareDataDir(const std::string& flagValue, const DataDirEnv& env) {
+StateDirEnv StateDirEnv::FromProcess() {
+    StateDirEnv env;
+    if (const char* v = std::getenv("XDG_STATE_HOME")) env.xdgStateHome = v;
+    if (const char* v = std::getenv("HOME")) env.home = v;
+    return env;
+}
+
+std::string ChooseLogDir(const std::string& flagValue, const StateDirEnv& env) {
+    if (!flagValue.empty()) return flagValue;
+    if (!env.xdgStateHome.empty() && env.xdgStateHome.front() == '/') return env.xdgStateHome + "/tritile";
+    if (!env.home.empty()) return env.home + "/.local/state/tritile";
+    return {};
+}
+
+namespace {
+
+// Creates `chosen` with its parents and checks that a file can be made in it; `what` names it
+// in the error ("data directory").
+DataDirResult PrepareDir(const std::string& chosen, const std::string& what) {
     DataDirResult result;
-    std::string chosen = ChooseDataDir(flagValue, env);
-    if (chosen.empty()) {
-        result.error = "No data directory: neither XDG_DATA_HOME nor HOME is set; pass --data-dir DIR.";
-        return result;
-    }
 
     std::error_code ec;
     fs::path dir = fs::absolute(chosen, ec).lexically_normal();
@@ -42,11 +55,11 @@ DataDirResult PrepareDataDir(const std::string& flagValue, const DataDirEnv& env
 
     fs::create_directories(dir, ec);
     if (ec) {
-        result.error = "Cannot create the data directory " + shown + ": " + ec.message() + ".";
+        result.error = "Cannot create the " + what + " " + shown + ": " + ec.message() + ".";
         return result;
     }
     if (!fs::is_directory(dir, ec)) {
-        result.error = "The data directory " + shown + " is not a directory.";
+        result.error = "The " + what + " " + shown + " is not a directory.";
         return result;
     }
 
@@ -54,7 +67,7 @@ DataDirResult PrepareDataDir(const std::string& flagValue, const DataDirEnv& env
     std::string probe = shown + "/.write-test-XXXXXX";
     int fd = ::mkstemp(probe.data());
     if (fd < 0) {
-        result.error = "Cannot write in the data directory " + shown + ": " + std::strerror(errno) + ".";
+        result.error = "Cannot write in the " + what + " " + shown + ": " + std::strerror(errno) + ".";
         return result;
     }
     ::close(fd);
@@ -64,8 +77,22 @@ DataDirResult PrepareDataDir(const std::string& flagValue, const DataDirEnv& env
     return result;
 }
 
+}  // namespace
+
+DataDirResult PrepareDataDir(const std::string& flagValue, const DataDirEnv& env) {
+    std::string chosen = ChooseDataDir(flagValue, env);
+    if (chosen.empty()) return {{}, "No data directory: neither XDG_DATA_HOME nor HOME is set; pass --data-dir DIR."};
+    return PrepareDir(chosen, "data directory");
+}
+
+DataDirResult PrepareLogDir(const std::string& flagValue, const StateDirEnv& env) {
+    std::string chosen = ChooseLogDir(flagValue, env);
+    if (chosen.empty()) return {{}, "No directory for the log: neither XDG_STATE_HOME nor HOME is set."};
+    return PrepareDir(chosen, "log directory");
+}
+
 std::string PreferenceStorePath(const std::string& dataDir) { return dataDir + "/prefs.sqlite3"; }
 
-std::string LogFilePath(const std::string& dataDir) { return dataDir + "/tritile.log"; }
+std::string LogFilePath(const std::string& logDir) { return logDir + "/tritile.log"; }
 
 }  // namespace platform

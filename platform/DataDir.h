@@ -10,6 +10,13 @@ struct DataDirEnv {
     static DataDirEnv FromProcess();
 };
 
+// The environment values that choose where the log goes.
+struct StateDirEnv {
+    std::string xdgStateHome;
+    std::string home;
+    static StateDirEnv FromProcess();
+};
+
 struct DataDirResult {
     std::string path;   // absolute, without a trailing slash; empty on failure
     std::string error;  // a sentence for the player; empty on success
@@ -26,7 +33,15 @@ std::string ChooseDataDir(const std::string& flagValue, const DataDirEnv& env);
 // in it.
 DataDirResult PrepareDataDir(const std::string& flagValue, const DataDirEnv& env = DataDirEnv::FromProcess());
 
+// Where the log goes: the --data-dir directory when given (everything stays in the one
+// directory it names), else $XDG_STATE_HOME/tritile, else $HOME/.local/state/tritile (a
+// relative XDG_STATE_HOME is ignored). Empty when no candidate is known.
+std::string ChooseLogDir(const std::string& flagValue, const StateDirEnv& env);
+
+// Chooses the log's directory and makes it ready as PrepareDataDir does.
+DataDirResult PrepareLogDir(const std::string& flagValue, const StateDirEnv& env = StateDirEnv::FromProcess());
+
 std::string PreferenceStorePath(const std::string& dataDir);  // <dir>/prefs.sqlite3
-std::string LogFilePath(const std::string& dataDir);          // <dir>/tritile.log
+std::string LogFilePath(const std::string& logDir);           // <dir>/tritile.log
 
 }  // namespace platform

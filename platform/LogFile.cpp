@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 #include <cstdio>
 #include <cstring>
 
@@ -23,6 +24,18 @@ long long SizeAt(const std::string& path) {
 
 }  // namespace
 
+std::string LogTimestamp(std::chrono::system_clock::time_point when) {
+    using namespace std::chrono;
+    const auto whole = floor<seconds>(when);
+    const std::time_t t = system_clock::to_time_t(whole);
+    std::tm utc{};
+    ::gmtime_r(&t, &utc);
+    char text[48];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday,
+                  utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(duration_cast<milliseconds>(when - whole).count()));
+    return text;
+}
+
 std::unique_ptr<LogFile> LogFile::Open(const std::string& path, std::string& error) {
     if (SizeAt(path) > kRotateBytes) ::rename(path.c_str(), (path + ".old").c_str());
     int fd = engine::OpenForAppend(path, error);
@@ -38,7 +51,8 @@ LogFile::LogFile(std::string path, int fd) : path_(std::move(path)), fd_(fd) {
     struct stat st{};
     size_ = ::fstat(fd_, &st) == 0 ? static_cast<long long>(st.st_size) : 0;
     sinkId_ = engine::Log::AddSink([this](const engine::LogLine& line) {
-        std::string entry = line.level == engine::LogLevel::Error ? "[error] " : "[info] ";
+        std::string entry = LogTimestamp(std::chrono::system_clock::now());
+        entry += line.level == engine::LogLevel::Error ? " [error] " : " [info] ";
         entry += line.text;
         // One entry, one line: an embedded break would make a reader split it.
         for (size_t i = 0; i < entry.size(); ++i) {

@@ -1,12 +1,17 @@
 #pragma once
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <string>
 
 namespace platform {
 
-// Appends every line of the game's log to a file, "[info] text" or "[error] text", one entry
-// per line, flushed as it is written so a crash loses nothing that was logged.
+// The time of a log entry in UTC, to the millisecond: "2026-12-24T13:05:12.345Z".
+std::string LogTimestamp(std::chrono::system_clock::time_point when);
+
+// Appends every line of the game's log to a file, "TIME [info] text" or "TIME [error] text"
+// (TIME as LogTimestamp writes it), one entry per line, flushed as it is written so a crash
+// loses nothing that was logged.
 class LogFile {
 public:
     // Opens `path` for appending and adds the sink; the sink is removed when the LogFile is

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 
+#include "tests/RunProgram.h"
 #include "tests/store/TempDir.h"
 
 using platform::DataDirEnv;
@@ -25,6 +27,62 @@ TEST(DataDir, ChoosesFlagThenXdgThenHome) {
         {"", {"", ""}, ""},
     };
     for (auto& c : cases) EXPECT_EQ(platform::ChooseDataDir(c.flag, c.env), c.expected) << c.flag << "|" << c.env.xdgDataHome;
+}
+
+TEST(DataDir, TheLogGoesToTheStateDirectoryUnlessTheDataDirectoryIsNamed) {
+    struct Case {
+        const char* flag;
+        platform::StateDirEnv env;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/games/t", {"/state", "/home/p"}, "/games/t"},
+        {"", {"/state", "/home/p"}, "/state/tritile"},
+        {"", {"", "/home/p"}, "/home/p/.local/state/tritile"},
+        {"", {"state", "/home/p"}, "/home/p/.local/state/tritile"},
+        {"", {"", ""}, ""},
+    };
+    for (auto& c : cases) EXPECT_EQ(platform::ChooseLogDir(c.flag, c.env), c.expected) << c.flag << "|" << c.env.xdgStateHome;
+    TempDir tmp;
+    auto made = platform::PrepareLogDir("", {tmp.File("state"), "/nonexistent-home"});
+    ASSERT_TRUE(made.ok()) << made.error;
+    EXPECT_EQ(platform::LogFilePath(made.path), tmp.File("state/tritile/tritile.log"));
+    WriteFile(tmp.File("plain-file"), "x");
+    auto bad = platform::PrepareLogDir("", {tmp.File("plain-file"), ""});
+    EXPECT_FALSE(bad.ok());
+    EXPECT_NE(bad.error.find("log directory " + tmp.File("plain-file/tritile")), std::string::npos) << bad.error;
+    EXPECT_FALSE(platform::PrepareLogDir("", {"", ""}).ok());
+}
+
+// The real game: progress in the data directory, the log with a time on each line in the state
+// directory, or both in the one directory --data-dir names; an older data directory (with its
+// log still in it) keeps its progress.
+TEST(DataDirBinary, ProgressAndLogGoWhereTheyBelong) {
+    const std::string bin = testing_support::GameBinary();
+    if (bin.empty()) GTEST_SKIP() << "TRITILE_BINARY is not set";
+    TempDir tmp;
+    const std::string env = "env HOME=" + testing_support::ShellQuote(tmp.File("home")) + " XDG_DATA_HOME=" +
+                            testing_support::ShellQuote(tmp.File("data")) + " XDG_STATE_HOME=" +
+                            testing_support::ShellQuote(tmp.File("state")) + " SDL_AUDIODRIVER=dummy ";
+    // The consent answer is logged.
+    WriteFile(tmp.File("start.script"), "startup consent\n");
+    const std::string args = " --headless --script " + testing_support::ShellQuote(tmp.File("start.script"));
+    fs::create_directories(tmp.File("data/tritile"));
+    WriteFile(tmp.File("data/tritile/tritile.log"), "[info] an older run\n");
+    auto run = testing_support::RunCommand(env + testing_support::ShellQuote(bin) + args);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(fs::exists(tmp.File("data/tritile/prefs.sqlite3")));
+    EXPECT_EQ(ReadFile(tmp.File("data/tritile/tritile.log")), "[info] an older run\n") << "an old log is left as it was";
+    const std::string log = ReadFile(tmp.File("state/tritile/tritile.log"));
+    EXPECT_TRUE(std::regex_search(log, std::regex("^20[0-9]{2}-[0-9]{2}-[0-9]{2}T[0-9:.]{12}Z \\[info\\] "))) << log;
+    EXPECT_FALSE(fs::exists(tmp.File("home/.local"))) << "XDG variables are followed";
+
+    auto named = testing_support::RunCommand(env + testing_support::ShellQuote(bin) + args + " --data-dir " +
+                                             testing_support::ShellQuote(tmp.File("one")));
+    ASSERT_EQ(named.status, 0) << named.output;
+    EXPECT_TRUE(fs::exists(tmp.File("one/prefs.sqlite3")));
+    EXPECT_TRUE(fs::exists(tmp.File("one/tritile.log")));
+    EXPECT_EQ(ReadFile(tmp.File("state/tritile/tritile.log")), log) << "--data-dir keeps its log to itself";
 }
 
 TEST(DataDir, CreatesMissingDirectoriesAndNamesTheFiles) {

@@ -7,11 +7,23 @@
 
 #include <filesystem>
 #include <functional>
+#include <regex>
+#include <sstream>
 
 #include "engine/Log.h"
 #include "tests/store/TempDir.h"
 
 namespace {
+
+// The log's text without the time at the start of each line; a line without a well-formed
+// time is kept whole, so it shows in the comparison.
+std::string WithoutTimes(const std::string& text) {
+    static const std::regex time("^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}\\.[0-9]{3}Z ");
+    std::istringstream in(text);
+    std::string out;
+    for (std::string line; std::getline(in, line);) out += std::regex_replace(line, time, "", std::regex_constants::format_first_only) + "\n";
+    return out;
+}
 
 class LogFileTest : public ::testing::Test {
 protected:
@@ -27,7 +39,7 @@ TEST_F(LogFileTest, AppendsEachLineFlushedAndAcrossRuns) {
         auto file = platform::LogFile::Open(path, error);
         ASSERT_TRUE(file) << error;
         engine::Log::Info("Start");
-        EXPECT_EQ(ReadFile(path), "[info] Start\n") << "written before the next line, not at close";
+        EXPECT_EQ(WithoutTimes(ReadFile(path)), "[info] Start\n") << "written before the next line, not at close";
         engine::Log::Error("consent failed\nretrying");
     }
     engine::Log::Info("not written: the sink is gone");
@@ -36,7 +48,16 @@ TEST_F(LogFileTest, AppendsEachLineFlushedAndAcrossRuns) {
         ASSERT_TRUE(file) << error;
         engine::Log::Info("WriteRecord RecordScore0_7");
     }
-    EXPECT_EQ(ReadFile(path), "[info] Start\n[error] consent failed retrying\n[info] WriteRecord RecordScore0_7\n");
+    EXPECT_EQ(WithoutTimes(ReadFile(path)), "[info] Start\n[error] consent failed retrying\n[info] WriteRecord RecordScore0_7\n");
+}
+
+TEST(LogTimestamp, IsUtcToTheMillisecond) {
+    using namespace std::chrono;
+    const system_clock::time_point epoch{};
+    EXPECT_EQ(platform::LogTimestamp(epoch), "1970-01-01T00:00:00.000Z");
+    EXPECT_EQ(platform::LogTimestamp(epoch + seconds(1798117512) + milliseconds(7)), "2026-12-24T13:05:12.007Z");
+    EXPECT_EQ(platform::LogTimestamp(epoch + seconds(951868799) + milliseconds(999) + microseconds(999)),
+              "2000-02-29T23:59:59.999Z");
 }
 
 TEST_F(LogFileTest, LargeLogIsRotatedOnOpen) {
@@ -45,7 +66,7 @@ TEST_F(LogFileTest, LargeLogIsRotatedOnOpen) {
     auto file = platform::LogFile::Open(path, error);
     ASSERT_TRUE(file) << error;
     engine::Log::Info("fresh");
-    EXPECT_EQ(ReadFile(path), "[info] fresh\n");
+    EXPECT_EQ(WithoutTimes(ReadFile(path)), "[info] fresh\n");
     EXPECT_EQ(std::filesystem::file_size(path + ".old"), static_cast<uintmax_t>(platform::LogFile::kRotateBytes + 1));
 }
 
