@@ -165,7 +165,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
 }
 
 std::string NoDisplayMessage(const Options& o, const std::function<const char*(const char*)>& getenv) {
-    const bool windowless = o.headless || !o.screenshot.empty() || o.bench || o.levelsMode || !o.checkLevel.empty() ||
+    const bool windowless = o.headless || !o.screenshot.empty() || o.bench || !o.benchProbe.empty() || o.levelsMode || !o.checkLevel.empty() ||
                             o.help || o.version;
     auto set = [&](const char* name) {
         const char* v = getenv(name);
