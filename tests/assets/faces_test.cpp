@@ -119,7 +119,7 @@ TEST(FacePictures, MahjongFacesAreColouredByTheirSuit) {
   for (int i = 1; i <= 9; ++i) {
     const std::string n = std::to_string(i);
     Inks w = inks(picture(facePath("Normal", "Mahjong", "mjpng_w" + n)));
-    EXPECT_GT(w.redLow, 300) << "character " << n << ": red wan sign expected below";
+    EXPECT_GT(w.redLow, 200) << "character " << n << ": red wan sign expected below";
     EXPECT_GT(w.darkHigh, 150) << "character " << n << ": dark numeral expected above";
     // Only the sign is red, and it is the same on every character face.
     EXPECT_NEAR(w.red, one.red, one.red / 8) << "character " << n;
@@ -131,9 +131,15 @@ TEST(FacePictures, MahjongFacesAreColouredByTheirSuit) {
     EXPECT_LT(t.blue, 20) << "bamboo " << n << ": bamboos are green";
   }
   for (const char* wind : {"ee", "ss", "ww", "nn"}) {
-    Inks k = inks(picture(facePath("Normal", "Mahjong", std::string("mjpng_") + wind)));
+    const Picture& p = picture(facePath("Normal", "Mahjong", std::string("mjpng_") + wind));
+    Inks k = inks(p);
     EXPECT_GT(k.dark, 300) << wind;
-    EXPECT_LT(k.red + k.green + k.blue, 40) << wind << ": winds are plain ink";
+    // The letter in the top left corner may be coloured; the character below it is ink.
+    Picture lower = p;
+    lower.h = p.h / 2;
+    lower.rgba.assign(p.rgba.begin() + long(p.rgba.size() / 2), p.rgba.end());
+    Inks c = inks(lower);
+    EXPECT_LT(c.red + c.green + c.blue, 40) << wind << ": winds are plain ink";
   }
   Inks red = inks(picture(facePath("Normal", "Mahjong", "mjpng_cc")));
   Inks green = inks(picture(facePath("Normal", "Mahjong", "mjpng_ff")));
@@ -217,15 +223,132 @@ TEST(FacePictures, NumberedMahjongFacesShowTheirCount) {
     EXPECT_EQ(outermost(blobs(picture(facePath("Normal", "Mahjong", "mjpng_c" + std::to_string(n))))), n) << n << " dots";
   for (int n : {2, 3, 4, 5, 6, 7, 9})
     EXPECT_EQ(tall(blobs(picture(facePath("Normal", "Mahjong", "mjpng_t" + std::to_string(n))))), n) << n << " bamboo sticks";
-  // The characters share their lower sign and differ in the numeral above it.
+  // The characters share their sign at the bottom and differ in the large numeral above it.
   std::vector<float> lower1;
   for (int n = 1; n <= 9; ++n) {
     const Picture& p = picture(facePath("Normal", "Mahjong", "mjpng_w" + std::to_string(n)));
     Picture bottom = p;
-    bottom.h = p.h / 2;
-    bottom.rgba.assign(p.rgba.begin() + long(p.rgba.size() / 2), p.rgba.end());
+    const int top = p.h * 7 / 10;
+    bottom.h = p.h - top;
+    bottom.rgba.assign(p.rgba.begin() + long(size_t(top) * size_t(p.w) * 4), p.rgba.end());
     std::vector<float> t = thumbnail(bottom, 16);
     if (n == 1) lower1 = t;
     EXPECT_LT(difference(t, lower1), 6.0f) << "character " << n << " lacks the shared wan sign";
+  }
+}
+
+namespace {
+
+// A face as a player sees it on a phone (a tile is about 44 to 72 pixels across): the picture
+// reduced to 44 x 44 by area, softened by a pixel as the screen's filtering does, in CIELAB so
+// that a step means the same to the eye in every colour, without the border all faces share.
+struct Seen {
+  static constexpr int kPx = 44, kMargin = 4, kInner = kPx - 2 * kMargin;
+  std::vector<float> lab;  // kInner * kInner * 3
+};
+
+std::vector<float> reduced(const Picture& p, int n) {
+  // Area-weighted box filter for any ratio of sizes.
+  std::vector<float> out(size_t(n) * size_t(n) * 3, 0.0f);
+  const float k = float(p.w) / float(n);
+  for (int ty = 0; ty < n; ++ty)
+    for (int tx = 0; tx < n; ++tx) {
+      const float x0 = tx * k, x1 = x0 + k, y0 = ty * k, y1 = y0 + k;
+      float sum[3] = {0, 0, 0}, area = 0;
+      for (int y = int(y0); y < int(std::ceil(y1)) && y < p.h; ++y)
+        for (int x = int(x0); x < int(std::ceil(x1)) && x < p.w; ++x) {
+          const float wx = std::min(x1, float(x + 1)) - std::max(x0, float(x));
+          const float wy = std::min(y1, float(y + 1)) - std::max(y0, float(y));
+          const float w = wx * wy;
+          for (int c = 0; c < 3; ++c) sum[c] += w * p.at(x, y)[c];
+          area += w;
+        }
+      for (int c = 0; c < 3; ++c) out[(size_t(ty) * size_t(n) + size_t(tx)) * 3 + size_t(c)] = sum[c] / area;
+    }
+  return out;
+}
+
+std::vector<float> blurred(const std::vector<float>& img, int n, float sigma) {
+  const int r = int(std::ceil(sigma * 3));
+  std::vector<float> kernel(size_t(2 * r + 1));
+  float total = 0;
+  for (int i = -r; i <= r; ++i) total += kernel[size_t(i + r)] = std::exp(-float(i * i) / (2 * sigma * sigma));
+  for (float& v : kernel) v /= total;
+  auto pass = [&](const std::vector<float>& in, bool horizontal) {
+    std::vector<float> out(in.size(), 0.0f);
+    for (int y = 0; y < n; ++y)
+      for (int x = 0; x < n; ++x)
+        for (int i = -r; i <= r; ++i) {
+          const int sx = std::clamp(horizontal ? x + i : x, 0, n - 1), sy = std::clamp(horizontal ? y : y + i, 0, n - 1);
+          for (int c = 0; c < 3; ++c)
+            out[(size_t(y) * size_t(n) + size_t(x)) * 3 + size_t(c)] +=
+                kernel[size_t(i + r)] * in[(size_t(sy) * size_t(n) + size_t(sx)) * 3 + size_t(c)];
+        }
+    return out;
+  };
+  return pass(pass(img, true), false);
+}
+
+void toLab(const float* rgb, float* lab) {
+  float lin[3];
+  for (int c = 0; c < 3; ++c) {
+    const float v = rgb[c] / 255.0f;
+    lin[c] = v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+  }
+  const float xyz[3] = {(0.4124f * lin[0] + 0.3576f * lin[1] + 0.1805f * lin[2]) / 0.9505f,
+                        0.2126f * lin[0] + 0.7152f * lin[1] + 0.0722f * lin[2],
+                        (0.0193f * lin[0] + 0.1192f * lin[1] + 0.9505f * lin[2]) / 1.089f};
+  float f[3];
+  for (int c = 0; c < 3; ++c) f[c] = xyz[c] > 0.008856f ? std::cbrt(xyz[c]) : 7.787f * xyz[c] + 16.0f / 116.0f;
+  lab[0] = 116 * f[1] - 16;
+  lab[1] = 500 * (f[0] - f[1]);
+  lab[2] = 200 * (f[1] - f[2]);
+}
+
+Seen seen(const Picture& p) {
+  const std::vector<float> soft = blurred(reduced(p, Seen::kPx), Seen::kPx, 1.0f);
+  Seen s;
+  s.lab.resize(size_t(Seen::kInner) * Seen::kInner * 3);
+  for (int y = 0; y < Seen::kInner; ++y)
+    for (int x = 0; x < Seen::kInner; ++x)
+      toLab(&soft[(size_t(y + Seen::kMargin) * Seen::kPx + size_t(x + Seen::kMargin)) * 3],
+            &s.lab[(size_t(y) * Seen::kInner + size_t(x)) * 3]);
+  return s;
+}
+
+// Root mean square colour difference (CIELAB delta E) of two seen faces.
+float deltaE(const Seen& a, const Seen& b) {
+  double sum = 0;
+  for (size_t i = 0; i < a.lab.size(); i += 3) {
+    const double dl = a.lab[i] - b.lab[i], da = a.lab[i + 1] - b.lab[i + 1], db = a.lab[i + 2] - b.lab[i + 2];
+    sum += dl * dl + da * da + db * db;
+  }
+  return float(std::sqrt(sum / double(a.lab.size() / 3)));
+}
+
+}  // namespace
+
+// Two faces of a style differ clearly when, at 44 pixels, what differs between them is a large
+// share of what either face shows over the plain tile: the difference of the two divided by the
+// smaller of their differences from the blank tile. One numeral on an otherwise equal character
+// face, or two round red fruits, come to 0.3 to 0.6; faces a player tells apart at a glance are
+// above 0.7.
+TEST(FacePictures, EveryPairOfFacesOfAStyleDiffersClearlyAtPhoneSize) {
+  constexpr float kMinShare = 0.7f;
+  const Seen blank = seen(picture(facePath("Normal", "Mahjong", "mjpng_xx")));
+  for (const std::string& style : styleFolders()) {
+    const std::vector<std::string> names = faceNames(style);
+    std::vector<Seen> faces;
+    std::vector<float> ink;
+    for (const std::string& n : names) {
+      faces.push_back(seen(picture(facePath("Normal", style, n))));
+      ink.push_back(deltaE(faces.back(), blank));
+    }
+    for (size_t a = 0; a < names.size(); ++a)
+      for (size_t b = a + 1; b < names.size(); ++b) {
+        const float share = deltaE(faces[a], faces[b]) / std::min(ink[a], ink[b]);
+        EXPECT_GE(share, kMinShare) << style << ": " << names[a] << " and " << names[b] << " differ by a share of "
+                                    << share << " only";
+      }
   }
 }

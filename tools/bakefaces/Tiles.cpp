@@ -1,6 +1,7 @@
 #include "Tiles.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
@@ -120,7 +121,7 @@ Color dotColour(int count, float u, float v) {
     case 4: return (u < 0.5f) == (v < 0.5f) ? B : G;
     case 5: return centre ? R : ((u < 0.5f) == (v < 0.5f) ? B : G);
     case 6: return v < 0.33f ? G : R;
-    case 7: return v < 0.4f ? G : R;
+    case 7: return v < 0.4f ? G : B;  // not the six's green over red
     case 9: return v < 0.33f ? B : (v < 0.67f ? R : G);
     default: return B;
   }
@@ -130,18 +131,22 @@ Color stickColour(int count, float u, float v) {
   const Color G = pal::suitGreen, R = pal::suitRed;
   const bool middleColumn = std::fabs(u - 0.5f) < 0.15f;
   switch (count) {
+    case 4: return (u < 0.5f) == (v < 0.5f) ? R : G;  // unlike the plain green six and eight
     case 5: return middleColumn ? R : G;
+    case 6: return v < 0.5f ? G : R;
     case 7: return v < 0.3f ? R : G;
     case 9: return middleColumn ? R : G;
     default: return G;
   }
 }
 
+bool nameIs(const Face& face, const char* name) { return std::strcmp(face.name, name) == 0; }
+
 }  // namespace
 
 Image bodyPicture(bool masked) { return downsample(tileBase(masked, true), kSuper); }
 
-Image mahjongPicture(const Font& symbols, const Face& face, bool masked) {
+Image mahjongPicture(const Font& symbols, const Font* index, const Face& face, bool masked) {
   Font::Glyph g = symbols.glyph(face.glyph, 640.0f);
   if (g.coverage.w == 0) throw std::runtime_error(std::string("empty mahjong glyph for ") + face.name);
   // The font's brush strokes are thin for a small tile: embolden the written faces
@@ -281,13 +286,62 @@ Image mahjongPicture(const Font& symbols, const Face& face, bool masked) {
       d[3] = a;
     }
 
-  // Fit into the face area inside the border, keeping the proportions.
   const float boxW = 104 * U, boxH = 110 * U;
-  float k = std::min(boxW / float(cw), boxH / float(ch));
+  Image base = tileBase(masked, false);  // a copy to draw on
+  if (splitRow >= 0) {
+    // The numeral is all that tells one character face from another: give it the upper half
+    // of the face, large, and the shared sign the rest.
+    auto part = [&](bool upper) {
+      int x0 = m.w, y0 = m.h, x1 = -1, y1 = -1;
+      for (int y = minY; y <= maxY; ++y)
+        for (int x = minX; x <= maxX; ++x) {
+          int l = label[size_t(y) * m.w + x];
+          if (l < 0 || !kept[size_t(l)] || (float(y) < splitRow) != upper || m.at(x, y) <= 0.02f) continue;
+          x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+        }
+      if (x1 < 0) throw std::runtime_error(std::string("no numeral or sign found in ") + face.name);
+      return std::array<int, 4>{x0 - minX + pad, y0 - minY + pad, x1 - minX + pad, y1 - minY + pad};
+    };
+    auto crop = [&](const std::array<int, 4>& r) {
+      Image out(r[2] - r[0] + 1 + 2 * pad, r[3] - r[1] + 1 + 2 * pad);
+      for (int y = r[1]; y <= r[3]; ++y)
+        for (int x = r[0]; x <= r[2]; ++x) {
+          const float* s = art.at(x, y);
+          float* d = out.at(x - r[0] + pad, y - r[1] + pad);
+          for (int c = 0; c < 4; ++c) d[c] = s[c];
+        }
+      return out;
+    };
+    const Image numeral = crop(part(true)), sign = crop(part(false));
+    // Thin numerals (one, two, three) are wide and short: the height cap keeps them from
+    // crowding the sign, the width cap keeps the tall ones inside the face.
+    const float nk = std::min(boxW * 0.96f / float(numeral.w), boxH * 0.7f / float(numeral.h));
+    // Flat numerals (one, two, three) are stretched upright, so their strokes stand apart.
+    const float stretch = std::clamp(boxH * 0.62f / (float(numeral.h) * nk), 1.0f, 1.8f);
+    const float sk = std::min(boxW * 0.5f / float(sign.w), boxH * 0.27f / float(sign.h));
+    const int nw = std::max(1, int(std::lround(float(numeral.w) * nk))), nh = std::max(1, int(std::lround(float(numeral.h) * nk * stretch)));
+    const int sw = std::max(1, int(std::lround(float(sign.w) * sk))), sh = std::max(1, int(std::lround(float(sign.h) * sk)));
+    const int top = (int(S) - int(boxH)) / 2;
+    drawImage(base, resized(numeral, nw, nh), (int(S) - nw) / 2, top + (int(boxH * 0.72f) - nh) / 2);
+    drawImage(base, resized(sign, sw, sh), (int(S) - sw) / 2, top + int(boxH) - sh);
+    return downsample(base, kSuper);
+  }
+
+  // The four winds are alike in weight and outline when small: each also carries its letter
+  // in the top left corner, as tiles for western players do, and leaves that corner free.
+  // The letters take the suit colours, one each, which sets the winds apart at a glance.
+  const char* letter = nameIs(face, "mjpng_ee") ? "E" : nameIs(face, "mjpng_ss") ? "S" : nameIs(face, "mjpng_ww") ? "W"
+                     : nameIs(face, "mjpng_nn") ? "N" : nullptr;
+  const Color letterColour = !letter ? pal::suitInk : letter[0] == 'E' ? pal::suitBlue : letter[0] == 'S' ? pal::suitRed
+                           : letter[0] == 'W' ? pal::suitGreen : pal::suitInk;
+  const float room = letter ? 0.72f : 1.0f;
+  // Fit into the face area inside the border, keeping the proportions.
+  float k = std::min(boxW * room / float(cw), boxH * room / float(ch));
   int tw = std::max(1, int(std::lround(float(cw) * k))), th = std::max(1, int(std::lround(float(ch) * k)));
   Image fitted = resized(art, tw, th);
-  Image base = tileBase(masked, false);  // a copy to draw on
-  drawImage(base, fitted, (int(S) - tw) / 2, (int(S) - th) / 2);
+  const int shift = letter ? int(boxW * (1.0f - room) * 0.5f) : 0;
+  drawImage(base, fitted, (int(S) - tw) / 2 + shift, (int(S) - th) / 2 + shift);
+  if (letter && index) drawText(base, *index, letter, 58 * U, 11 * U, 58 * U, solid(letterColour), Align::Left);
   return downsample(base, kSuper);
 }
 

@@ -13,8 +13,9 @@ constexpr int kSuper = 4;    // supersampling of the vector work
 
 // The body of a tile (its sides), normal or masked.
 bake::Image bodyPicture(bool masked);
-// A mahjong face from the Mahjong Tiles glyphs, coloured by suit.
-bake::Image mahjongPicture(const bake::Font& symbols, const Face& face, bool masked);
+// A mahjong face from the Mahjong Tiles glyphs, coloured by suit; `index` (may be null) writes
+// the winds' corner letters.
+bake::Image mahjongPicture(const bake::Font& symbols, const bake::Font* index, const Face& face, bool masked);
 // A face from a colour emoji.
 bake::Image emojiPicture(const bake::Font& emoji, const Face& face, bool masked);
 

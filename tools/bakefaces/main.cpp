@@ -77,7 +77,7 @@ int run(int argc, char** argv) {
       const faces::Style& style = faces::kStyles[size_t(s)];
       for (int i = 0; i < faces::kFaceCount; ++i) {
         const faces::Face& f = (*style.faces)[size_t(i)];
-        Image pic = style.mahjong ? faces::mahjongPicture(symbols, f, look == 1) : faces::emojiPicture(emoji, f, look == 1);
+        Image pic = style.mahjong ? faces::mahjongPicture(symbols, &label, f, look == 1) : faces::emojiPicture(emoji, f, look == 1);
         std::string res = resourcePath(lookName, style.folder, f.name);
         makeParentDirs(out + "/" + res + ".png");
         savePng(pic, out + "/" + res + ".png");
