@@ -42,7 +42,12 @@ void ExpectTilesWhereTheCameraSaysTheyAre(const platform::gl::Image& img, int ex
         if (o->name().rfind("Cell:", 0) != 0 || !o->activeInHierarchy()) continue;
         ++tiles;
         Vector3 s = cam->WorldToScreenPoint(o->transform()->position());
-        if (s.z > 0 && render_test::Distance(Pixel(img, s.x, s.y), bg) > 0.1f) ++shown;
+        // A few pixels round the centre: a face's dark ink may cross the very centre.
+        bool seen = false;
+        for (int dy = -2; dy <= 2 && !seen; ++dy)
+            for (int dx = -2; dx <= 2 && !seen; ++dx)
+                seen = render_test::Distance(Pixel(img, s.x + float(dx), s.y + float(dy)), bg) > 0.1f;
+        if (s.z > 0 && seen) ++shown;
     }
     EXPECT_GE(tiles, expectedAtLeast);
     EXPECT_EQ(shown, tiles);
