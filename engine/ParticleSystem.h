@@ -10,24 +10,15 @@ namespace engine {
 
 class Texture;
 
-// Particles simulated by the engine and drawn by the window as camera-facing quads. The model is
-// small on purpose: bursts, a lifetime, a speed, a size and a colour that fades over life.
-class ParticleSystem : public Behaviour {
-public:
+// What a particle system does, apart from the system itself so that effects can be written
+// as tables of settings (designated initializers name only what differs from these defaults).
+struct ParticleSettings {
     struct Burst {
         float time = 0;  // seconds after Play
         int count = 10;
     };
-    struct Particle {
-        Vector3 position;  // world space
-        Vector3 velocity;
-        float age = 0;
-        float lifetime = 1;
-        float size = 1;
-    };
     enum class Shape { Sphere, Cone, Ring };
 
-    // Settings.
     float duration = 1.0f;
     bool loop = false;
     bool playOnAwake = true;
@@ -52,6 +43,21 @@ public:
     // that group effects by it.
     std::string sortingLayerName = "Default";
     int sortingOrder = 0;
+};
+
+// Particles simulated by the engine and drawn by the window as camera-facing quads. The model is
+// small on purpose: bursts, a lifetime, a speed, a size and a colour that fades over life.
+class ParticleSystem : public Behaviour, public ParticleSettings {
+public:
+    struct Particle {
+        Vector3 position;  // world space
+        Vector3 velocity;
+        float age = 0;
+        float lifetime = 1;
+        float size = 1;
+    };
+
+    void Apply(const ParticleSettings& settings) { static_cast<ParticleSettings&>(*this) = settings; }
 
     void Play();
     void Stop(bool clear = false);

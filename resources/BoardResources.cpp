@@ -19,6 +19,7 @@
 #include "engine/Texture.h"
 #include "engine/World.h"
 #include "resources/GameRegistry.h"
+#include "resources/SceneLayout.h"
 
 using engine::GameObject;
 using engine::Vector3;
@@ -76,44 +77,19 @@ GameObject* BuildHintMarker() {
     return marker;
 }
 
-GameObject* BuildShockwave() {
-    GameObject* root = GameObject::Create("MyShockwave");
-    auto* ring = root->AddComponent<engine::ParticleSystem>();
-    ring->duration = 0.3f;
-    ring->shape = engine::ParticleSystem::Shape::Ring;
-    ring->shapeRadius = 0.6f;
-    ring->startLifetime = 0.35f;
-    ring->startSpeed = 7.0f;
-    ring->speedJitter = 0.1f;
-    ring->startSize = 0.35f;
-    ring->endSizeFactor = 0.2f;
-    ring->startColor = Vector4(1.0f, 0.95f, 0.7f, 0.9f);
-    ring->endColor = Vector4(1.0f, 0.7f, 0.2f, 0.0f);
-    ring->drag = 3.0f;
-    ring->bursts = {{0.0f, 28}};
-    // It ends itself; the board only replaces it at the next tap.
-    engine::Destroy(root, 0.6f);
-    return root;
-}
-
-GameObject* BuildEliminateParticle() {
-    GameObject* root = GameObject::Create("MyEliminateParticle");
-    auto* burst = root->AddComponent<engine::ParticleSystem>();
-    burst->duration = 1.0f;
-    burst->shape = engine::ParticleSystem::Shape::Sphere;
-    burst->shapeRadius = 0.5f;
-    burst->startLifetime = 0.9f;
-    burst->startSpeed = 6.0f;
-    burst->speedJitter = 0.4f;
-    burst->startSize = 0.45f;
-    burst->endSizeFactor = 0.1f;
-    burst->startColor = Vector4(1.0f, 0.85f, 0.3f, 1.0f);
-    burst->endColor = Vector4(0.9f, 0.3f, 0.1f, 0.0f);
-    burst->gravity = 6.0f;
-    burst->drag = 1.5f;
-    burst->bursts = {{0.0f, 36}};
-    return root;
-}
+const resources::layout::ParticleEffect kBoardParticles[] = {
+    // The ring at a tapped tile. It ends itself; the board only replaces it at the next tap.
+    {"Playing/MyShockwave", "MyShockwave", 0.6f,
+     {.duration = 0.3f, .startLifetime = 0.35f, .startSpeed = 7.0f, .speedJitter = 0.1f, .startSize = 0.35f,
+      .endSizeFactor = 0.2f, .startColor = {1.0f, 0.95f, 0.7f, 0.9f}, .endColor = {1.0f, 0.7f, 0.2f, 0.0f},
+      .drag = 3.0f, .shape = engine::ParticleSettings::Shape::Ring, .shapeRadius = 0.6f, .bursts = {{0.0f, 28}}}},
+    // The burst where a matched tile vanishes.
+    {"MyParticles/MyEliminateParticle", "MyEliminateParticle", 0.0f,
+     {.duration = 1.0f, .startLifetime = 0.9f, .startSpeed = 6.0f, .speedJitter = 0.4f, .startSize = 0.45f,
+      .endSizeFactor = 0.1f, .startColor = {1.0f, 0.85f, 0.3f, 1.0f}, .endColor = {0.9f, 0.3f, 0.1f, 0.0f},
+      .gravity = 6.0f, .drag = 1.5f, .shape = engine::ParticleSettings::Shape::Sphere, .shapeRadius = 0.5f,
+      .bursts = {{0.0f, 36}}}},
+};
 
 // Paths end at their object's origin (the tile's place) and start in front of the shape, off to
 // the side their name gives; each is short enough (about 20 units, 1.3 s at the fly-in speed)
@@ -128,8 +104,7 @@ GameObject* BuildPath(const char* name, const std::vector<Vector3>& anchors) {
 void RegisterPrefabs() {
     engine::Resources::RegisterPrefab("MjCube/CubeBox0", BuildTile);
     engine::Resources::RegisterPrefab("MjCube/MjCubeBox__hint", BuildHintMarker);
-    engine::Resources::RegisterPrefab("Playing/MyShockwave", BuildShockwave);
-    engine::Resources::RegisterPrefab("MyParticles/MyEliminateParticle", BuildEliminateParticle);
+    for (const resources::layout::ParticleEffect& effect : kBoardParticles) resources::layout::RegisterParticleEffect(effect);
     engine::Resources::RegisterPrefab("Paths/PathStart", [] {
         return BuildPath("PathStart", {{0.0f, 5.0f, -17.0f}, {0.0f, 4.0f, -8.0f}, {0.0f, 0.0f, 0.0f}});
     });

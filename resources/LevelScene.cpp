@@ -38,19 +38,8 @@ namespace {
 // The middle of the level shapes, where the play scene's rig turns too.
 const Vector3 kOrbitCentre(0.0f, kOrbitCentreY, 0.0f);
 
-GameObject* Node(GameObject* parent, const std::string& name, const Vector3& localPosition) {
-    GameObject* o = GameObject::Create(name);
-    if (parent) o->transform()->SetParent(parent->transform(), false);
-    o->transform()->SetLocalPosition(localPosition);
-    return o;
-}
-
-// An interface element at a point of the canvas (reference pixels from its centre).
-GameObject* Element(GameObject* canvas, const std::string& name, Vector2 at, Vector2 size) {
-    GameObject* o = Node(canvas, name, Vector3(at, 0.0f));
-    o->AddComponent<engine::ui::RectTransform>()->size = size;
-    return o;
-}
+using layout::Element;
+using layout::Node;
 
 GameObject* AddButton(GameObject* canvas, GameObject* target, const std::string& name, const std::string& operation,
                       const std::string& sprite) {

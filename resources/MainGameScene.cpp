@@ -104,28 +104,9 @@ void RegisterSounds() {
     }
 }
 
-GameObject* Child(GameObject* parent, const std::string& name, const Vector3& localPosition = Vector3(0.0f)) {
-    GameObject* o = GameObject::Create(name);
-    if (parent) o->transform()->SetParent(parent->transform(), false);
-    o->transform()->SetLocalPosition(localPosition);
-    return o;
-}
-
-// An interface element: a rectangle of the given size at a point of its parent.
-GameObject* Element(GameObject* parent, const std::string& name, Vector2 at, Vector2 size) {
-    GameObject* o = Child(parent, name, Vector3(at, 0.0f));
-    o->AddComponent<engine::ui::RectTransform>()->size = size;
-    return o;
-}
-
-engine::ui::Image* Picture(GameObject* parent, const std::string& name, Vector2 at, Vector2 size,
-                           const std::string& sprite, Vector4 colour = Vector4(1.0f)) {
-    GameObject* o = Element(parent, name, at, size);
-    auto* image = o->AddComponent<engine::ui::Image>();
-    image->SetSprite(engine::Resources::Load<engine::Sprite>(sprite));
-    image->SetColor(colour);
-    return image;
-}
+using layout::Element;
+using layout::Node;
+using layout::Picture;
 
 engine::ui::Text* Label(GameObject* parent, const std::string& name, Vector2 at, Vector2 size, int fontSize,
                         const std::string& text, Vector4 colour = kIvory, bool bold = false) {
@@ -148,7 +129,7 @@ GameObject* ButtonAt(GameObject* parent, const std::string& name, Vector2 at, Ve
 
 GameObject* CanvasRoot(const std::string& rootName, int sortingOrder) {
     GameObject* root = GameObject::Create(rootName);
-    GameObject* canvasObject = Child(root, "Canvas");
+    GameObject* canvasObject = Node(root, "Canvas");
     auto* canvas = canvasObject->AddComponent<engine::ui::Canvas>();
     canvas->referenceWidth = kReferenceWidth;
     // Portrait phones scale by width; a landscape window shrinks the interface until the top
@@ -249,8 +230,8 @@ void BuildFinalPanel(const std::string& rootName, const std::string& title, Game
 
 GameObject* BuildCameraRig() {
     GameObject* rig = GameObject::Create("FreeLookCameraRig");
-    GameObject* pivot = Child(rig, "Pivot", kPivot);
-    GameObject* cameraObject = Child(pivot, "MainCamera", Vector3(0.0f, 0.0f, -kCameraOffset));
+    GameObject* pivot = Node(rig, "Pivot", kPivot);
+    GameObject* cameraObject = Node(pivot, "MainCamera", Vector3(0.0f, 0.0f, -kCameraOffset));
     cameraObject->SetTag("MainCamera");
     auto* camera = cameraObject->AddComponent<engine::Camera>();
     camera->fieldOfView = kPhoneFieldOfView;
@@ -344,41 +325,22 @@ void RegisterBonusPrefabs() {
     }
 }
 
+const layout::ParticleEffect kPlayParticles[] = {
+    // The flash when a level opens.
+    {"MyParticles/MyFlash_StartParticlesB1", "MyFlash_StartParticlesB1", 0.0f,
+     {.duration = 1.0f, .startLifetime = 0.9f, .startSpeed = 9.0f, .startSize = 0.9f, .endSizeFactor = 0.2f,
+      .startColor = {1.0f, 0.95f, 0.7f, 1.0f}, .endColor = {1.0f, 0.7f, 0.2f, 0.0f}, .drag = 2.0f,
+      .shape = engine::ParticleSettings::Shape::Ring, .shapeRadius = 1.0f, .bursts = {{0.0f, 80}, {0.15f, 40}}}},
+    // The fountain over the final panel.
+    {"MyParticles/MyFinalParticlesB1", "MyFinalParticlesB1", 0.0f,
+     {.duration = 3.0f, .startLifetime = 2.4f, .startSpeed = 7.0f, .speedJitter = 0.5f, .startSize = 0.35f,
+      .endSizeFactor = 0.5f, .startColor = {1.0f, 0.85f, 0.35f, 1.0f}, .endColor = {1.0f, 0.4f, 0.6f, 0.0f},
+      .gravity = 3.0f, .shape = engine::ParticleSettings::Shape::Cone, .coneAngle = 50.0f,
+      .bursts = {{0.0f, 120}, {0.5f, 80}, {1.0f, 60}}, .maxParticles = 400}},
+};
+
 void RegisterParticlePrefabs() {
-    engine::Resources::RegisterPrefab("MyParticles/MyFlash_StartParticlesB1", [] {
-        GameObject* o = GameObject::Create("MyFlash_StartParticlesB1");
-        auto* ps = o->AddComponent<engine::ParticleSystem>();
-        ps->duration = 1.0f;
-        ps->startLifetime = 0.9f;
-        ps->startSpeed = 9.0f;
-        ps->startSize = 0.9f;
-        ps->endSizeFactor = 0.2f;
-        ps->startColor = Vector4(1.0f, 0.95f, 0.7f, 1.0f);
-        ps->endColor = Vector4(1.0f, 0.7f, 0.2f, 0.0f);
-        ps->drag = 2.0f;
-        ps->shape = engine::ParticleSystem::Shape::Ring;
-        ps->shapeRadius = 1.0f;
-        ps->bursts = {{0.0f, 80}, {0.15f, 40}};
-        return o;
-    });
-    engine::Resources::RegisterPrefab("MyParticles/MyFinalParticlesB1", [] {
-        GameObject* o = GameObject::Create("MyFinalParticlesB1");
-        auto* ps = o->AddComponent<engine::ParticleSystem>();
-        ps->duration = 3.0f;
-        ps->startLifetime = 2.4f;
-        ps->startSpeed = 7.0f;
-        ps->speedJitter = 0.5f;
-        ps->startSize = 0.35f;
-        ps->endSizeFactor = 0.5f;
-        ps->startColor = Vector4(1.0f, 0.85f, 0.35f, 1.0f);
-        ps->endColor = Vector4(1.0f, 0.4f, 0.6f, 0.0f);
-        ps->gravity = 3.0f;
-        ps->shape = engine::ParticleSystem::Shape::Cone;
-        ps->coneAngle = 50.0f;
-        ps->bursts = {{0.0f, 120}, {0.5f, 80}, {1.0f, 60}};
-        ps->maxParticles = 400;
-        return o;
-    });
+    for (const layout::ParticleEffect& effect : kPlayParticles) layout::RegisterParticleEffect(effect);
 }
 
 void RegisterPlayFields() {

@@ -28,6 +28,7 @@
 #include "play/FreeLookCam.h"
 #include "play/ProtectCameraFromWallClip.h"
 #include "resources/GameRegistry.h"
+#include "resources/SceneLayout.h"
 
 using engine::GameObject;
 using engine::Vector3;
@@ -94,32 +95,12 @@ void RegisterSharedFields() {
     SharedFields::AddArray("LevelScript.RecordCount", LevelScript::RecordCount, std::size(LevelScript::RecordCount));
 }
 
-GameObject* Child(GameObject* parent, const std::string& name, const Vector3& localPosition) {
-    GameObject* o = GameObject::Create(name);
-    if (parent) o->transform()->SetParent(parent->transform(), false);
-    o->transform()->SetLocalPosition(localPosition);
-    return o;
-}
-
-// A picture standing in the page; with a collider it is a button whose name is its command.
-GameObject* Picture(GameObject* parent, const std::string& name, const Vector3& at, const std::string& sprite,
-                    float scale, bool button) {
-    GameObject* o = Child(parent, name, at);
-    o->transform()->SetLocalScale(Vector3(scale, scale, 1.0f));
-    auto* r = o->AddComponent<engine::SpriteRenderer>();
-    auto s = engine::Resources::Load<engine::Sprite>(sprite);
-    r->SetSprite(s);
-    if (button) {
-        auto* box = o->AddComponent<engine::BoxCollider>();
-        const engine::Vector2 size = s ? s->size / s->pixelsPerUnit : engine::Vector2(1.0f);
-        box->size = Vector3(size.x, size.y, 0.2f);
-    }
-    return o;
-}
+using layout::Node;
+using layout::WorldPicture;
 
 engine::TextMesh* Text3D(GameObject* parent, const std::string& name, const Vector3& at, float characterSize,
                          const Vector4& colour, const std::string& text = "") {
-    GameObject* o = Child(parent, name, at);
+    GameObject* o = Node(parent, name, at);
     auto* t = o->AddComponent<engine::TextMesh>();
     t->characterSize = characterSize;
     t->fontSize = 48;
@@ -130,25 +111,25 @@ engine::TextMesh* Text3D(GameObject* parent, const std::string& name, const Vect
 }
 
 void BuildMainPage(GameObject* root) {
-    GameObject* page = Child(root, "MenuObjects", Vector3(0, 0, 0));
+    GameObject* page = Node(root, "MenuObjects", Vector3(0, 0, 0));
 
-    GameObject* titles = Child(page, "Titles", Vector3(0, 9.7f, 0));
+    GameObject* titles = Node(page, "Titles", Vector3(0, 9.7f, 0));
     auto* spin = titles->AddComponent<AutoRotate>();
     // Negative: the title turns from facing away through a half turn to face the player.
     spin->Speed = -200.0f;
     // Turned away, the picture's back would show the title mirrored: it reads from both sides.
-    Picture(titles, "Title", Vector3(0), "Menu/title", 1.4f, false)->AddComponent<ReadableBothSides>();
+    WorldPicture(titles, "Title", Vector3(0), "Menu/title", 1.4f, false)->AddComponent<ReadableBothSides>();
 
-    Picture(page, "Pb_Easy", Vector3(0, 3.1f, 0), "Menu/pb_easy", 2.1f, true);
-    Picture(page, "Pb_ChallengeA", Vector3(0, -1.0f, 0), "Menu/pb_challenge_a", 2.1f, true);
-    Picture(page, "Pb_ChallengeB", Vector3(0, -5.1f, 0), "Menu/pb_challenge_b", 2.1f, true);
+    WorldPicture(page, "Pb_Easy", Vector3(0, 3.1f, 0), "Menu/pb_easy", 2.1f, true);
+    WorldPicture(page, "Pb_ChallengeA", Vector3(0, -1.0f, 0), "Menu/pb_challenge_a", 2.1f, true);
+    WorldPicture(page, "Pb_ChallengeB", Vector3(0, -5.1f, 0), "Menu/pb_challenge_b", 2.1f, true);
 
-    Picture(page, "Pb_Style", Vector3(-3.8f, -10.0f, 0), "Menu/pb_pattern1", 1.15f, true);
-    Picture(page, "Pb_Sound", Vector3(0.0f, -10.0f, 0), "Menu/pb_sound_on", 1.15f, true);
-    Picture(page, "Pb_Help", Vector3(3.8f, -10.0f, 0), "Menu/pb_help", 1.5f, true);
+    WorldPicture(page, "Pb_Style", Vector3(-3.8f, -10.0f, 0), "Menu/pb_pattern1", 1.15f, true);
+    WorldPicture(page, "Pb_Sound", Vector3(0.0f, -10.0f, 0), "Menu/pb_sound_on", 1.15f, true);
+    WorldPicture(page, "Pb_Help", Vector3(3.8f, -10.0f, 0), "Menu/pb_help", 1.5f, true);
     // Shown only where the consent platform asks for a privacy-options entry: a corner above the
     // title keeps the row of buttons balanced either way.
-    Picture(page, "Pb_Privacy", Vector3(6.3f, 13.4f, 0), "Menu/pb_privacy", 0.8f, true);
+    WorldPicture(page, "Pb_Privacy", Vector3(6.3f, 13.4f, 0), "Menu/pb_privacy", 0.8f, true);
 }
 
 // The level grid's heading names the challenge mode on show.
@@ -237,27 +218,27 @@ private:
 };
 
 void BuildLevelGrid(GameObject* root) {
-    GameObject* page = Child(root, "LevelObjects", Vector3(100, 0, 0));
+    GameObject* page = Node(root, "LevelObjects", Vector3(100, 0, 0));
     Text3D(page, "Heading", Vector3(0, 11.2f, 0), 0.3f, MenuScript::kNextLevelTextColor)
         ->gameObject()
         ->AddComponent<GridHeading>();
-    GameObject* list = Child(page, "CellsList", Vector3(0, 2.6f, 0));
+    GameObject* list = Node(page, "CellsList", Vector3(0, 2.6f, 0));
     const Vector4 grey = MenuScript::kLevelTextColor;
     const Vector4 score{1.0f, 0.9f, 0.5f, 1.0f};
     const Vector4 wins{0.75f, 0.92f, 0.85f, 1.0f};
     for (int i = 0; i < 16; ++i) {
         const float x = -5.4f + 3.6f * static_cast<float>(i % 4);
         const float y = 5.4f - 3.6f * static_cast<float>(i / 4);
-        GameObject* cell = Child(list, "Cell" + std::to_string(i), Vector3(x, y, 0));
+        GameObject* cell = Node(list, "Cell" + std::to_string(i), Vector3(x, y, 0));
         // The cell itself takes the taps: its parts have no colliders, so the ray names the cell.
         cell->AddComponent<engine::BoxCollider>()->size = Vector3(3.3f, 3.3f, 0.4f);
         // A faint plate keeps the grid's shape where a locked cell shows no frame.
-        Picture(cell, "Plate", Vector3(0, 0, 0.1f), "Menu/cell_frame", 1.55f, false)
+        WorldPicture(cell, "Plate", Vector3(0, 0, 0.1f), "Menu/cell_frame", 1.55f, false)
             ->GetComponent<engine::SpriteRenderer>()
             ->SetColor(Vector4(0.55f, 0.75f, 0.75f, 0.22f));
-        Picture(cell, "fr__blue", Vector3(0, 0, 0.05f), "Menu/cell_frame", 1.65f, false);
+        WorldPicture(cell, "fr__blue", Vector3(0, 0, 0.05f), "Menu/cell_frame", 1.65f, false);
         // Under the number, so it never runs into a two-digit one.
-        Picture(cell, "fr__lock", Vector3(0, -0.85f, -0.1f), "Menu/cell_lock", 0.55f, false);
+        WorldPicture(cell, "fr__lock", Vector3(0, -0.85f, -0.1f), "Menu/cell_lock", 0.55f, false);
         // Inside the frame's inner border (about 1.3 units from the middle each way): the number
         // at the top, the best score under it and the win count at the bottom.
         Text3D(cell, "LevelText0", Vector3(0, 0.68f, -0.05f), 0.2f, grey);
@@ -275,28 +256,28 @@ void BuildLevelGrid(GameObject* root) {
         ->gameObject()
         ->AddComponent<GridPageText>();
     const float row = -8.6f;
-    Picture(page, "Pb_FastLeft", Vector3(-6.0f, row, 0), "UI/pb_fast_left", 1.2f, true);
-    Picture(page, "Pb_Left", Vector3(-3.0f, row, 0), "UI/pb_left", 1.2f, true);
-    Picture(page, "Pb_Home", Vector3(0.0f, row, 0), "UI/pb_home", 1.2f, true);
-    Picture(page, "Pb_Right", Vector3(3.0f, row, 0), "UI/pb_right", 1.2f, true);
-    Picture(page, "Pb_FastRight", Vector3(6.0f, row, 0), "UI/pb_fast_right", 1.2f, true);
+    WorldPicture(page, "Pb_FastLeft", Vector3(-6.0f, row, 0), "UI/pb_fast_left", 1.2f, true);
+    WorldPicture(page, "Pb_Left", Vector3(-3.0f, row, 0), "UI/pb_left", 1.2f, true);
+    WorldPicture(page, "Pb_Home", Vector3(0.0f, row, 0), "UI/pb_home", 1.2f, true);
+    WorldPicture(page, "Pb_Right", Vector3(3.0f, row, 0), "UI/pb_right", 1.2f, true);
+    WorldPicture(page, "Pb_FastRight", Vector3(6.0f, row, 0), "UI/pb_fast_right", 1.2f, true);
 }
 
 void BuildHelpPage(GameObject* root) {
-    GameObject* page = Child(root, "HelpObjects", Vector3(200, 0, 0));
-    GameObject* help = Picture(page, "help", Vector3(0, 0, 0), "Menu/help", 1.55f, true);
+    GameObject* page = Node(root, "HelpObjects", Vector3(200, 0, 0));
+    GameObject* help = WorldPicture(page, "help", Vector3(0, 0, 0), "Menu/help", 1.55f, true);
     // On the card's top right corner, above its heading band. Any tap on the help page leads back
     // to the main page; this shows where. A child, so it comes and goes with the picture.
-    Picture(help, "Pb_Close", Vector3(4.48f, 6.2f, -0.1f), "UI/pb_close", 0.7f, true);
+    WorldPicture(help, "Pb_Close", Vector3(4.48f, 6.2f, -0.1f), "UI/pb_close", 0.7f, true);
 }
 
 // Shown for the moment the level browser takes to load. It stands just below the main page, so
 // the short glide there ends before the browser appears.
 void BuildTransitionView(GameObject* root) {
-    GameObject* page = Child(root, "ToChallengeObjects", Vector3(0, -40, 0));
+    GameObject* page = Node(root, "ToChallengeObjects", Vector3(0, -40, 0));
     Text3D(page, "LoadingText", Vector3(0, -6.0f, 0), 0.3f, MenuScript::kNextLevelTextColor, "Loading...");
 
-    GameObject* ring = Picture(page, "Ring", Vector3(0, 1.0f, 0.5f), "Menu/cell_frame", 4.0f, false);
+    GameObject* ring = WorldPicture(page, "Ring", Vector3(0, 1.0f, 0.5f), "Menu/cell_frame", 4.0f, false);
     ring->AddComponent<SelfRotate>();
 
     // One tile of the game, turning.
@@ -321,18 +302,18 @@ void BuildMenuScene() {
     BuildTransitionView(root);
 
     const Vector3 startPos(0, 36.0f, 0);
-    Child(nullptr, "StartPos", startPos);
-    GameObject* target = Child(nullptr, "CamTarget", startPos + Vector3(0, 0, -17));
+    Node(nullptr, "StartPos", startPos);
+    GameObject* target = Node(nullptr, "CamTarget", startPos + Vector3(0, 0, -17));
 
-    GameObject* rig = Child(nullptr, "MenuCamRig", startPos + Vector3(0, 0, -17));
+    GameObject* rig = Node(nullptr, "MenuCamRig", startPos + Vector3(0, 0, -17));
     auto* look = rig->AddComponent<FreeLookCam>();
     look->m_Target = target;
     look->m_AutoTargetPlayer = false;
     look->m_MoveSpeed = 8.0f;  // glide to a page in about a third of a second
     look->m_TurnSmoothing = 0.0f;
     rig->AddComponent<ProtectCameraFromWallClip>();
-    GameObject* pivot = Child(rig, "Pivot", Vector3(0));
-    GameObject* camObject = Child(pivot, "MenuCamera", Vector3(0, 0, -10));
+    GameObject* pivot = Node(rig, "Pivot", Vector3(0));
+    GameObject* camObject = Node(pivot, "MenuCamera", Vector3(0, 0, -10));
     camObject->SetTag("MainCamera");
     auto* camera = camObject->AddComponent<engine::Camera>();
     camera->fieldOfView = kPageFieldOfView;

@@ -240,12 +240,7 @@ void BuildInterface() {
     canvas->referenceHeight = 1400.0f;
     using namespace layout;
 
-    auto element = [&](const std::string& name, Vector2 size) {
-        GameObject* o = GameObject::Create(name);
-        o->transform()->SetParent(canvasObject->transform(), false);
-        o->AddComponent<engine::ui::RectTransform>()->size = size;
-        return o;
-    };
+    auto element = [&](const std::string& name, Vector2 size) { return Element(canvasObject, name, Vector2(0.0f), size); };
 
     // The spacing widens the title to the right of its first letter: the title's box starts
     // half the added width further left, so the spaced title stays centred.
@@ -291,22 +286,11 @@ void BuildSandbox() {
 }
 
 void RegisterSparks() {
-    engine::Resources::RegisterPrefab("Sandbox/Sparks", [] {
-        GameObject* o = GameObject::Create("Sparks");
-        auto* ps = o->AddComponent<engine::ParticleSystem>();
-        ps->duration = 0.5f;
-        ps->startLifetime = 1.2f;
-        ps->startSpeed = 6.0f;
-        ps->speedJitter = 0.5f;
-        ps->startSize = 0.5f;
-        ps->endSizeFactor = 0.2f;
-        ps->startColor = Vector4(1.0f, 0.8f, 0.35f, 1.0f);
-        ps->endColor = Vector4(1.0f, 0.3f, 0.1f, 0.0f);
-        ps->gravity = 4.0f;
-        ps->drag = 1.0f;
-        ps->bursts = {{0.0f, 70}};
-        return o;
-    });
+    layout::RegisterParticleEffect(
+        {"Sandbox/Sparks", "Sparks", 0.0f,
+         {.duration = 0.5f, .startLifetime = 1.2f, .startSpeed = 6.0f, .speedJitter = 0.5f, .startSize = 0.5f,
+          .endSizeFactor = 0.2f, .startColor = {1.0f, 0.8f, 0.35f, 1.0f}, .endColor = {1.0f, 0.3f, 0.1f, 0.0f},
+          .gravity = 4.0f, .drag = 1.0f, .bursts = {{0.0f, 70}}}});
 }
 
 }  // namespace

@@ -44,12 +44,8 @@ void AddCamera() {
 // A rectangle under the canvas, in the canvas's reference pixels (1080 wide, origin at the
 // screen centre).
 GameObject* AddRect(GameObject* parent, const std::string& name, Vector2 localPos, Vector2 size, Vector2 pivot) {
-    GameObject* o = GameObject::Create(name);
-    o->transform()->SetParent(parent->transform(), false);
-    o->transform()->SetLocalPosition(Vector3(localPos, 0.0f));
-    auto* rect = o->AddComponent<engine::ui::RectTransform>();
-    rect->size = size;
-    rect->pivot = pivot;
+    GameObject* o = layout::Element(parent, name, localPos, size);
+    o->GetComponent<engine::ui::RectTransform>()->pivot = pivot;
     return o;
 }
 
