@@ -8,8 +8,11 @@
 // Interface objects are laid out in reference pixels of a 1080-wide portrait screen and held to
 // the screen's edges: the counters along the top, the hint and reshuffle buttons along the
 // bottom, the final panels in the middle.
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "board/MakeCube.h"
 #include "effects/GuiMoveUpScript.h"
@@ -71,7 +74,6 @@ const Vector4 kCardLabel{0.62f, 0.45f, 0.12f, 1.0f};
 const Vector4 kCardValue{0.07f, 0.3f, 0.27f, 1.0f};
 
 const char* const kSoundNames[] = {"start", "paired", "final", "hint", "reshuffle", "click", "error", "ohoh", "good"};
-const int kBonusValues[] = {50, 100, 200, 300, 500};
 
 struct SpriteFile {
     const char* path;
@@ -300,7 +302,10 @@ void BuildMainGame() {
 }
 
 void RegisterBonusPrefabs() {
-    for (int v : kBonusValues) {
+    // One picture for each value a bonus step can give.
+    std::vector<int> values(std::begin(PlayScript::kBonusTable), std::end(PlayScript::kBonusTable));
+    values.erase(std::unique(values.begin(), values.end()), values.end());
+    for (int v : values) {
         const std::string name = "BonusScore/BonusAdd" + std::to_string(v);
         engine::Resources::RegisterPrefab(name, [name, v] {
             GameObject* o = GameObject::Create("BonusAdd" + std::to_string(v));

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
+#include <memory>
+#include <optional>
 
 #include "engine/Application.h"
 #include "engine/GameObject.h"
@@ -27,6 +30,48 @@ constexpr float kWaitSlack = 1e-5f;
 
 std::string Paid(const char* who, const ads::AdValue& value) {
     return std::string(who) + " paid " + std::to_string(value.valueMicros) + " " + value.currencyCode + ".";
+}
+
+// One kind of full-screen ad as its log lines name it. The line for a load that brings
+// neither an ad nor an error is worded a little differently for each kind.
+struct AdKind {
+    const char* name;
+    const char* emptyLoad;
+};
+const AdKind kInterstitialKind{"Interstitial ad",
+                               "Unexpected error: Interstitial load event fired with null ad and null error."};
+const AdKind kRewardedKind{"Rewarded ad", "Unexpected error: Rewarded load event fired with null ad and null error."};
+const AdKind kAppOpenKind{"App open ad",
+                          "Unexpected error: App open ad load event fired with  null ad and null error."};
+
+// The answer to a load: logs it and hands a loaded ad to `keep`.
+template <class Ad>
+auto OnLoad(const AdKind& kind, std::function<void(std::shared_ptr<Ad>)> keep) {
+    return [kind, keep = std::move(keep)](std::shared_ptr<Ad> ad, std::optional<ads::AdError> error) {
+        if (error) {
+            Log::Error(std::string(kind.name) + " failed to load an ad with error : " + error->ToString());
+            return;
+        }
+        if (!ad) {
+            Log::Error(kind.emptyLoad);
+            return;
+        }
+        Log::Info(std::string(kind.name) + " loaded with response : " + ad->GetResponseInfo());
+        keep(std::move(ad));
+    };
+}
+
+// Logs every event of a held full-screen ad.
+void LogEvents(const AdKind& kind, ads::FullScreenAd& ad) {
+    const std::string name = kind.name;
+    ad.OnAdPaid.Add([name](const ads::AdValue& v) { Log::Info(Paid(name.c_str(), v)); });
+    ad.OnAdImpressionRecorded.Add([name] { Log::Info(name + " recorded an impression."); });
+    ad.OnAdClicked.Add([name] { Log::Info(name + " was clicked."); });
+    ad.OnAdFullScreenContentOpened.Add([name] { Log::Info(name + " full screen content opened."); });
+    ad.OnAdFullScreenContentClosed.Add([name] { Log::Info(name + " full screen content closed."); });
+    ad.OnAdFullScreenContentFailed.Add([name](const ads::AdError& e) {
+        Log::Error(name + " failed to open full screen content with error : " + e.ToString());
+    });
 }
 
 // 10 -> "10", 0.5 -> "0.5": the amount as a player would read it.
@@ -235,32 +280,12 @@ void StartScript::RequestAndLoadInterstitialAd() {
     Ref<StartScript> self(this);
     ads::MobileAds::Current().LoadInterstitialAd(
         AD_INTER_ID, ads::AdRequest{},
-        [self](std::shared_ptr<ads::InterstitialAd> ad, std::optional<ads::AdError> error) {
-            if (error) {
-                Log::Error("Interstitial ad failed to load an ad with error : " + error->ToString());
-                return;
-            }
-            if (!ad) {
-                Log::Error("Unexpected error: Interstitial load event fired with null ad and null error.");
-                return;
-            }
-            Log::Info("Interstitial ad loaded with response : " + ad->GetResponseInfo());
+        OnLoad<ads::InterstitialAd>(kInterstitialKind, [self](std::shared_ptr<ads::InterstitialAd> ad) {
             if (!self) return;
             self->interstitialAd = ad;
-            self->RegisterEventHandlers(*ad);
-        });
-}
-
-void StartScript::RegisterEventHandlers(ads::InterstitialAd& ad) {
-    ad.OnAdPaid.Add([](const ads::AdValue& v) { Log::Info(Paid("Interstitial ad", v)); });
-    ad.OnAdImpressionRecorded.Add([] { Log::Info("Interstitial ad recorded an impression."); });
-    ad.OnAdClicked.Add([] { Log::Info("Interstitial ad was clicked."); });
-    ad.OnAdFullScreenContentOpened.Add([] { Log::Info("Interstitial ad full screen content opened."); });
-    // No reload here: reloads come from InterstitialReloadFlag.
-    ad.OnAdFullScreenContentClosed.Add([] { Log::Info("Interstitial ad full screen content closed."); });
-    ad.OnAdFullScreenContentFailed.Add([](const ads::AdError& e) {
-        Log::Error("Interstitial ad failed to open full screen content with error : " + e.ToString());
-    });
+            // No reload when it closes: reloads come from InterstitialReloadFlag.
+            LogEvents(kInterstitialKind, *ad);
+        }));
 }
 
 void StartScript::ShowInterstitialAd() {
@@ -302,32 +327,11 @@ void StartScript::RequestAndLoadRewardedAd() {
     PrintStatus("Requesting Rewarded ad.");
     Ref<StartScript> self(this);
     ads::MobileAds::Current().LoadRewardedAd(
-        AD_REWARD_ID, ads::AdRequest{},
-        [self](std::shared_ptr<ads::RewardedAd> ad, std::optional<ads::AdError> error) {
-            if (error) {
-                Log::Error("Rewarded ad failed to load an ad with error : " + error->ToString());
-                return;
-            }
-            if (!ad) {
-                Log::Error("Unexpected error: Rewarded load event fired with null ad and null error.");
-                return;
-            }
-            Log::Info("Rewarded ad loaded with response : " + ad->GetResponseInfo());
+        AD_REWARD_ID, ads::AdRequest{}, OnLoad<ads::RewardedAd>(kRewardedKind, [self](std::shared_ptr<ads::RewardedAd> ad) {
             if (!self) return;
             self->rewardedAd = ad;
-            self->RegisterEventHandlersReward(*ad);
-        });
-}
-
-void StartScript::RegisterEventHandlersReward(ads::RewardedAd& ad) {
-    ad.OnAdPaid.Add([](const ads::AdValue& v) { Log::Info(Paid("Rewarded ad", v)); });
-    ad.OnAdImpressionRecorded.Add([] { Log::Info("Rewarded ad recorded an impression."); });
-    ad.OnAdClicked.Add([] { Log::Info("Rewarded ad was clicked."); });
-    ad.OnAdFullScreenContentOpened.Add([] { Log::Info("Rewarded ad full screen content opened."); });
-    ad.OnAdFullScreenContentClosed.Add([] { Log::Info("Rewarded ad full screen content closed."); });
-    ad.OnAdFullScreenContentFailed.Add([](const ads::AdError& e) {
-        Log::Error("Rewarded ad failed to open full screen content with error : " + e.ToString());
-    });
+            LogEvents(kRewardedKind, *ad);
+        }));
 }
 
 void StartScript::ShowRewardedAd() {
@@ -354,35 +358,15 @@ void StartScript::RequestAndLoadAppOpenAd() {
     PrintStatus("Requesting App Open ad.");
     Ref<StartScript> self(this);
     ads::MobileAds::Current().LoadAppOpenAd(
-        AD_OPEN_ID, ads::AdRequest{}, [self](std::shared_ptr<ads::AppOpenAd> ad, std::optional<ads::AdError> error) {
-            if (error) {
-                Log::Error("App open ad failed to load an ad with error : " + error->ToString());
-                return;
-            }
-            if (!ad) {
-                Log::Error("Unexpected error: App open ad load event fired with  null ad and null error.");
-                return;
-            }
-            Log::Info("App open ad loaded with response : " + ad->GetResponseInfo());
+        AD_OPEN_ID, ads::AdRequest{}, OnLoad<ads::AppOpenAd>(kAppOpenKind, [self](std::shared_ptr<ads::AppOpenAd> ad) {
             if (!self) return;
             self->appOpenAd = ad;
-            self->RegisterEventHandlersOpen(*ad);
-        });
-}
-
-void StartScript::RegisterEventHandlersOpen(ads::AppOpenAd& ad) {
-    Ref<StartScript> self(this);
-    ad.OnAdPaid.Add([](const ads::AdValue& v) { Log::Info(Paid("App open ad", v)); });
-    ad.OnAdImpressionRecorded.Add([] { Log::Info("App open ad recorded an impression."); });
-    ad.OnAdClicked.Add([] { Log::Info("App open ad was clicked."); });
-    ad.OnAdFullScreenContentOpened.Add([] { Log::Info("App open ad full screen content opened."); });
-    ad.OnAdFullScreenContentClosed.Add([self] {
-        Log::Info("App open ad full screen content closed.");
-        if (self) self->RequestAndLoadAppOpenAd();
-    });
-    ad.OnAdFullScreenContentFailed.Add([](const ads::AdError& e) {
-        Log::Error("App open ad failed to open full screen content with error : " + e.ToString());
-    });
+            LogEvents(kAppOpenKind, *ad);
+            // The next one loads as soon as this one has been seen.
+            ad->OnAdFullScreenContentClosed.Add([self] {
+                if (self) self->RequestAndLoadAppOpenAd();
+            });
+        }));
 }
 
 void StartScript::ShowAppOpenAd() {

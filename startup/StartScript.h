@@ -110,9 +110,6 @@ public:
 private:
     void ServeStep();
     void ListenToAdEvents();
-    void RegisterEventHandlers(engine::ads::InterstitialAd& ad);
-    void RegisterEventHandlersReward(engine::ads::RewardedAd& ad);
-    void RegisterEventHandlersOpen(engine::ads::AppOpenAd& ad);
     void ShowFullScreen(const std::shared_ptr<engine::ads::FullScreenAd>& ad);
 
     std::vector<int> appStateRegistrations_;
