@@ -13,6 +13,7 @@
 #include "app/BoardTestScene.h"
 #include "app/Driver.h"
 #include "app/Help.h"
+#include "app/Monkey.h"
 #include "app/WindowRun.h"
 #include "levels/LevelCheck.h"
 #include "levels/LevelTables.h"
@@ -197,8 +198,10 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
     std::string logError = logDir.error;
     if (logDir.ok()) logFile = platform::LogFile::Open(platform::LogFilePath(logDir.path), logError);
     if (!logFile) err << "tritile: " << logError << " (going on without a log file)\n";
+    std::shared_ptr<engine::PreferenceStore> store;
     try {
-        engine::PreferenceStore::Install(platform::SqlitePreferenceStore::Open(platform::PreferenceStorePath(dir.path)));
+        store = platform::SqlitePreferenceStore::Open(platform::PreferenceStorePath(dir.path));
+        engine::PreferenceStore::Install(store);
     } catch (const platform::StoreError& e) {
         err << "tritile: " << e.what() << "\n";
         return 2;
@@ -222,6 +225,10 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
         BenchOptions b;
         b.msaa = o.msaa;
         return RunBenchProbe(o.benchProbe, b, out, err);
+    }
+    if (o.monkey) {
+        engine::Screen::SetSize(o.width ? o.width : 720, o.height ? o.height : 1280);
+        return RunMonkey(*o.monkey, o.seed.value_or(1), store, platform::PreferenceStorePath(dir.path), out);
     }
     if (o.headless && o.screenshot.empty()) return RunHeadless(o, out, err);
     return RunWindowed(o, out, err);

@@ -136,6 +136,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.levelsMode = static_cast<int>(n);
         } else if (a == "--check-level") {
             if (!fileValue(o.checkLevel)) return r;
+        } else if (a == "--monkey") {
+            if (!value(v)) return r;
+            if (!ToInt(v, 1, 100000000, n)) {
+                r.error = "--monkey takes a number of steps, not '" + v + "'";
+                return r;
+            }
+            o.monkey = static_cast<int>(n);
         } else if (a == "--editor") {
             o.editor = true;
         } else if (a == "--lang") {
@@ -221,6 +228,10 @@ Automation driver:
   --script FILE           follow a script of steps (implies --headless unless --screenshot)
   --dt SECONDS            the fixed frame time (default 0.016667)
   --frames N              headless without a script: run N frames (default 600)
+  --monkey STEPS          random taps, drags, pinches, wheel turns, keys and button presses over
+                          every scene in turn with random advertising settings, checking the
+                          board and the store after every frame (exit 1 on the first fault);
+                          --seed N picks the run
 
 Script steps, one a line; '#' starts a comment. Input steps queue their events and run one
 frame; 'tap' presses in one frame and releases in the next. Coordinates are pixels from the

@@ -30,6 +30,7 @@ struct Options {
     bool editor = false;
     std::string lang;
     std::vector<std::string> ads;  // KEY=VALUE settings of the advertising stand-in
+    std::optional<int> monkey;     // random-input steps
 };
 
 struct ParseResult {

@@ -53,6 +53,7 @@ public:
 
     void RequestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
+    void ClearQuitRequest() { quitRequested_ = false; }  // a driver that goes on after a quit
 
     // Destroys everything, survivors included, and forgets the scene: a clean world for a test.
     void Reset();

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building, playing and testing need.
+# Installs the Debian 12 packages that building, playing and testing need, and any named as
+# arguments.
 # Does nothing when all of them are present. Set TRITILE_SKIP_SETUP=1 to skip this step
 # on a machine whose packages you manage yourself.
 set -euo pipefail
@@ -12,6 +13,9 @@ PACKAGES=(
   xvfb xauth mesa-utils
   fonts-noto-core fonts-noto-color-emoji fonts-symbola fonts-dejavu-core fonts-wqy-microhei
 )
+
+# Callers may ask for more: ./test --fuzz needs clang and its fuzzer runtime.
+PACKAGES+=("$@")
 
 say() { printf 'setup: %s\n' "$*" >&2; }
 
