@@ -172,8 +172,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
 }
 
 std::string NoDisplayMessage(const Options& o, const std::function<const char*(const char*)>& getenv) {
-    const bool windowless = o.headless || !o.screenshot.empty() || o.bench || !o.benchProbe.empty() || o.levelsMode || !o.checkLevel.empty() ||
-                            o.help || o.version;
+    const bool windowless = o.headless || !o.screenshot.empty() || o.bench || !o.benchProbe.empty() || o.levelsMode ||
+                            !o.checkLevel.empty() || o.help || o.version || o.monkey;
     auto set = [&](const char* name) {
         const char* v = getenv(name);
         return v && *v;
