@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "board/MakeCube.h"
+#include "effects/HintGlow.h"
 #include "engine/BezierPath.h"
 #include "engine/Collider.h"
 #include "engine/GameObject.h"
@@ -16,6 +17,7 @@
 #include "engine/Resources.h"
 #include "engine/Screen.h"
 #include "engine/SharedFields.h"
+#include "engine/Sprite.h"
 #include "engine/Texture.h"
 #include "engine/World.h"
 #include "resources/GameRegistry.h"
@@ -61,11 +63,12 @@ GameObject* BuildTile() {
     return tile;
 }
 
-// A glowing shell a little larger than a tile. It has no collider: taps must reach the tile.
+// A glowing shell a little larger than a tile, and a pulsing ring over the screen where the
+// tile is, drawn over whatever hides it. No collider: taps must reach the tile.
 GameObject* BuildHintMarker() {
     static const std::shared_ptr<engine::Material> glow = [] {
         auto m = std::make_shared<engine::Material>("MjCube/MjCubeBox__hint", "unlit");
-        m->color = Vector4(1.0f, 0.82f, 0.25f, 0.4f);
+        m->color = Vector4(1.0f, 0.86f, 0.3f, 0.5f);
         m->transparent = true;
         return m;
     }();
@@ -74,6 +77,7 @@ GameObject* BuildHintMarker() {
     renderer->mesh = engine::Mesh::Cube();
     renderer->SetMaterial(glow);
     marker->transform()->SetLocalScale(Vector3(kTileEdge + 0.25f));
+    marker->AddComponent<HintGlow>();
     return marker;
 }
 
@@ -101,7 +105,16 @@ GameObject* BuildPath(const char* name, const std::vector<Vector3>& anchors) {
     return root;
 }
 
+void RegisterHintRing() {
+    const std::string path = "Play/hint_ring";
+    engine::Resources::RegisterLazyAsset(path, [path] {
+        auto texture = std::make_shared<engine::Texture>(path, engine::Resources::AssetFile(path + ".png"));
+        return std::make_shared<engine::Sprite>(path, texture, engine::Vector2(256.0f, 256.0f));
+    });
+}
+
 void RegisterPrefabs() {
+    RegisterHintRing();
     engine::Resources::RegisterPrefab("MjCube/CubeBox0", BuildTile);
     engine::Resources::RegisterPrefab("MjCube/MjCubeBox__hint", BuildHintMarker);
     for (const resources::layout::ParticleEffect& effect : kBoardParticles) resources::layout::RegisterParticleEffect(effect);

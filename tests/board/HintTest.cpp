@@ -1,5 +1,12 @@
 // The matchable set search, the hint markers and the reshuffle lock-out.
+#include <algorithm>
+#include <cmath>
+
 #include "tests/board/BoardFixture.h"
+#include "engine/Sprite.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 using namespace board_test;
 
@@ -182,4 +189,79 @@ TEST_F(HintTest, ReshuffleNeedsACountAndAnIdleBoard) {
     MakeCube::BusyTime = 0.2f;
     scripts->SendMessage("SetReshuffle", 0);
     EXPECT_EQ(PlayScript::ReshuffleCount, 1);
+}
+
+namespace {
+
+// Every pulsing ring on the screen: an interface image of the hint ring under a canvas.
+std::vector<engine::ui::Image*> Rings() {
+    std::vector<engine::ui::Image*> out;
+    for (auto& o : engine::World::Current().objects()) {
+        if (o->destroyPending() || !o->activeInHierarchy()) continue;
+        auto* image = o->GetComponent<engine::ui::Image>();
+        if (!image || !image->sprite() || image->sprite()->name != "Play/hint_ring") continue;
+        bool onCanvas = false;
+        for (auto* p = o->transform()->parent(); p && !onCanvas; p = p->parent())
+            onCanvas = p->gameObject()->GetComponent<engine::ui::Canvas>() != nullptr;
+        if (onCanvas) out.push_back(image);
+    }
+    return out;
+}
+
+}  // namespace
+
+// The marked tiles stand behind a wall of others: each still gets a bright ring drawn over the
+// picture where it is, pulsing, and the rings go with the markers.
+TEST_F(BoardFixture, HintRingsShowMarkedTilesThroughWhatHidesThem) {
+    BuildScene();
+    std::vector<TileSpec> tiles = Wall(9);
+    for (int i = 0; i < 3; ++i) {
+        TileSpec behind = tiles[static_cast<size_t>(i)];
+        behind.z += 2.6f;
+        tiles.push_back(behind);
+    }
+    std::vector<int> faces;
+    for (int k = 0; k < 9; ++k) faces.push_back(100 + k);
+    faces.insert(faces.end(), {5, 5, 5});
+    BuildWithFaces(tiles, faces);
+    Seconds(6.0f);
+    engine::Camera* camera = engine::Camera::main();
+    for (int cell = 9; cell < 12; ++cell) {
+        engine::RaycastHit hit;
+        const engine::Vector3 centre = Tile(cell)->transform()->position();
+        ASSERT_TRUE(engine::Physics::Raycast(camera->ScreenPointToRay(camera->WorldToScreenPoint(centre)), hit, 200.0f));
+        ASSERT_NE(hit.collider->gameObject(), Tile(cell)) << "cell " << cell << " should be hidden";
+    }
+    scripts->SendMessage("SetHint", 0);
+    ASSERT_EQ(board()->enPairHitIdx, (std::array<int32_t, 3>{9, 10, 11}));
+    Frames(1);
+
+    std::vector<float> alphas;
+    for (int frame = 0; frame < 60; ++frame) {
+        const auto rings = Rings();
+        ASSERT_EQ(rings.size(), 3u) << "frame " << frame;
+        for (int cell = 9; cell < 12; ++cell) {
+            const engine::Vector3 at = camera->WorldToScreenPoint(Tile(cell)->transform()->position());
+            const engine::Vector3 edge = camera->WorldToScreenPoint(Tile(cell)->transform()->position() +
+                                                                    engine::Vector3(0.9f, 0.0f, 0.0f));
+            const float tilePixels = 2.0f * std::fabs(edge.x - at.x);
+            int over = 0;
+            for (auto* ring : rings) {
+                const engine::Vector3 p = ring->transform()->position();
+                auto* rect = ring->gameObject()->GetComponent<engine::ui::RectTransform>();
+                const float pixels = rect->size.x * ring->transform()->lossyScale().x;
+                if (std::hypot(p.x - at.x, p.y - at.y) < 3.0f && pixels >= tilePixels) ++over;
+            }
+            EXPECT_EQ(over, 1) << "cell " << cell << ", frame " << frame << ": one ring round the tile";
+        }
+        alphas.push_back(rings[0]->color().a);
+        Frames(1);
+    }
+    const auto [low, high] = std::minmax_element(alphas.begin(), alphas.end());
+    EXPECT_GT(*high, 0.9f) << "bright";
+    EXPECT_GT(*high - *low, 0.3f) << "and pulsing";
+
+    Seconds(5.5f);
+    EXPECT_TRUE(Rings().empty()) << "the rings go with the markers";
+    EXPECT_EQ(CountNamed("MjCubeBox__hint"), 0);
 }

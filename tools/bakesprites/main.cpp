@@ -440,6 +440,13 @@ std::vector<Sprite> sprites() {
   add("Play/pb_play_again", 480, 160, [ivory](Image& i, const Fonts& f) {
     wideButton(i, f, "Again", hex(0x2A8A8F), [&](Image& im, float cx, float cy, float s) { icon(im, againIcon(cx, cy, s * 1.1f), ivory); });
   });
+  // The hint's ring over each marked tile: a white-hot band in a wide gold glow, so that it reads
+  // over any face and any background.
+  add("Play/hint_ring", 256, 256, [](Image& i, const Fonts&) {
+    fill(i, blurred(rasterize(outline(circle(128, 128, 92), 22), i.w, i.h), 12), hex(0xFF9A1F), 0, 0, 1.0f);
+    fillShape(i, outline(circle(128, 128, 92), 13), pal::goldLight);
+    fillShape(i, outline(circle(128, 128, 92), 6), hex(0xFFFBEA));
+  });
   add("Play/panel_hud", 1080, 220, [](Image& i, const Fonts&) { hudPanel(i); });
   add("Play/panel_final", 800, 640, [](Image& i, const Fonts&) { card(i, 24, 64); });
   add("Play/title_clear", 760, 180, [](Image& i, const Fonts& f) {
