@@ -105,16 +105,7 @@ GameObject* BuildPath(const char* name, const std::vector<Vector3>& anchors) {
     return root;
 }
 
-void RegisterHintRing() {
-    const std::string path = "Play/hint_ring";
-    engine::Resources::RegisterLazyAsset(path, [path] {
-        auto texture = std::make_shared<engine::Texture>(path, engine::Resources::AssetFile(path + ".png"));
-        return std::make_shared<engine::Sprite>(path, texture, engine::Vector2(256.0f, 256.0f));
-    });
-}
-
 void RegisterPrefabs() {
-    RegisterHintRing();
     engine::Resources::RegisterPrefab("MjCube/CubeBox0", BuildTile);
     engine::Resources::RegisterPrefab("MjCube/MjCubeBox__hint", BuildHintMarker);
     for (const resources::layout::ParticleEffect& effect : kBoardParticles) resources::layout::RegisterParticleEffect(effect);

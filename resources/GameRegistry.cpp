@@ -1,11 +1,44 @@
 #include "resources/GameRegistry.h"
 
+#include <memory>
+#include <string>
+
+#include "engine/Resources.h"
+#include "engine/Sprite.h"
+#include "engine/Texture.h"
+
 namespace resources {
+
+namespace {
+
+struct SpriteFile {
+    const char* path;
+    int width, height;  // pixels of the baked picture
+};
+
+// The interface pictures of every scene, from resources/Sprites.list.
+constexpr SpriteFile kSprites[] = {
+#include "resources/SpriteList.inc"
+};
+
+void RegisterSprites() {
+    for (const SpriteFile& s : kSprites) {
+        const std::string path = s.path;
+        const engine::Vector2 size(static_cast<float>(s.width), static_cast<float>(s.height));
+        engine::Resources::RegisterLazyAsset(path, [path, size] {
+            auto texture = std::make_shared<engine::Texture>(path, engine::Resources::AssetFile(path + ".png"));
+            return std::make_shared<engine::Sprite>(path, texture, size);
+        });
+    }
+}
+
+}  // namespace
 
 void RegisterGame() {
     static bool done = false;
     if (done) return;
     done = true;
+    RegisterSprites();
     RegisterBoardResources();
     RegisterStartupResources();
     RegisterMenuResources();

@@ -75,28 +75,6 @@ const Vector4 kCardValue{0.07f, 0.3f, 0.27f, 1.0f};
 
 const char* const kSoundNames[] = {"start", "paired", "final", "hint", "reshuffle", "click", "error", "ohoh", "good"};
 
-struct SpriteFile {
-    const char* path;
-    int width, height;
-};
-
-// Interface pictures of the play scene (baked by tools/bakesprites).
-constexpr SpriteFile kSprites[] = {
-    {"Play/pb_hint", 192, 192},        {"Play/pb_reshuffle", 192, 192},  {"Play/pb_next", 480, 160},
-    {"Play/pb_play_again", 480, 160},  {"UI/pb_home", 192, 192},         {"UI/badge", 72, 72},
-    {"Play/panel_hud", 1080, 220},     {"Play/panel_final", 800, 640},   {"Play/title_clear", 760, 180},
-    {"Play/title_all_clear", 760, 180}, {"Play/tap_to_start", 640, 140},
-};
-
-void RegisterSprite(const std::string& path, Vector2 size) {
-    // The menu registers the shared pictures too; the file is the same.
-    if (engine::Resources::Exists(path)) return;
-    engine::Resources::RegisterLazyAsset(path, [path, size] {
-        auto texture = std::make_shared<engine::Texture>(path, engine::Resources::AssetFile(path + ".png"));
-        return std::make_shared<engine::Sprite>(path, texture, size);
-    });
-}
-
 void RegisterSounds() {
     for (const char* name : kSoundNames) {
         const std::string path = std::string("Sounds/") + name;
@@ -369,8 +347,6 @@ void RegisterPlayFields() {
 }  // namespace
 
 void RegisterPlayResources() {
-    for (const SpriteFile& s : kSprites)
-        RegisterSprite(s.path, Vector2(static_cast<float>(s.width), static_cast<float>(s.height)));
     RegisterSounds();
     RegisterBonusPrefabs();
     RegisterParticlePrefabs();

@@ -20,8 +20,6 @@
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/SharedFields.h"
-#include "engine/Sprite.h"
-#include "engine/Texture.h"
 #include "engine/ui/Font.h"
 #include "menu/LevelScript.h"
 #include "menu/MenuScript.h"
@@ -44,36 +42,6 @@ namespace {
 // 32 units of height and 17 across seen from 67 units.
 constexpr float kPageFieldOfView = 26.9f;
 constexpr float kPageAcross = 14.46f;
-
-struct SpriteFile {
-    const char* path;
-    int width, height;  // pixels of the baked picture
-};
-
-// The interface pictures of the menu and the level browser, baked by tools/bakesprites.
-constexpr SpriteFile kSprites[] = {
-    {"Menu/title", 1024, 360},       {"Menu/title_zh", 1024, 360},     {"Menu/help", 1024, 1152},
-    {"Menu/help_zh", 1024, 1152},    {"Menu/pb_pattern1", 256, 256},   {"Menu/pb_pattern2", 256, 256},
-    {"Menu/pb_pattern3", 256, 256},  {"Menu/pb_sound_on", 256, 256},   {"Menu/pb_sound_off", 256, 256},
-    {"Menu/pb_easy", 512, 160},      {"Menu/pb_challenge_a", 512, 160}, {"Menu/pb_challenge_b", 512, 160},
-    {"Menu/pb_help", 192, 192},      {"Menu/pb_privacy", 192, 192},    {"Menu/cell_frame", 192, 192},
-    {"Menu/cell_lock", 128, 128},    {"UI/pb_home", 192, 192},         {"UI/pb_left", 192, 192},
-    {"UI/pb_right", 192, 192},       {"UI/pb_fast_left", 192, 192},    {"UI/pb_fast_right", 192, 192},
-    {"Level/pb_random", 192, 192},   {"Level/panel_message", 900, 200}, {"UI/pb_close", 192, 192},
-};
-
-void RegisterSprites() {
-    for (const SpriteFile& s : kSprites) {
-        // Other subsystems may register the shared interface pictures too; the file is the same.
-        if (engine::Resources::Exists(s.path)) continue;
-        const std::string path = s.path;
-        const engine::Vector2 size(static_cast<float>(s.width), static_cast<float>(s.height));
-        engine::Resources::RegisterLazyAsset(path, [path, size] {
-            auto texture = std::make_shared<engine::Texture>(path, engine::Resources::AssetFile(path + ".png"));
-            return std::make_shared<engine::Sprite>(path, texture, size);
-        });
-    }
-}
 
 void RegisterSharedFields() {
     using engine::SharedFields;
@@ -337,7 +305,6 @@ void RegisterMenuResources() {
     static bool done = false;
     if (done) return;
     done = true;
-    RegisterSprites();
     RegisterSharedFields();
     engine::SceneManager::Register("Menu", BuildMenuScene);
     engine::SceneManager::Register("Level", BuildLevelScene);

@@ -1,13 +1,18 @@
 // bakesprites: the interface pictures of the menu, the level browser and the play scene:
 // titles, help pictures, buttons, panels, the level grid's frame and lock, the bonus
 // graphics and a progress bar. Everything is drawn from vector shapes and font text.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <stdexcept>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Draw.h"
@@ -20,14 +25,38 @@ namespace pal = bake::palette;
 
 namespace {
 
+using Painter = std::function<void(Image&, const Fonts&)>;
+
+// One line of the sprite list.
 struct Sprite {
   std::string name;  // resource path, also the file path without ".png"
-  int w, h;
-  std::function<void(Image&, const Fonts&)> draw;
+  int w = 0, h = 0;
   // Nine-slice border in pixels (left, top, right, bottom); all 0 when the picture is not
   // meant to stretch.
   std::array<int, 4> border{};
 };
+
+std::vector<Sprite> readList(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) throw std::runtime_error("cannot read the sprite list " + path);
+  std::vector<Sprite> list;
+  std::string line;
+  for (int n = 1; std::getline(in, line); ++n) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    Sprite s;
+    fields >> s.name >> s.w >> s.h;
+    if (!fields || s.w <= 0 || s.h <= 0) throw std::runtime_error(path + ":" + std::to_string(n) + ": expected NAME WIDTH HEIGHT");
+    if (!(fields >> s.border[0])) {
+      list.push_back(s);
+      continue;
+    }
+    if (!(fields >> s.border[1] >> s.border[2] >> s.border[3]))
+      throw std::runtime_error(path + ":" + std::to_string(n) + ": a border is four numbers");
+    list.push_back(s);
+  }
+  return list;
+}
 
 const Color kCancel = hex(0xD9432F);
 
@@ -368,107 +397,119 @@ void diceIcon(Image& img, float cx, float cy, float s) {
     fillShape(img, circle(cx + dx * d, cy + dy * d, r), dx == 0 ? kCancel : pal::jadeDeep);
 }
 
-std::vector<Sprite> sprites() {
-  std::vector<Sprite> list;
-  auto add = [&](std::string name, int w, int h, std::function<void(Image&, const Fonts&)> fn,
-                 std::array<int, 4> border = {}) { list.push_back({std::move(name), w, h, std::move(fn), border}); };
+// How each listed picture is drawn, by name.
+std::map<std::string, Painter> painters() {
+  std::map<std::string, Painter> list;
+  auto add = [&](std::string name, Painter fn) { list[std::move(name)] = std::move(fn); };
   const Color ivory = pal::ivoryLight;
   // Menu: names the menu loads, then the other menu pictures.
-  add("Menu/title", 1024, 360, [](Image& i, const Fonts& f) { title(i, f, false); });
-  add("Menu/title_zh", 1024, 360, [](Image& i, const Fonts& f) { title(i, f, true); });
-  add("Menu/help", 1024, 1152, [](Image& i, const Fonts& f) { help(i, f, false); });
-  add("Menu/help_zh", 1024, 1152, [](Image& i, const Fonts& f) { help(i, f, true); });
+  add("Menu/title", [](Image& i, const Fonts& f) { title(i, f, false); });
+  add("Menu/title_zh", [](Image& i, const Fonts& f) { title(i, f, true); });
+  add("Menu/help", [](Image& i, const Fonts& f) { help(i, f, false); });
+  add("Menu/help_zh", [](Image& i, const Fonts& f) { help(i, f, true); });
   for (int s = 0; s < 3; ++s)
-    add("Menu/pb_pattern" + std::to_string(s + 1), 256, 256, [s](Image& i, const Fonts& f) { patternButton(i, f, s); });
-  add("Menu/pb_sound_on", 256, 256, [](Image& i, const Fonts&) { soundButton(i, true); });
-  add("Menu/pb_sound_off", 256, 256, [](Image& i, const Fonts&) { soundButton(i, false); });
-  add("Menu/pb_easy", 512, 160, [](Image& i, const Fonts& f) { wideButton(i, f, "Easy", pal::jade); });
-  add("Menu/pb_challenge_a", 512, 160, [](Image& i, const Fonts& f) { wideButton(i, f, "Challenge A", hex(0x2A8A8F)); });
-  add("Menu/pb_challenge_b", 512, 160, [](Image& i, const Fonts& f) { wideButton(i, f, "Challenge B", hex(0x8A5A2A)); });
-  add("Menu/pb_help", 192, 192, [](Image& i, const Fonts& f) {
+    add("Menu/pb_pattern" + std::to_string(s + 1), [s](Image& i, const Fonts& f) { patternButton(i, f, s); });
+  add("Menu/pb_sound_on", [](Image& i, const Fonts&) { soundButton(i, true); });
+  add("Menu/pb_sound_off", [](Image& i, const Fonts&) { soundButton(i, false); });
+  add("Menu/pb_easy", [](Image& i, const Fonts& f) { wideButton(i, f, "Easy", pal::jade); });
+  add("Menu/pb_challenge_a", [](Image& i, const Fonts& f) { wideButton(i, f, "Challenge A", hex(0x2A8A8F)); });
+  add("Menu/pb_challenge_b", [](Image& i, const Fonts& f) { wideButton(i, f, "Challenge B", hex(0x8A5A2A)); });
+  add("Menu/pb_help", [](Image& i, const Fonts& f) {
     iconButton(i, pal::jade, [&](Image& im, float cx, float cy, float s) {
       styledText(im, f.bold, "?", s * 0.95f, cx, cy + s * 0.34f, ivoryText(3.0f));
     });
   });
-  add("Menu/pb_privacy", 192, 192, [ivory](Image& i, const Fonts&) {
+  add("Menu/pb_privacy", [ivory](Image& i, const Fonts&) {
     iconButton(i, hex(0x3B6F74), [&](Image& im, float cx, float cy, float s) {
       icon(im, shieldIcon(cx, cy, s * 0.95f), ivory);
       fillShape(im, keyhole(cx, cy - s * 0.16f, s * 1.1f), hex(0x3B6F74));
     });
   });
-  add("Menu/cell_frame", 192, 192, [](Image& i, const Fonts&) { cellFrame(i); });
-  add("Menu/cell_lock", 128, 128, [](Image& i, const Fonts&) { cellLock(i); });
+  add("Menu/cell_frame", [](Image& i, const Fonts&) { cellFrame(i); });
+  add("Menu/cell_lock", [](Image& i, const Fonts&) { cellLock(i); });
   // Buttons shared by the scenes.
-  add("UI/pb_home", 192, 192, [ivory](Image& i, const Fonts&) {
+  add("UI/pb_home", [ivory](Image& i, const Fonts&) {
     iconButton(i, pal::jade, [&](Image& im, float cx, float cy, float s) { icon(im, homeIcon(cx, cy, s), ivory); });
   });
-  add("UI/pb_left", 192, 192, [ivory](Image& i, const Fonts&) {
+  add("UI/pb_left", [ivory](Image& i, const Fonts&) {
     iconButton(i, pal::jade, [&](Image& im, float cx, float cy, float s) { icon(im, chevron(cx, cy, s, false), ivory); });
   });
-  add("UI/pb_right", 192, 192, [ivory](Image& i, const Fonts&) {
+  add("UI/pb_right", [ivory](Image& i, const Fonts&) {
     iconButton(i, pal::jade, [&](Image& im, float cx, float cy, float s) { icon(im, chevron(cx, cy, s, true), ivory); });
   });
-  add("UI/pb_fast_left", 192, 192, [ivory](Image& i, const Fonts&) {
+  add("UI/pb_fast_left", [ivory](Image& i, const Fonts&) {
     iconButton(i, pal::jade, [&](Image& im, float cx, float cy, float s) { icon(im, doubleChevron(cx, cy, s, false), ivory); });
   });
-  add("UI/pb_fast_right", 192, 192, [ivory](Image& i, const Fonts&) {
+  add("UI/pb_fast_right", [ivory](Image& i, const Fonts&) {
     iconButton(i, pal::jade, [&](Image& im, float cx, float cy, float s) { icon(im, doubleChevron(cx, cy, s, true), ivory); });
   });
-  add("UI/pb_close", 192, 192, [ivory](Image& i, const Fonts&) {
+  add("UI/pb_close", [ivory](Image& i, const Fonts&) {
     iconButton(i, pal::jade, [&](Image& im, float cx, float cy, float s) { icon(im, grow(crossIcon(cx, cy, s * 0.62f), s * 0.035f), ivory); });
   });
-  add("UI/progress_back", 256, 40, [](Image& i, const Fonts&) { progressBack(i); }, {20, 0, 20, 0});
-  add("UI/progress_bar", 256, 40, [](Image& i, const Fonts&) { progressBar(i); }, {20, 0, 20, 0});
-  add("UI/panel", 256, 256, [](Image& i, const Fonts&) { card(i, 16, 48); }, {72, 72, 72, 72});
-  add("UI/panel_dark", 256, 256, [](Image& i, const Fonts&) { darkPanel(i, 12, 40, 0.9f); }, {64, 64, 64, 64});
-  add("UI/badge", 72, 72, [](Image& i, const Fonts&) {
+  add("UI/progress_back", [](Image& i, const Fonts&) { progressBack(i); });
+  add("UI/progress_bar", [](Image& i, const Fonts&) { progressBar(i); });
+  add("UI/panel", [](Image& i, const Fonts&) { card(i, 16, 48); });
+  add("UI/panel_dark", [](Image& i, const Fonts&) { darkPanel(i, 12, 40, 0.9f); });
+  add("UI/badge", [](Image& i, const Fonts&) {
     Sdf c = circle(36, 35, 30);
     dropShadow(i, c, 2, 3, 0.5f);
     fillShape(i, c, verticalGradient(5, pal::goldLight, 65, pal::goldDark));
     fillShape(i, outline(c, 2.5f), pal::jadeDeep);
   });
   // Play scene.
-  add("Play/pb_hint", 192, 192, [](Image& i, const Fonts&) {
+  add("Play/pb_hint", [](Image& i, const Fonts&) {
     iconButton(i, pal::jade, [&](Image& im, float cx, float cy, float s) { icon(im, bulbIcon(cx, cy, s * 1.05f), pal::goldLight); });
   });
-  add("Play/pb_reshuffle", 192, 192, [ivory](Image& i, const Fonts&) {
+  add("Play/pb_reshuffle", [ivory](Image& i, const Fonts&) {
     iconButton(i, pal::jade, [&](Image& im, float cx, float cy, float s) { icon(im, turnArrowsIcon(cx, cy, s * 1.05f), ivory); });
   });
-  add("Play/pb_next", 480, 160, [ivory](Image& i, const Fonts& f) {
+  add("Play/pb_next", [ivory](Image& i, const Fonts& f) {
     wideButton(i, f, "Next", pal::jade, [&](Image& im, float cx, float cy, float s) { icon(im, chevron(cx, cy, s, true), ivory); });
   });
-  add("Play/pb_play_again", 480, 160, [ivory](Image& i, const Fonts& f) {
+  add("Play/pb_play_again", [ivory](Image& i, const Fonts& f) {
     wideButton(i, f, "Again", hex(0x2A8A8F), [&](Image& im, float cx, float cy, float s) { icon(im, againIcon(cx, cy, s * 1.1f), ivory); });
   });
   // The hint's ring over each marked tile: a white-hot band in a wide gold glow, so that it reads
   // over any face and any background.
-  add("Play/hint_ring", 256, 256, [](Image& i, const Fonts&) {
+  add("Play/hint_ring", [](Image& i, const Fonts&) {
     fill(i, blurred(rasterize(outline(circle(128, 128, 92), 22), i.w, i.h), 12), hex(0xFF9A1F), 0, 0, 1.0f);
     fillShape(i, outline(circle(128, 128, 92), 13), pal::goldLight);
     fillShape(i, outline(circle(128, 128, 92), 6), hex(0xFFFBEA));
   });
-  add("Play/panel_hud", 1080, 220, [](Image& i, const Fonts&) { hudPanel(i); });
-  add("Play/panel_final", 800, 640, [](Image& i, const Fonts&) { card(i, 24, 64); });
-  add("Play/title_clear", 760, 180, [](Image& i, const Fonts& f) {
+  add("Play/panel_hud", [](Image& i, const Fonts&) { hudPanel(i); });
+  add("Play/panel_final", [](Image& i, const Fonts&) { card(i, 24, 64); });
+  add("Play/title_clear", [](Image& i, const Fonts& f) {
     float px = fitSize(f.bold, "Level Clear!", 120, 700);
     styledText(i, f.bold, "Level Clear!", px, 380, 130, goldText(7.0f));
   });
-  add("Play/title_all_clear", 760, 180, [](Image& i, const Fonts& f) {
+  add("Play/title_all_clear", [](Image& i, const Fonts& f) {
     float px = fitSize(f.bold, "All Levels Clear!", 120, 700);
     styledText(i, f.bold, "All Levels Clear!", px, 380, 130, goldText(7.0f));
   });
-  add("Play/tap_to_start", 640, 140, [](Image& i, const Fonts& f) {
+  add("Play/tap_to_start", [](Image& i, const Fonts& f) {
     styledText(i, f.bold, "Tap to start", 84, 320, 100, ivoryText(5.0f));
   });
   // Level browser.
-  add("Level/pb_random", 192, 192, [](Image& i, const Fonts&) {
+  add("Level/pb_random", [](Image& i, const Fonts&) {
     iconButton(i, pal::jade, [&](Image& im, float cx, float cy, float s) { diceIcon(im, cx, cy, s); });
   });
-  add("Level/panel_message", 900, 200, [](Image& i, const Fonts&) { darkPanel(i, 14, 48, 0.85f); }, {64, 64, 64, 64});
-  // Bonus graphics, one per bonus value.
-  for (int v : {50, 100, 200, 300, 500})
-    add("BonusScore/BonusAdd" + std::to_string(v), 512, 256, [v](Image& i, const Fonts& f) { bonus(i, f, v); });
+  add("Level/panel_message", [](Image& i, const Fonts&) { darkPanel(i, 14, 48, 0.85f); });
   return list;
+}
+
+// The bonus graphics are drawn for whatever value their listed name carries.
+constexpr std::string_view kBonusPrefix = "BonusScore/BonusAdd";
+
+Painter painterFor(const std::map<std::string, Painter>& drawn, const std::string& name) {
+  if (auto it = drawn.find(name); it != drawn.end()) return it->second;
+  if (name.rfind(kBonusPrefix, 0) == 0) {
+    const std::string digits = name.substr(kBonusPrefix.size());
+    if (!digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos) {
+      const int v = std::stoi(digits);
+      return [v](Image& i, const Fonts& f) { bonus(i, f, v); };
+    }
+  }
+  throw std::runtime_error("the sprite list names " + name + ", which nothing here draws");
 }
 
 int run(int argc, char** argv) {
@@ -477,9 +518,15 @@ int run(int argc, char** argv) {
   Font bold(args.get("bold")), regular(args.get("regular")), cjk(args.get("cjk")), emoji(args.get("emoji"));
   Fonts fonts{bold, regular, cjk, emoji};
   Fragment fragment;
-  for (const Sprite& s : sprites()) {
+  const std::map<std::string, Painter> drawn = painters();
+  const std::vector<Sprite> list = readList(args.get("list"));
+  for (const auto& [name, painter] : drawn) {
+    if (std::none_of(list.begin(), list.end(), [&](const Sprite& s) { return s.name == name; }))
+      throw std::runtime_error(name + " is drawn here but missing from the sprite list");
+  }
+  for (const Sprite& s : list) {
     Image img(s.w, s.h);
-    s.draw(img, fonts);
+    painterFor(drawn, s.name)(img, fonts);
     const std::string file = s.name + ".png";
     makeParentDirs(out + "/" + file);
     savePng(img, out + "/" + file);
