@@ -17,7 +17,6 @@
 #include "engine/Resources.h"
 #include "engine/Screen.h"
 #include "engine/SharedFields.h"
-#include "engine/Sprite.h"
 #include "engine/Texture.h"
 #include "engine/World.h"
 #include "resources/GameRegistry.h"
