@@ -76,8 +76,6 @@ Quaternion UprightCubeTurn(const Quaternion& rotation) {
         const float d = glm::dot(rotation * axis, up);
         if (d > best) best = d, a = axis;
     }
-    // Level data is written in tenths of a degree: 5 degrees is clearly upright or clearly not.
-    if (best < std::cos(5.0f * kDeg2Rad)) return Quaternion(1, 0, 0, 0);
     Vector3 b(0.0f);
     best = -2.0f;
     for (const Vector3& axis : axes) {

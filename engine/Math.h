@@ -32,9 +32,9 @@ Quaternion AngleAxis(float degrees, const Vector3& axis);
 // Rotation whose +z looks along forward with y as close to up as possible.
 Quaternion LookRotation(const Vector3& forward, const Vector3& up = Vector3(0, 1, 0));
 
-// For a cube placed with `rotation` that stands upright (one of its axes within a few degrees of
-// the vertical): the quarter-turn symmetry g of the cube such that rotation * g has +y up and +z
-// as near to +z as the cube allows. Identity for a tilted cube.
+// For a cube placed with `rotation`: the quarter-turn symmetry g of the cube such that
+// rotation * g has +y as near to up as the cube allows (exactly up for a cube standing upright),
+// then +z as near to +z.
 Quaternion UprightCubeTurn(const Quaternion& rotation);
 
 struct Ray {

@@ -61,6 +61,7 @@ protected:
 const std::vector<Vector3> kRotations = {
     {270, 0, 0}, {270, 180, 0}, {270, 90, 0}, {270, 270, 0}, {270, 30, 0}, {0, 0, 0},    {0, 0, 180},  {0, 90, 270},
     {90, 0, 0},  {0, 270, 90},  {0, 0, 90},   {180, 0, 0},   {90, 90, 0},  {315, 0, 0}, {45, 45, 45}, {315, 180, 0},
+    {0, 0, 30},  {0, 0, 200},   {0, 0, 310},  // round a ring that faces the player
 };
 
 }  // namespace
@@ -95,6 +96,13 @@ TEST_F(TileSides, NoPictureIsMirroredAndUprightTilesShowThemTopUp) {
             }
             if (upright) {
                 EXPECT_EQ(uprightSides, 4) << at;
+            }
+            // A tilted tile turns its pictures as near to upright as a quarter turn can: the side
+            // facing the player (-z) leans no more than 45 degrees.
+            for (const SideFrame& f : frames) {
+                if (f.normal.z < -0.99f) {
+                    EXPECT_GT(f.up.y, 0.7f) << at << ", submesh " << sub << ": front picture leans over";
+                }
             }
         }
     }
