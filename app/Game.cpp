@@ -27,6 +27,7 @@
 #include "engine/Scene.h"
 #include "engine/Screen.h"
 #include "engine/World.h"
+#include "platform/AssetDir.h"
 #include "platform/DataDir.h"
 #include "platform/ads/LocalAds.h"
 #include "play/PlayScript.h"
@@ -38,12 +39,6 @@
 namespace app {
 
 namespace {
-// The baked assets sit beside the binary in a build tree; an installed game may point elsewhere.
-std::string FindAssetRoot() {
-    if (const char* env = std::getenv("TRITILE_ASSETS"); env && *env) return env;
-    return TRITILE_ASSET_DIR;
-}
-
 // --lang wins over the environment; the window and the headless driver both take it from here.
 engine::SystemLanguage LanguageFromEnvironment(const std::string& flag) {
     if (!flag.empty()) return engine::Application::LanguageFromLocale(flag);
@@ -182,8 +177,14 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
         err << "tritile: " << why << "\n";
         return 1;
     }
-    if (o.bench) return RunBenchCommand(o, out, err);
     if (!o.checkLevel.empty()) return RunCheckLevelCommand(o.checkLevel, out, err);
+    platform::AssetDirResult assets = platform::FindAssetDir();
+    if (!assets.ok()) {
+        err << "tritile: " << assets.error << "\n";
+        return 2;
+    }
+    engine::Resources::SetAssetRoot(assets.path);
+    if (o.bench) return RunBenchCommand(o, out, err);
 
     platform::DataDirResult dir = platform::PrepareDataDir(o.dataDir);
     if (!dir.ok()) {
@@ -211,7 +212,6 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
     if (o.seed) engine::Random::Seed(*o.seed);
     PlayScript::EditorMode = o.editor;
     engine::Application::SetSystemLanguage(LanguageFromEnvironment(o.lang));
-    engine::Resources::SetAssetRoot(FindAssetRoot());
     resources::RegisterGame();
     resources::AddNoticeOverlay();
     RegisterAutoplayStep();

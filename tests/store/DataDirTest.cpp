@@ -1,4 +1,5 @@
 #include "platform/DataDir.h"
+#include "platform/AssetDir.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +84,45 @@ TEST(DataDirBinary, ProgressAndLogGoWhereTheyBelong) {
     EXPECT_TRUE(fs::exists(tmp.File("one/prefs.sqlite3")));
     EXPECT_TRUE(fs::exists(tmp.File("one/tritile.log")));
     EXPECT_EQ(ReadFile(tmp.File("state/tritile/tritile.log")), log) << "--data-dir keeps its log to itself";
+}
+
+// The assets: TRITILE_ASSETS alone when set, else beside an installed program, else beside a
+// build tree's program, else the install folder compiled in; a folder counts when it holds
+// the manifest.
+TEST(AssetDir, FoundFromTheProgramsOwnPlace) {
+    TempDir tmp;
+    auto assets = [&](const std::string& dir) {
+        fs::create_directories(tmp.File(dir));
+        WriteFile(tmp.File(dir + "/manifest.json"), "{}");
+        return tmp.File(dir);
+    };
+    const std::string installed = assets("prefix/share/tritile/assets");
+    const std::string built = assets("build/assets");
+    const std::string compiled = assets("usr/share/tritile/assets");
+    fs::create_directories(tmp.File("empty"));
+    struct Case {
+        platform::AssetDirSearch search;
+        std::string found;  // empty: an error
+    } cases[] = {
+        {{"", tmp.File("prefix/bin/tritile"), compiled}, installed},
+        {{"", tmp.File("build/tritile"), compiled}, built},
+        {{"", tmp.File("elsewhere/tritile"), compiled}, compiled},
+        {{built, tmp.File("prefix/bin/tritile"), compiled}, built},
+        {{tmp.File("empty"), tmp.File("prefix/bin/tritile"), compiled}, ""},  // named, so only it
+        {{"", tmp.File("elsewhere/tritile"), tmp.File("empty")}, ""},
+        {{"", "", ""}, ""},
+    };
+    for (const Case& c : cases) {
+        platform::AssetDirResult r = platform::FindAssetDir(c.search);
+        EXPECT_EQ(r.path, c.found) << c.search.fromEnvironment << " | " << c.search.executable;
+        EXPECT_EQ(r.ok(), !c.found.empty()) << r.error;
+    }
+    auto named = platform::FindAssetDir({tmp.File("empty"), "", ""});
+    EXPECT_NE(named.error.find("TRITILE_ASSETS is " + tmp.File("empty")), std::string::npos) << named.error;
+    auto lost = platform::FindAssetDir({"", tmp.File("elsewhere/tritile"), tmp.File("empty")});
+    EXPECT_NE(lost.error.find("looked in " + tmp.File("share/tritile/assets") + ", " + tmp.File("elsewhere/assets")),
+              std::string::npos)
+        << lost.error;
 }
 
 TEST(DataDir, CreatesMissingDirectoriesAndNamesTheFiles) {
