@@ -11,6 +11,7 @@ PACKAGES=(
   libgles-dev libegl-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth mesa-utils
+  desktop-file-utils appstream groff-base
   fonts-noto-core fonts-noto-color-emoji fonts-symbola fonts-dejavu-core fonts-wqy-microhei
 )
 

@@ -7,6 +7,7 @@
 
 #include "engine/Log.h"
 #include "engine/Screen.h"
+#include "platform/gl/GlImage.h"
 
 namespace platform::sdl {
 
@@ -102,6 +103,25 @@ bool IsSoftwareRenderer(const std::string& name) {
     for (const char* known : {"llvmpipe", "softpipe", "swiftshader", "software"})
         if (lower.find(known) != std::string::npos) return true;
     return false;
+}
+
+bool SdlWindow::SetIcon(const std::string& pngPath, std::string* error) {
+    gl::Image picture;
+    std::string why;
+    if (!gl::LoadImage(pngPath, picture, &why)) {
+        if (error) *error = pngPath + ": " + why;
+        return false;
+    }
+    if (!window_) return true;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(picture.rgba.data(), picture.width, picture.height, 32,
+                                                              picture.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        if (error) *error = SDL_GetError();
+        return false;
+    }
+    SDL_SetWindowIcon(window_, surface);  // SDL keeps its own copy
+    SDL_FreeSurface(surface);
+    return true;
 }
 
 void SdlWindow::Close() {

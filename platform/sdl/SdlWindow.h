@@ -30,6 +30,9 @@ public:
 
     bool Open(const Config& config, std::string* error);
     void Close();
+    // Shows the picture at `pngPath` as the window's icon (title bar, task switcher); false
+    // with the reason when it cannot be read.
+    bool SetIcon(const std::string& pngPath, std::string* error);
 
     // Every pending event into the queue; window events update the state below.
     void PollEvents(engine::InputQueue& queue) override;

@@ -7,6 +7,8 @@
 
 #include "engine/Application.h"
 #include "engine/Audio.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
 #include "platform/audio/MixerAudioOutput.h"
 
 namespace platform::sdl {
@@ -26,6 +28,10 @@ bool WindowApp::Open(const WindowConfig& config, std::string* error) {
     c.hidden = config.offscreen;
     c.samples = config.samples;
     if (!window_.Open(c, error)) return false;
+    if (!config.offscreen) {
+        std::string why;
+        if (!window_.SetIcon(engine::Resources::AssetRoot() + "/App/icon.png", &why)) engine::Log::Info("No window icon: " + why);
+    }
     window_.onForegroundChanged = config.onForegroundChanged;
     loop_ = std::make_unique<FrameLoop>(window_, config.drawing);
     if (!loop_->Init(error)) {
