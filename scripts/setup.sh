@@ -10,7 +10,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev libglm-dev libstb-dev libfreetype-dev libsqlite3-dev
   libgles-dev libegl-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth mesa-utils
+  xvfb xauth x11-utils mesa-utils
   desktop-file-utils appstream groff-base
   fonts-noto-core fonts-noto-color-emoji fonts-symbola fonts-dejavu-core fonts-wqy-microhei
 )
