@@ -31,21 +31,30 @@ namespace {
 constexpr float kTileEdge = 1.8f;     // the level tables put neighbouring centres 2.0 to 2.6 apart
 constexpr float kTileMargin = 0.12f;  // body rim around each face picture
 
-void RegisterMaterial(const std::string& path, bool masked) {
-    engine::Resources::RegisterLazyAsset(path, [path, masked] {
+// The normal look's material shows the picture of its name; the masked look's shows the same
+// picture (the same texture, so one texture layer serves both) with the selection drawn over it
+// by the tile shader.
+void RegisterMaterial(const std::string& path, const std::string& normalPath) {
+    const bool masked = path != normalPath;
+    engine::Resources::RegisterLazyAsset(path, [path, normalPath, masked] {
         auto m = std::make_shared<engine::Material>(path, "tile");
-        m->mainTexture = std::make_shared<engine::Texture>(path, engine::Resources::AssetFile(path + ".png"));
-        if (masked) m->floats["_Highlight"] = 1.0f;
+        if (masked) {
+            auto normal = engine::Resources::Load<engine::Material>(normalPath);
+            m->mainTexture = normal ? normal->mainTexture : nullptr;
+            m->floats["_Highlight"] = 1.0f;
+        } else {
+            m->mainTexture = std::make_shared<engine::Texture>(path, engine::Resources::AssetFile(path + ".png"));
+        }
         return m;
     });
 }
 
 void RegisterFaceMaterials() {
     for (int look = 0; look < 2; ++look) {
-        RegisterMaterial(MakeCube::BodyPath(look), look == 1);
+        RegisterMaterial(MakeCube::BodyPath(look), MakeCube::BodyPath(0));
         for (int style = 0; style < 3; ++style)
             for (int face = 0; face < MakeCube::kFaceCount; ++face)
-                RegisterMaterial(MakeCube::FacePicturePath(look, style, face), look == 1);
+                RegisterMaterial(MakeCube::FacePicturePath(look, style, face), MakeCube::FacePicturePath(0, style, face));
     }
 }
 

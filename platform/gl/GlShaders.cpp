@@ -52,9 +52,17 @@ void main() {
     float diffuse = max(dot(n, uLightDirection), 0.0);
     vec3 light = mix(vec3(1.0), uAmbient + uLightColor * diffuse, vParams.z);
     vec3 rgb = base.rgb * light;
-    // Selected tiles glow warm on top of their own picture, readable from any side.
+    // Selected tiles, on every side: a warm tint over their own picture, an orange glow from
+    // the edges and a gold border, so the selection reads at a glance.
     float h = clamp(vParams.x, 0.0, 1.0);
-    rgb = mix(rgb, rgb * vec3(1.1, 0.95, 0.6) + vec3(0.28, 0.2, 0.0), 0.6 * h);
+    if (h > 0.0) {
+        vec2 e = min(vUv, 1.0 - vUv);
+        float edge = min(e.x, e.y);
+        vec3 warm = rgb * vec3(1.08, 0.96, 0.72) + vec3(0.2, 0.14, 0.0);
+        warm = mix(warm, vec3(1.0, 0.5, 0.08), 0.75 * (1.0 - smoothstep(0.0, 0.2, edge)));
+        warm = mix(warm, vec3(1.0, 0.78, 0.16), 1.0 - smoothstep(0.03, 0.05, edge));
+        rgb = mix(rgb, warm, h);
+    }
     fragColor = vec4(rgb, base.a);
 }
 )";

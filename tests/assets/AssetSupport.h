@@ -92,8 +92,10 @@ inline const std::vector<std::string>& styleFolders() {
   static const std::vector<std::string> f = {"Mahjong", "Fruit", "Plant"};
   return f;
 }
+// The folders holding pictures: the selected look ("Mask") has materials but no pictures of its
+// own, the tile shader draws it over the normal ones.
 inline const std::vector<std::string>& lookFolders() {
-  static const std::vector<std::string> f = {"Normal", "Mask"};
+  static const std::vector<std::string> f = {"Normal"};
   return f;
 }
 

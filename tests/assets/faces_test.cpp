@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
 
 #include "AssetSupport.h"
@@ -28,23 +29,25 @@ bool opaque(const Picture& p) {
 
 }  // namespace
 
-TEST(FacePictures, EveryFaceOfEveryStyleAndLookIsAnOpaque128Square) {
+// 192 pixels: sharp on a tile at the closest zoom.
+TEST(FacePictures, EveryFaceOfEveryStyleIsAnOpaque192Square) {
   int found = 0;
   for (const std::string& look : lookFolders()) {
     for (const std::string& style : styleFolders())
       for (const std::string& name : faceNames(style)) {
         const Picture& p = picture(facePath(look, style, name));
-        ASSERT_EQ(p.w, 128) << facePath(look, style, name);
-        ASSERT_EQ(p.h, 128) << facePath(look, style, name);
+        ASSERT_EQ(p.w, 192) << facePath(look, style, name);
+        ASSERT_EQ(p.h, 192) << facePath(look, style, name);
         EXPECT_TRUE(opaque(p)) << facePath(look, style, name) << " has transparent pixels";
         ++found;
       }
     const Picture& body = picture(facePath(look, "Mahjong", "mjpng_xx"));
-    ASSERT_EQ(body.w, 128) << look << " body";
+    ASSERT_EQ(body.w, 192) << look << " body";
     EXPECT_TRUE(opaque(body));
     ++found;
   }
-  EXPECT_EQ(found, 102 * 2 + 2);
+  EXPECT_EQ(found, 102 + 1);
+  EXPECT_FALSE(std::filesystem::exists(path("Cells/Material/Mask"))) << "the selected look has no pictures";
 }
 
 // At 16 x 16 a picture is roughly what a player sees of a far tile. Two faces of a style
@@ -64,27 +67,6 @@ TEST(FacePictures, FacesOfOneStyleDifferClearlyWhenSmall) {
           EXPECT_GE(differingCells(thumbs[a], thumbs[b], kLevels), kMinCells)
               << look << "/" << style << ": " << names[a] << " and " << names[b] << " look alike";
     }
-}
-
-TEST(FacePictures, MaskedLookIsClearlyWarmerThanNormal) {
-  auto warmth = [](const Picture& p) {
-    double s = 0;
-    for (size_t i = 0; i < p.rgba.size(); i += 4) s += double(p.rgba[i]) - double(p.rgba[i + 2]);
-    return s / double(p.rgba.size() / 4);
-  };
-  for (const std::string& style : styleFolders()) {
-    std::vector<std::string> names = faceNames(style);
-    names.push_back("mjpng_xx");
-    for (const std::string& n : names) {
-      if (n == "mjpng_xx" && style != "Mahjong") continue;
-      const Picture& normal = picture(facePath("Normal", style, n));
-      const Picture& masked = picture(facePath("Mask", style, n));
-      ASSERT_EQ(normal.w, masked.w) << n;
-      float d = difference(thumbnail(normal, 16), thumbnail(masked, 16));
-      EXPECT_GE(d, 25.0f) << style << "/" << n << ": masked look too close to normal";
-      EXPECT_GE(warmth(masked) - warmth(normal), 40.0) << style << "/" << n << ": masked look not warm enough";
-    }
-  }
 }
 
 // Ink colours inside the border, classified roughly: the suits must look like their suits,

@@ -49,20 +49,23 @@ INSTANTIATE_TEST_SUITE_P(
                std::to_string(info.param.face);
     });
 
-TEST_F(FacesTest, EveryMaterialIsItsOwnTileMaterialWithItsOwnPicture) {
+// Every material is its own; a masked one shows its normal counterpart's very picture (one
+// texture for both) with the selection drawn over it.
+TEST_F(FacesTest, EveryMaterialIsItsOwnTileMaterialAndBothLooksShareTheFacePicture) {
     std::set<const engine::Material*> seen;
     std::set<std::string> files;
     for (int look = 0; look < 2; ++look) {
-        std::vector<std::string> paths = {MakeCube::BodyPath(look)};
+        std::vector<std::pair<std::string, std::string>> paths = {{MakeCube::BodyPath(look), MakeCube::BodyPath(0)}};
         for (int style = 0; style < 3; ++style)
             for (int face = 0; face < MakeCube::kFaceCount; ++face)
-                paths.push_back(MakeCube::FacePicturePath(look, style, face));
-        for (const std::string& path : paths) {
+                paths.emplace_back(MakeCube::FacePicturePath(look, style, face), MakeCube::FacePicturePath(0, style, face));
+        for (const auto& [path, normalPath] : paths) {
             auto m = engine::Resources::Load<engine::Material>(path);
             ASSERT_NE(m, nullptr) << path;
             EXPECT_EQ(m->shader, engine::ShaderKind::Tile) << path;
             ASSERT_NE(m->mainTexture, nullptr) << path;
-            EXPECT_EQ(m->mainTexture->file, engine::Resources::AssetFile(path + ".png"));
+            EXPECT_EQ(m->mainTexture->file, engine::Resources::AssetFile(normalPath + ".png")) << path;
+            EXPECT_EQ(m->mainTexture, engine::Resources::Load<engine::Material>(normalPath)->mainTexture) << path;
             EXPECT_EQ(m->floats.count("_Highlight") ? m->floats.at("_Highlight") : 0.0f, look == 1 ? 1.0f : 0.0f)
                 << path;
             seen.insert(m.get());
@@ -70,7 +73,7 @@ TEST_F(FacesTest, EveryMaterialIsItsOwnTileMaterialWithItsOwnPicture) {
         }
     }
     EXPECT_EQ(seen.size(), 2u * (1 + 3 * 34));
-    EXPECT_EQ(files.size(), seen.size());
+    EXPECT_EQ(files.size(), 1u + 3 * 34);
 }
 
 TEST_F(FacesTest, StyleKeyCyclesThroughTheThreeStylesAndBack) {

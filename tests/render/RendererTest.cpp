@@ -245,3 +245,45 @@ TEST_F(RendererTest, SpritesAndParticlesShowWhereTheyAre) {
 }
 
 }  // namespace
+
+namespace {
+class SelectedLookTest : public render_test::RenderTest {};
+}  // namespace
+
+// The selected look is drawn by the tile shader over the tile's own picture: warmer all over,
+// with a gold border at the edge of the face, and nothing of it on an unselected tile.
+TEST_F(SelectedLookTest, SelectedTileIsWarmWithAGoldBorderOverItsOwnPicture) {
+    auto* camera = AddCamera(Vector3(0, 0, -12), Vector3(0, 0, 0), kBackground);
+    auto ivory = std::make_shared<engine::Texture>("ivory", SolidPng("ivory", 240, 236, 222));
+    auto body = Colour(Vector4(0.95f, 0.92f, 0.85f, 1), "tile");
+    std::shared_ptr<engine::Material> looks[2];
+    for (int look = 0; look < 2; ++look) {
+        looks[look] = Colour(Vector4(1), "tile");
+        looks[look]->mainTexture = ivory;
+        if (look == 1) looks[look]->SetFloat("_Highlight", 1.0f);
+    }
+    engine::GameObject* tiles[2];
+    for (int look = 0; look < 2; ++look) {
+        tiles[look] = engine::GameObject::Create("Cell");
+        tiles[look]->transform()->SetPosition(Vector3(look == 0 ? -1.5f : 1.5f, 0, 0));
+        auto* r = tiles[look]->AddComponent<engine::MeshRenderer>();
+        r->mesh = engine::Mesh::Tile(1.8f, 0.12f);
+        r->SetMaterials({body, looks[look]});
+    }
+    Draw();
+    auto warmth = [](const Vector4& c) { return c.r - c.b; };
+    Vector4 centre[2], edge[2];
+    for (int look = 0; look < 2; ++look) {
+        const Vector3 p = tiles[look]->transform()->position();
+        const Vector3 c = camera->WorldToScreenPoint(p);
+        // Just inside the face picture's left edge, on the side facing the camera (the face spans
+        // 0.78 either side of the centre).
+        const Vector3 e = camera->WorldToScreenPoint(p + Vector3(-0.75f, 0, -0.9f));
+        centre[look] = PixelAt(c.x, c.y);
+        edge[look] = PixelAt(e.x, e.y);
+    }
+    EXPECT_LT(Distance(centre[0], edge[0]), 0.12f) << "an unselected face is its picture, edge to edge";
+    EXPECT_GT(warmth(centre[1]), warmth(centre[0]) + 0.12f) << "warm all over";
+    EXPECT_GT(edge[1].r, 0.85f) << "gold border";
+    EXPECT_LT(edge[1].b, 0.35f) << "gold border";
+}

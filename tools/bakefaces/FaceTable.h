@@ -75,7 +75,8 @@ struct Style {
 };
 
 constexpr std::array<Style, 3> kStyles = {{{"Mahjong", &kMahjong, true}, {"Fruit", &kFruit, false}, {"Plant", &kPlant, false}}};
-constexpr std::array<const char*, 2> kLooks = {"Normal", "Mask"};
+// The pictures' folder: the selected look ("Mask") is drawn by the tile shader over them.
+constexpr const char* kLook = "Normal";
 constexpr const char* kBodyName = "mjpng_xx";
 
 }  // namespace faces

@@ -18,49 +18,40 @@ namespace pal = bake::palette;
 namespace {
 
 constexpr float S = float(kSize * kSuper);
-constexpr float U = float(kSuper);  // one picture pixel in supersampled units
+// The pictures are drawn on a 128-unit design grid whatever their size: one design unit in
+// supersampled pixels.
+constexpr float U = S / 128.0f;
 
 Sdf wholeSquare() { return roundRect(S / 2, S / 2, S / 2, S / 2, 0.0f); }
 Sdf borderShape() { return roundRect(S / 2, S / 2, S / 2 - 5 * U, S / 2 - 5 * U, 14 * U); }
 
-// The ivory square with its thin rounded border, or the selected look: warm tint, a thick
-// gold border and an orange glow from the rim, so a selected tile reads at a glance.
-Image drawTileBase(bool masked, bool body) {
+// The ivory square with its thin rounded border. The selected look is drawn over it by the
+// game's tile shader.
+Image drawTileBase(bool body) {
   const int n = int(S);
   Image img(n, n);
   Mask all = rasterize(wholeSquare(), n, n);
   Mask rim = blurred(rasterize(subtract(wholeSquare(), roundRect(S / 2, S / 2, S / 2 - 7 * U, S / 2 - 7 * U, 16 * U)), n, n),
                      10 * U);
-  if (!masked) {
-    fill(img, all, verticalGradient(0, pal::ivoryLight, S, pal::ivory));
-    fill(img, rim, pal::ivoryShade, 0, 0, 0.85f);
-    Color line = body ? pal::ivoryShade : pal::jade;
-    fillShape(img, outline(borderShape(), 1.1f * U), scaled(line, body ? 0.9f : 1.0f), body ? 0.9f : 0.8f);
-  } else {
-    fill(img, all, verticalGradient(0, hex(0xFFF1C4), S, hex(0xFFD886)));
-    Mask glow = blurred(rasterize(subtract(wholeSquare(), roundRect(S / 2, S / 2, S / 2 - 12 * U, S / 2 - 12 * U, 18 * U)), n, n),
-                        18 * U);
-    fill(img, glow, pal::orange, 0, 0, 0.95f);
-    fill(img, rim, hex(0xFF6A00), 0, 0, 0.6f);
-    fillShape(img, outline(borderShape(), 3.0f * U), hex(0xFFC629));
-    fillShape(img, outline(borderShape(), 0.8f * U), hex(0xFFF6CF), 0.9f);
-  }
+  fill(img, all, verticalGradient(0, pal::ivoryLight, S, pal::ivory));
+  fill(img, rim, pal::ivoryShade, 0, 0, 0.85f);
+  Color line = body ? pal::ivoryShade : pal::jade;
+  fillShape(img, outline(borderShape(), 1.1f * U), scaled(line, body ? 0.9f : 1.0f), body ? 0.9f : 0.8f);
   return img;
 }
 
-// Every picture starts from one of four bases; draw each once.
-const Image& tileBase(bool masked, bool body) {
-  static Image cache[2][2];
-  Image& slot = cache[masked][body];
-  if (slot.w == 0) slot = drawTileBase(masked, body);
+// Every picture starts from one of two bases; draw each once.
+const Image& tileBase(bool body) {
+  static Image cache[2];
+  Image& slot = cache[body];
+  if (slot.w == 0) slot = drawTileBase(body);
   return slot;
 }
 
-const Image& smallTileBase(bool masked) {
-  static Image cache[2];
-  Image& slot = cache[masked];
-  if (slot.w == 0) slot = downsample(tileBase(masked, false), kSuper);
-  return slot;
+const Image& smallTileBase() {
+  static Image cache;
+  if (cache.w == 0) cache = downsample(tileBase(false), kSuper);
+  return cache;
 }
 
 // Connected parts of a glyph bitmap.
@@ -144,9 +135,9 @@ bool nameIs(const Face& face, const char* name) { return std::strcmp(face.name, 
 
 }  // namespace
 
-Image bodyPicture(bool masked) { return downsample(tileBase(masked, true), kSuper); }
+Image bodyPicture() { return downsample(tileBase(true), kSuper); }
 
-Image mahjongPicture(const Font& symbols, const Font* index, const Face& face, bool masked) {
+Image mahjongPicture(const Font& symbols, const Font* index, const Face& face) {
   Font::Glyph g = symbols.glyph(face.glyph, 640.0f);
   if (g.coverage.w == 0) throw std::runtime_error(std::string("empty mahjong glyph for ") + face.name);
   // The font's brush strokes are thin for a small tile: embolden the written faces
@@ -287,7 +278,7 @@ Image mahjongPicture(const Font& symbols, const Font* index, const Face& face, b
     }
 
   const float boxW = 104 * U, boxH = 110 * U;
-  Image base = tileBase(masked, false);  // a copy to draw on
+  Image base = tileBase(false);  // a copy to draw on
   if (splitRow >= 0) {
     // The numeral is all that tells one character face from another: give it the upper half
     // of the face, large, and the shared sign the rest.
@@ -345,23 +336,25 @@ Image mahjongPicture(const Font& symbols, const Font* index, const Face& face, b
   return downsample(base, kSuper);
 }
 
-Image emojiPicture(const Font& emoji, const Face& face, bool masked) {
+Image emojiPicture(const Font& emoji, const Face& face) {
   Image src = emoji.colorGlyph(face.glyph);
-  Image base = smallTileBase(masked);
-  const float box = 100.0f;
+  Image base = smallTileBase();
+  const float box = 100.0f * kSize / 128.0f;
   float k = std::min(box / float(src.w), box / float(src.h));
   int tw = int(std::lround(float(src.w) * k)), th = int(std::lround(float(src.h) * k));
   Image art = resized(src, tw, th);
   int ox = (kSize - tw) / 2, oy = (kSize - th) / 2;
   // A soft shadow lifts the picture off the ivory.
+  const float unit = kSize / 128.0f;
+  const int sx = int(std::lround(unit)), sy = int(std::lround(2 * unit));
   Mask sh(kSize, kSize);
   Mask a = alphaOf(art);
   for (int y = 0; y < th; ++y)
     for (int x = 0; x < tw; ++x) {
-      int dx = ox + x + 1, dy = oy + y + 2;
+      int dx = ox + x + sx, dy = oy + y + sy;
       if (dx < kSize && dy < kSize) sh.ref(dx, dy) = a.at(x, y);
     }
-  fill(base, blurred(sh, 3.0f), pal::shadow, 0, 0, 0.28f);
+  fill(base, blurred(sh, 3.0f * unit), pal::shadow, 0, 0, 0.28f);
   drawImage(base, art, ox, oy);
   return base;
 }

@@ -1,5 +1,5 @@
-// Drawing of the tile pictures: the ivory face square, the selected ("masked") look, and
-// the face art on top.
+// Drawing of the tile pictures: the ivory face square and the face art on top. The selected
+// ("masked") look is not a picture: the game's tile shader draws it over these.
 #pragma once
 
 #include "FaceTable.h"
@@ -8,15 +8,17 @@
 
 namespace faces {
 
-constexpr int kSize = 128;   // picture edge in pixels
+// Picture edge in pixels: sharp on a tile at the closest zoom (about 300 pixels across on a
+// 1080-wide phone) while one style's faces stay under 7 MB of texture with their mip levels.
+constexpr int kSize = 192;
 constexpr int kSuper = 4;    // supersampling of the vector work
 
-// The body of a tile (its sides), normal or masked.
-bake::Image bodyPicture(bool masked);
+// The body of a tile (its sides).
+bake::Image bodyPicture();
 // A mahjong face from the Mahjong Tiles glyphs, coloured by suit; `index` (may be null) writes
 // the winds' corner letters.
-bake::Image mahjongPicture(const bake::Font& symbols, const bake::Font* index, const Face& face, bool masked);
+bake::Image mahjongPicture(const bake::Font& symbols, const bake::Font* index, const Face& face);
 // A face from a colour emoji.
-bake::Image emojiPicture(const bake::Font& emoji, const Face& face, bool masked);
+bake::Image emojiPicture(const bake::Font& emoji, const Face& face);
 
 }  // namespace faces

@@ -1,6 +1,7 @@
-// bakefaces: writes the face pictures of the three styles in both looks, the tile body
-// pictures, a labelled contact sheet of all of them, and the licences of the fonts used.
+// bakefaces: writes the face pictures of the three styles, the tile body picture, a labelled
+// contact sheet of all of them, and the licences of the fonts used.
 #include <cstdio>
+#include <filesystem>
 #include <exception>
 #include <string>
 
@@ -25,10 +26,12 @@ void drawLabel(Image& img, const Font& font, const std::string& text, float px, 
   drawText(img, font, text, px, x, y, solid(c), align);
 }
 
-Image contactSheet(const Image (&pics)[3][2][faces::kFaceCount], const Image (&bodies)[2], const Font& font) {
-  const int cols = 17, cell = faces::kSize, gap = 6, label = 18, header = 34, margin = 16;
+Image contactSheet(const Image (&pics)[3][faces::kFaceCount], const Image& body, const Font& font) {
+  // Each style: its faces at full size with their names, then all of them at 44 pixels, about
+  // the size of a tile on a phone, where they must still be told apart.
+  const int cols = 17, cell = faces::kSize, gap = 6, label = 18, header = 34, margin = 16, small = 44;
   const int rowH = cell + label + gap;
-  const int blockH = header + 4 * rowH;  // two rows normal, two rows masked per style
+  const int blockH = header + 2 * rowH + small + gap;
   const int w = margin * 2 + cols * (cell + gap) - gap;
   const int h = margin * 2 + 3 * blockH + header + rowH;
   Image sheet(w, h);
@@ -36,28 +39,26 @@ Image contactSheet(const Image (&pics)[3][2][faces::kFaceCount], const Image (&b
   const char* titles[3] = {"Mahjong", "Fruit", "Plants"};
   int y = margin;
   for (int s = 0; s < 3; ++s) {
-    drawLabel(sheet, font, std::string(titles[s]) + "   (top: normal, bottom: masked)", 22, float(margin), float(y + 24),
-              pal::goldLight, Align::Left);
+    drawLabel(sheet, font, std::string(titles[s]) + "   (the selected look is drawn by the game over these)", 22,
+              float(margin), float(y + 24), pal::goldLight, Align::Left);
     y += header;
-    for (int look = 0; look < 2; ++look)
-      for (int i = 0; i < faces::kFaceCount; ++i) {
-        int r = i / cols, c = i % cols;
-        int x0 = margin + c * (cell + gap), y0 = y + (look * 2 + r) * rowH;
-        drawImage(sheet, pics[s][look][i], x0, y0);
-        const faces::Face& f = (*faces::kStyles[size_t(s)].faces)[size_t(i)];
-        std::string shortName = std::string(f.name).substr(6);
-        std::string text = shortName + " " + f.what + " #" + std::to_string(faces::kFaceIds[size_t(i)]);
-        drawLabel(sheet, font, text, 13, float(x0 + cell / 2), float(y0 + cell + 14), pal::ivoryLight);
-      }
-    y += 4 * rowH;
+    for (int i = 0; i < faces::kFaceCount; ++i) {
+      int r = i / cols, c = i % cols;
+      int x0 = margin + c * (cell + gap), y0 = y + r * rowH;
+      drawImage(sheet, pics[s][i], x0, y0);
+      const faces::Face& f = (*faces::kStyles[size_t(s)].faces)[size_t(i)];
+      std::string shortName = std::string(f.name).substr(6);
+      std::string text = shortName + " " + f.what + " #" + std::to_string(faces::kFaceIds[size_t(i)]);
+      drawLabel(sheet, font, text, 13, float(x0 + cell / 2), float(y0 + cell + 14), pal::ivoryLight);
+    }
+    y += 2 * rowH;
+    for (int i = 0; i < faces::kFaceCount; ++i) drawImage(sheet, resized(pics[s][i], small, small), margin + i * (small + 4), y);
+    y += small + gap;
   }
-  drawLabel(sheet, font, "Tile body (mjpng_xx): normal, masked", 22, float(margin), float(y + 24), pal::goldLight, Align::Left);
+  drawLabel(sheet, font, "Tile body (mjpng_xx)", 22, float(margin), float(y + 24), pal::goldLight, Align::Left);
   y += header;
-  for (int look = 0; look < 2; ++look) {
-    int x0 = margin + look * (cell + gap);
-    drawImage(sheet, bodies[look], x0, y);
-    drawLabel(sheet, font, look ? "body masked" : "body", 13, float(x0 + cell / 2), float(y + cell + 14), pal::ivoryLight);
-  }
+  drawImage(sheet, body, margin, y);
+  drawLabel(sheet, font, "body", 13, float(margin + cell / 2), float(y + cell + 14), pal::ivoryLight);
   return sheet;
 }
 
@@ -69,31 +70,29 @@ int run(int argc, char** argv) {
   Font label(args.get("label"));
   Fragment fragment;
 
-  static Image pics[3][2][faces::kFaceCount];
-  static Image bodies[2];
-  for (int look = 0; look < 2; ++look) {
-    const char* lookName = faces::kLooks[size_t(look)];
-    for (int s = 0; s < 3; ++s) {
-      const faces::Style& style = faces::kStyles[size_t(s)];
-      for (int i = 0; i < faces::kFaceCount; ++i) {
-        const faces::Face& f = (*style.faces)[size_t(i)];
-        Image pic = style.mahjong ? faces::mahjongPicture(symbols, &label, f, look == 1) : faces::emojiPicture(emoji, f, look == 1);
-        std::string res = resourcePath(lookName, style.folder, f.name);
-        makeParentDirs(out + "/" + res + ".png");
-        savePng(pic, out + "/" + res + ".png");
-        fragment.add(res, res + ".png", kTexture,
-                     {{"width", pic.w}, {"height", pic.h}, {"style", s}, {"look", look}, {"faceId", faces::kFaceIds[size_t(i)]}});
-        pics[s][look][i] = std::move(pic);
-      }
+  // Older builds baked a picture of the selected look too; the tile shader draws it now, and a
+  // picture left over would be shipped for nothing.
+  std::filesystem::remove_all(out + "/Cells/Material/Mask");
+  static Image pics[3][faces::kFaceCount];
+  for (int s = 0; s < 3; ++s) {
+    const faces::Style& style = faces::kStyles[size_t(s)];
+    for (int i = 0; i < faces::kFaceCount; ++i) {
+      const faces::Face& f = (*style.faces)[size_t(i)];
+      Image pic = style.mahjong ? faces::mahjongPicture(symbols, &label, f) : faces::emojiPicture(emoji, f);
+      std::string res = resourcePath(faces::kLook, style.folder, f.name);
+      makeParentDirs(out + "/" + res + ".png");
+      savePng(pic, out + "/" + res + ".png");
+      fragment.add(res, res + ".png", kTexture,
+                   {{"width", pic.w}, {"height", pic.h}, {"style", s}, {"faceId", faces::kFaceIds[size_t(i)]}});
+      pics[s][i] = std::move(pic);
     }
-    Image body = faces::bodyPicture(look == 1);
-    std::string res = resourcePath(lookName, "Mahjong", faces::kBodyName);
-    savePng(body, out + "/" + res + ".png");
-    fragment.add(res, res + ".png", kTexture, {{"width", body.w}, {"height", body.h}, {"look", look}});
-    bodies[look] = std::move(body);
   }
+  Image body = faces::bodyPicture();
+  std::string res = resourcePath(faces::kLook, "Mahjong", faces::kBodyName);
+  savePng(body, out + "/" + res + ".png");
+  fragment.add(res, res + ".png", kTexture, {{"width", body.w}, {"height", body.h}});
 
-  savePng(contactSheet(pics, bodies, label), out + "/contact_sheet.png");
+  savePng(contactSheet(pics, body, label), out + "/contact_sheet.png");
   fragment.add("contact_sheet", "contact_sheet.png", kPreview);
 
   // --license /usr/share/doc/fonts-x/copyright=fonts-x.txt
