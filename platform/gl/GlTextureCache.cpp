@@ -151,7 +151,8 @@ int TextureCache::Layer(const engine::Texture* texture) {
     Image img;
     if (!Load(path, img, false)) return e.layer = -1;
     if (layerSize_ == 0) layerSize_ = std::clamp(std::max(img.width, img.height), 16, 512);
-    if (layers_ == capacity_) GrowArray(std::max(64, capacity_ * 2));
+    // One style of faces and the body fill the first size; a style switch doubles it.
+    if (layers_ == capacity_) GrowArray(std::max(36, capacity_ * 2));
     Image fitted = ResizeImage(img, layerSize_, layerSize_);
     glBindTexture(GL_TEXTURE_2D_ARRAY, array_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
