@@ -287,3 +287,72 @@ TEST_F(SelectedLookTest, SelectedTileIsWarmWithAGoldBorderOverItsOwnPicture) {
     EXPECT_GT(edge[1].r, 0.85f) << "gold border";
     EXPECT_LT(edge[1].b, 0.35f) << "gold border";
 }
+
+namespace {
+
+// A picture of four colours, one a quarter: red top left, green top right, blue bottom left,
+// white bottom right.
+std::string QuartersPng() {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "tritile_render_test";
+    std::filesystem::create_directories(dir);
+    std::string path = (dir / "quarters.png").string();
+    std::vector<uint8_t> px(32 * 32 * 4);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const bool right = x >= 16, bottom = y >= 16;  // rows top first, as PNGs store them
+            uint8_t* p = &px[static_cast<size_t>(y * 32 + x) * 4];
+            p[0] = (!right && !bottom) || (right && bottom) ? 230 : 20;
+            p[1] = (right && !bottom) || (right && bottom) ? 230 : 20;
+            p[2] = (!right && bottom) || (right && bottom) ? 230 : 20;
+            p[3] = 255;
+        }
+    platform::gl::WritePng(path, 32, 32, px.data());
+    return path;
+}
+
+class TilePictureTest : public render_test::RenderTest {};
+
+}  // namespace
+
+// On the screen, whatever way a tile stands in its level, the side facing the player shows its
+// picture the right way round and, with the turn the board gives the mesh, top up.
+TEST_F(TilePictureTest, FrontSideShowsThePictureUnmirroredAndTopUp) {
+    auto* camera = AddCamera(Vector3(0, 0, -14), Vector3(0, 0, 0), kBackground);
+    auto face = Colour(Vector4(1), "tile");
+    face->mainTexture = std::make_shared<engine::Texture>("quarters", QuartersPng());
+    auto body = Colour(Vector4(0.5f, 0.5f, 0.5f, 1), "tile");
+    const Vector3 rotations[] = {{0, 0, 0}, {270, 0, 0}, {0, 0, 180}, {270, 90, 0}, {90, 0, 0}, {0, 0, 30}};
+    std::vector<engine::GameObject*> tiles;
+    for (size_t i = 0; i < std::size(rotations); ++i) {
+        auto* t = engine::GameObject::Create("Cell");
+        t->transform()->SetPosition(Vector3(static_cast<float>(i % 3) * 3.0f - 3.0f, i < 3 ? 2.0f : -2.0f, 0));
+        const engine::Quaternion q = engine::EulerToQuaternion(rotations[i]);
+        t->transform()->SetRotation(q);
+        auto* r = t->AddComponent<engine::MeshRenderer>();
+        r->mesh = engine::Mesh::Tile(1.8f, 0.12f);
+        r->meshRotation = engine::UprightCubeTurn(q);
+        r->SetMaterials({body, face});
+        tiles.push_back(t);
+    }
+    Draw();
+    const Vector4 red(0.9f, 0.08f, 0.08f, 1), green(0.08f, 0.9f, 0.08f, 1), blue(0.08f, 0.08f, 0.9f, 1);
+    for (size_t i = 0; i < tiles.size(); ++i) {
+        // Points on the front side (the face sits 0.902 in front of the centre), a quarter in
+        // from each corner of the picture, along the screen's axes.
+        const Vector3 c = tiles[i]->transform()->position() + Vector3(0, 0, -0.902f);
+        auto at = [&](float dx, float dy) {
+            const Vector3 s = camera->WorldToScreenPoint(c + Vector3(dx, dy, 0));
+            return PixelAt(s.x, s.y);
+        };
+        // The 30-degree tile leans: sample along its own turned axes instead.
+        const float a = i == 5 ? 30.0f * engine::kDeg2Rad : 0.0f;
+        auto turned = [&](float dx, float dy) {
+            return at(dx * std::cos(a) - dy * std::sin(a), dx * std::sin(a) + dy * std::cos(a));
+        };
+        const std::string what = "tile at (" + std::to_string(int(rotations[i].x)) + ", " +
+                                 std::to_string(int(rotations[i].y)) + ", " + std::to_string(int(rotations[i].z)) + ")";
+        EXPECT_LT(Distance(turned(-0.4f, 0.4f), red), 0.35f) << what << ": red at the top left";
+        EXPECT_LT(Distance(turned(0.4f, 0.4f), green), 0.35f) << what << ": green at the top right";
+        EXPECT_LT(Distance(turned(-0.4f, -0.4f), blue), 0.35f) << what << ": blue at the bottom left";
+    }
+}
