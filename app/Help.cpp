@@ -63,18 +63,20 @@ std::string ManPage(const std::string& help, const std::string& version) {
     if (!lines.empty()) {
         // "Tritile: a 3D tile-matching puzzle. More..." -> the name line and the description's start.
         title = lines[0];
-        size_t colon = title.find(": ");
-        size_t stop = title.find(". ", colon);
-        std::string what = colon == std::string::npos ? title : title.substr(colon + 2, stop == std::string::npos ? std::string::npos : stop - colon - 2);
+        const size_t colon = title.find(": ");
+        std::string what = title;
+        if (colon != std::string::npos) {
+            const size_t stop = title.find(". ", colon);
+            what = title.substr(colon + 2, stop == std::string::npos ? std::string::npos : stop - colon - 2);
+        }
         man << ".SH NAME\ntritile \\- " << Roff(what) << "\n";
         i = 1;
     }
-    bool inEntry = false;   // the last line was part of an entry's text
-    bool paragraph = false;  // a paragraph is open, so a blank line ends it
+    bool paragraph = false;  // a paragraph is open: an unindented line goes on with it
     for (; i < lines.size(); ++i) {
         const std::string& line = lines[i];
         if (Trim(line).empty()) {
-            paragraph = inEntry = false;
+            paragraph = false;
             continue;
         }
         if (line.rfind("Usage: ", 0) == 0) {
@@ -103,13 +105,11 @@ std::string ManPage(const std::string& help, const std::string& version) {
                 man << ".SH \"" << Upper(name) << "\"\n";
                 if (!remark.empty()) man << Roff(remark) << "\n";
                 paragraph = !remark.empty();
-                inEntry = false;
                 continue;
             }
-            if (!paragraph && !inEntry) man << ".PP\n";
+            if (!paragraph) man << ".PP\n";
             man << Roff(line) << "\n";
             paragraph = true;
-            inEntry = false;
             continue;
         }
         if (indent == 2) {
@@ -118,7 +118,6 @@ std::string ManPage(const std::string& help, const std::string& version) {
             const size_t gap = body.find("  ");
             man << ".TP\n" << Term(gap == std::string::npos ? Trim(body) : body.substr(0, gap)) << "\n";
             if (gap != std::string::npos) man << Roff(Trim(body.substr(gap))) << "\n";
-            inEntry = true;
             paragraph = false;
             continue;
         }
