@@ -280,8 +280,8 @@ Image mahjongPicture(const Font& symbols, const Font* index, const Face& face) {
   const float boxW = 104 * U, boxH = 110 * U;
   Image base = tileBase(false);  // a copy to draw on
   if (splitRow >= 0) {
-    // The numeral is all that tells one character face from another: give it the upper half
-    // of the face, large, and the shared sign the rest.
+    // The numeral is all that tells one character face from another: it gets the upper two
+    // thirds of the face, and the sign they all share a small place below.
     auto part = [&](bool upper) {
       int x0 = m.w, y0 = m.h, x1 = -1, y1 = -1;
       for (int y = minY; y <= maxY; ++y)
@@ -304,8 +304,7 @@ Image mahjongPicture(const Font& symbols, const Font* index, const Face& face) {
       return out;
     };
     const Image numeral = crop(part(true)), sign = crop(part(false));
-    // Thin numerals (one, two, three) are wide and short: the height cap keeps them from
-    // crowding the sign, the width cap keeps the tall ones inside the face.
+    // The height cap keeps a tall numeral off the sign, the width cap a wide one inside the face.
     const float nk = std::min(boxW * 0.96f / float(numeral.w), boxH * 0.7f / float(numeral.h));
     // Flat numerals (one, two, three) are stretched upright, so their strokes stand apart.
     const float stretch = std::clamp(boxH * 0.62f / (float(numeral.h) * nk), 1.0f, 1.8f);
