@@ -1,26 +1,29 @@
 #include "levels/EditorFile.h"
 
+#include "engine/SafeFile.h"
+
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 LevelFileError ReadLevelFile(const std::string& path, std::string& text) {
   text.clear();
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return LevelFileError::Missing;
-  if (std::filesystem::is_directory(path, ec)) return LevelFileError::Directory;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return LevelFileError::CannotOpen;
-  char chunk[1 << 16];
-  while (in.read(chunk, sizeof chunk), in.gcount() > 0) {
-    text.append(chunk, static_cast<std::size_t>(in.gcount()));
-    if (text.size() > kMaxLevelFileBytes) {
-      text.clear();
-      return LevelFileError::TooLarge;
+  engine::FileText file = engine::ReadFileCapped(path, kMaxLevelFileBytes);
+  switch (file.status) {
+    case engine::ReadStatus::Ok:
+      text = std::move(file.text);
+      return LevelFileError::None;
+    case engine::ReadStatus::Missing:
+      return LevelFileError::Missing;
+    case engine::ReadStatus::NotAFile: {
+      std::error_code ec;
+      return std::filesystem::is_directory(path, ec) ? LevelFileError::Directory : LevelFileError::NotAFile;
     }
+    case engine::ReadStatus::TooLarge:
+      return LevelFileError::TooLarge;
+    case engine::ReadStatus::Failed:
+      break;
   }
-  if (in.bad()) return LevelFileError::CannotRead;
-  return LevelFileError::None;
+  return LevelFileError::CannotOpen;
 }
 
 std::vector<std::string_view> EditorRecordLines(std::string_view text) {
@@ -41,24 +44,11 @@ std::vector<std::string_view> EditorRecordLines(std::string_view text) {
 std::string EditorLine(const StoredTile& tile) { return "\"" + TileRecordText(tile) + "*\"+\n"; }
 
 bool WriteEditorFile(const std::string& path, const std::vector<StoredTile>& tiles, std::string& error) {
-  const std::string temp = path + ".tmp";
-  std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-  if (!out) {
-    error = "cannot write " + temp;
-    return false;
-  }
-  for (const StoredTile& tile : tiles) out << EditorLine(tile);
-  out.close();
-  std::error_code ec;
-  if (!out) {
-    error = "cannot write " + temp;
-    std::filesystem::remove(temp, ec);
-    return false;
-  }
-  std::filesystem::rename(temp, path, ec);
-  if (ec) {
-    error = "cannot replace " + path + ": " + ec.message();
-    std::filesystem::remove(temp, ec);
+  std::string text;
+  for (const StoredTile& tile : tiles) text += EditorLine(tile);
+  std::string why;
+  if (!engine::WriteFileReplacing(path, text, why)) {
+    error = "cannot write " + path + " (" + why + ")";
     return false;
   }
   return true;

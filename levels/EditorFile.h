@@ -17,9 +17,11 @@ inline constexpr const char* kEditorFileName = "mjdefs.txt";
 // A level file is a few kilobytes; a device such as /dev/zero must not take all memory.
 inline constexpr std::size_t kMaxLevelFileBytes = std::size_t{16} << 20;
 
-enum class LevelFileError { None, Missing, Directory, CannotOpen, TooLarge, CannotRead };
+enum class LevelFileError { None, Missing, Directory, NotAFile, CannotOpen, TooLarge, CannotRead };
 
-// Reads the whole file into `text`; on failure says why.
+// Reads the whole file into `text`; on failure says why. Only a plain file (or a link to one)
+// is read, without waiting on a FIFO, and one larger than kMaxLevelFileBytes is refused before
+// it is read.
 LevelFileError ReadLevelFile(const std::string& path, std::string& text);
 
 // The tile records of the editor's file text, in order. A line counts when it is not
@@ -32,7 +34,9 @@ std::vector<std::string_view> EditorRecordLines(std::string_view text);
 // One line of the editor's file: the record in double quotes, its "*" inside them, then "+".
 std::string EditorLine(const StoredTile& tile);
 
-// Writes the tiles as the editor's file at `path`. The lines go to a file beside it that
-// replaces it only once complete, so a failed save never leaves a half-written file in
-// place of a good one. Returns false with a message ("cannot write ...") otherwise.
+// Writes the tiles as the editor's file at `path`. The lines go to a new file of a unique
+// name beside it, created exclusively, synced and renamed over it, so a failed save never
+// leaves a half-written file in place of a good one and a link planted at the name (or at a
+// temporary name) is replaced, never written through. Returns false with a message
+// ("cannot write ...") otherwise.
 bool WriteEditorFile(const std::string& path, const std::vector<StoredTile>& tiles, std::string& error);

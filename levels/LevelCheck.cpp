@@ -6,8 +6,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <ostream>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -24,6 +27,11 @@ constexpr int kStoredYMin = 872;     // -1.28
 constexpr int kStoredYMax = 3200;    // 22.00
 constexpr int kRotationMax = 3599;
 constexpr std::size_t kClosePairsShown = 20;
+// Past this many tiles (far above any level, already rejected for its count) the spacing pass
+// is skipped: tiles piled on one spot would make even the grid compare every pair.
+constexpr std::size_t kMaxSpacingTiles = 20000;
+// Problems printed by --check-level; the rest are counted.
+constexpr std::size_t kProblemsPrinted = 100;
 
 constexpr float kMinCentreDistance = 1.5f;
 // Neighbours sit about 2.0 to 2.6 apart; the slack covers the two-decimal fixed point.
@@ -301,7 +309,14 @@ std::vector<std::pair<int, int>> FindOverlappingTiles(const std::vector<TileBox>
 
 LevelReport CheckLevel(std::string_view level, const LevelCheckOptions& options) {
   LevelReport report;
-  auto problem = [&report](std::string text) { report.Problems.push_back(std::move(text)); };
+  // A file of garbage breaks rules on every record: the first ones are kept, the rest counted.
+  auto problem = [&report](std::string text) {
+    if (report.Problems.size() < LevelReport::kProblemsKept) {
+      report.Problems.push_back(std::move(text));
+    } else {
+      ++report.ProblemsNotKept;
+    }
+  };
   report.TileCount = LevelTileCount(level);
 
   if (level.empty()) {
@@ -379,12 +394,32 @@ LevelReport CheckLevel(std::string_view level, const LevelCheckOptions& options)
   std::vector<TileBox> tiles = LevelTileBoxes(level);
   tiles.erase(std::remove_if(tiles.begin(), tiles.end(), [n](const TileBox& t) { return t.Record > n; }),
               tiles.end());
-  if (tiles.size() >= 2) {
+  if (tiles.size() > kMaxSpacingTiles) {
+    problem("spacing not checked: more than " + std::to_string(kMaxSpacingTiles) + " tiles");
+  } else if (tiles.size() >= 2) {
+    // Only tiles in the 27 grid cells around a tile can be its nearest neighbour within the
+    // band or closer than the minimum, so the pass grows with the tiles, not their square.
+    const float cell = kNeighbourHigh;
+    auto key = [cell](const glm::vec3& p, int dx, int dy, int dz) {
+      auto c = [cell](float v, int d) { return static_cast<std::int64_t>(std::floor(v / cell)) + d; };
+      return ((c(p.x, dx) & 0x1fffff) << 42) | ((c(p.y, dy) & 0x1fffff) << 21) | (c(p.z, dz) & 0x1fffff);
+    };
+    std::unordered_map<std::int64_t, std::vector<std::size_t>> grid;
+    for (std::size_t i = 0; i < tiles.size(); ++i) grid[key(tiles[i].Centre, 0, 0, 0)].push_back(i);
     std::size_t inBand = 0;
     std::size_t closePairs = 0;
+    std::vector<std::size_t> near;
     for (std::size_t i = 0; i < tiles.size(); ++i) {
+      near.clear();
+      for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dz = -1; dz <= 1; ++dz)
+            if (auto it = grid.find(key(tiles[i].Centre, dx, dy, dz)); it != grid.end())
+              near.insert(near.end(), it->second.begin(), it->second.end());
+      // In record order, so the pairs shown are the first ones whatever the layout.
+      std::sort(near.begin(), near.end());
       float nearest = 1e30f;
-      for (std::size_t j = 0; j < tiles.size(); ++j) {
+      for (std::size_t j : near) {
         if (i == j) continue;
         const float d = glm::length(tiles[j].Centre - tiles[i].Centre);
         nearest = std::min(nearest, d);
@@ -468,6 +503,9 @@ int RunCheckLevelCommand(const std::string& path, std::ostream& out, std::ostrea
     case LevelFileError::Directory:
       err << "tritile: '" << path << "' is a directory, not a level file\n";
       return 2;
+    case LevelFileError::NotAFile:
+      err << "tritile: '" << path << "' is not a plain file, not a level file\n";
+      return 2;
     case LevelFileError::CannotOpen:
       err << "tritile: cannot open level file '" << path << "'\n";
       return 2;
@@ -485,7 +523,9 @@ int RunCheckLevelCommand(const std::string& path, std::ostream& out, std::ostrea
   }
   const LevelReport report = CheckLevel(level);
   out << path << ": " << report.TileCount << " tiles\n";
-  for (const std::string& p : report.Problems) out << "  " << p << "\n";
+  for (std::size_t i = 0; i < report.Problems.size() && i < kProblemsPrinted; ++i) out << "  " << report.Problems[i] << "\n";
+  const std::size_t problems = report.Problems.size() + report.ProblemsNotKept;
+  if (problems > kProblemsPrinted) out << "  and " << problems - kProblemsPrinted << " more problems\n";
   for (int r : report.HiddenRecords) {
     out << "  record " << r << ": no picking ray from a reachable camera position hits this tile first\n";
   }
@@ -496,7 +536,7 @@ int RunCheckLevelCommand(const std::string& path, std::ostream& out, std::ostrea
     out << path << ": OK\n";
     return 0;
   }
-  out << path << ": " << report.Problems.size() << " broken rule(s), " << report.HiddenRecords.size()
+  out << path << ": " << problems << " broken rule(s), " << report.HiddenRecords.size()
       << " unreachable tile(s)\n";
   return 1;
 }

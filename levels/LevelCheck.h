@@ -7,6 +7,7 @@
 #include <glm/mat3x3.hpp>
 #include <glm/vec3.hpp>
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -28,10 +29,12 @@ struct TileBox {
 
 struct LevelReport {
   int TileCount = 0;                  // pieces after splitting at "*", minus one
-  std::vector<std::string> Problems;  // one readable line per broken rule
+  std::vector<std::string> Problems;  // one readable line per broken rule, the first kProblemsKept
+  std::size_t ProblemsNotKept = 0;    // broken rules past those
+  static constexpr std::size_t kProblemsKept = 1000;
   std::vector<int> HiddenRecords;     // records no reachable picking ray hits first
   bool ReachabilitySkipped = false;   // more tiles than any level may hold: not searched
-  bool Ok() const { return Problems.empty() && HiddenRecords.empty(); }
+  bool Ok() const { return Problems.empty() && ProblemsNotKept == 0 && HiddenRecords.empty(); }
 };
 
 struct LevelCheckOptions {

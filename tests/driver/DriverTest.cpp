@@ -296,6 +296,6 @@ TEST(Binary, ReportsBadInputClearly) {
     EXPECT_EQ(run("--headless --script " + fifo + " --data-dir " + dir, output), 2) << "a FIFO must not hang the start";
     EXPECT_NE(output.find("is not a plain file, not a script"), std::string::npos) << output;
     EXPECT_EQ(run("--check-level /dev/zero", output), 2);
-    EXPECT_NE(output.find("'/dev/zero' is larger than 16 MiB, not a level file"), std::string::npos) << output;
+    EXPECT_NE(output.find("'/dev/zero' is not a plain file, not a level file"), std::string::npos) << output;
     std::filesystem::remove_all(dir);
 }

@@ -158,6 +158,26 @@ TEST(CheckLevel, ADamagedFileGetsAShortReport) {
   EXPECT_FALSE(CheckLevel(Level(largest)).ReachabilitySkipped);
 }
 
+TEST(CheckLevel, SpacingOfManySpreadTilesIsFoundThroughTheGrid) {
+  // Blocks of thousands of tiles, far too many for a level: 1.4 apart every tile is
+  // too close to its neighbours, 2.2 apart every one has its nearest neighbour in the band,
+  // which only a complete neighbour search shows.
+  std::vector<Tile> sheet;
+  for (int x = 0; x < 15; ++x)
+    for (int y = 0; y < 15; ++y)
+      for (int z = 0; z < 15; ++z) sheet.push_back(Tile{-10.0 + 1.4 * x, 0.0 + 1.4 * y, -10.0 + 1.4 * z});
+  LevelReport report = CheckLevel(Level(sheet), LevelCheckOptions{false});
+  EXPECT_TRUE(Mentions(report, "more pairs of records closer than 1.50")) << Joined(report);
+  EXPECT_TRUE(Mentions(report, "only 0% of the tiles")) << Joined(report);
+  std::vector<Tile> wide;
+  for (int x = 0; x < 10; ++x)
+    for (int y = 0; y < 10; ++y)
+      for (int z = 0; z < 10; ++z) wide.push_back(Tile{-10.0 + 2.2 * x, 0.0 + 2.2 * y, -10.0 + 2.2 * z});
+  report = CheckLevel(Level(wide), LevelCheckOptions{false});
+  EXPECT_FALSE(Mentions(report, "closer than 1.50")) << Joined(report);
+  EXPECT_FALSE(Mentions(report, "nearest neighbour")) << Joined(report);
+}
+
 TEST(FindOverlappingTiles, SeparatesTouchingFromInterpenetrating) {
   // Square neighbours 2.0 apart leave a gap. A cube turned 45 degrees reaches 1.27 out:
   // it clears a neighbour 2.2 away and cuts into one 2.1 away.
@@ -230,6 +250,22 @@ TEST_F(CheckLevelCommand, ExitCodesAndMessages) {
   // The editor's file of one tile: readable, but far from a whole level.
   EXPECT_EQ(Run(Write("mjdefs.txt", "\"000,0001,10000,01000,10000,2700,0000,0000*\"+\n")), 1);
   EXPECT_NE(out_.str().find("tile count 1 is not a multiple of 3"), std::string::npos) << out_.str();
+}
+
+TEST_F(CheckLevelCommand, AFileOfManyBrokenRecordsGetsABoundedReport) {
+  // Every record breaks a rule: the report keeps the first problems and counts the rest, and
+  // the command prints a page of them with the count.
+  std::string text;
+  for (int i = 0; i < 30000; ++i) text += "000,0001,1000,01000,10000,2700,0000,0000*";
+  text += "z";
+  const LevelReport report = CheckLevel(text);
+  EXPECT_EQ(report.Problems.size(), LevelReport::kProblemsKept);
+  EXPECT_GT(report.ProblemsNotKept, 29000u);
+  EXPECT_FALSE(report.Ok());
+  EXPECT_EQ(Run(Write("broken.txt", text)), 1);
+  const std::string out = out_.str();
+  EXPECT_LT(std::count(out.begin(), out.end(), '\n'), 110) << out.substr(0, 2000);
+  EXPECT_NE(out.find("more problems"), std::string::npos);
 }
 
 }  // namespace

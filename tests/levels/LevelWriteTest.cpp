@@ -4,6 +4,7 @@
 #include "levels/LevelFormat.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -90,17 +91,34 @@ TEST_F(EditorFileTest, WrittenFileReadsBackAsTheSameLevel) {
   EXPECT_EQ(level, LevelText(tiles));
 }
 
-TEST_F(EditorFileTest, AFailedWriteSaysSoAndLeavesTheOldFile) {
+TEST_F(EditorFileTest, AFailedWriteSaysSoAndLeavesWhatWasThere) {
+  // A directory where the file should be cannot be replaced: it stays, with what it holds.
   const std::filesystem::path path = dir_ / kEditorFileName;
-  std::ofstream(path, std::ios::binary) << "old";
-  // A directory in the way of the temporary file: nothing can be written beside the old one.
-  std::filesystem::create_directory(path.string() + ".tmp");
+  std::filesystem::create_directories(path / "inner");
   std::string error;
   EXPECT_FALSE(WriteEditorFile(path.string(), {NearestStoredTile(1, {}, {})}, error));
-  EXPECT_EQ(error, "cannot write " + path.string() + ".tmp");
+  EXPECT_EQ(error.rfind("cannot write " + path.string() + " (", 0), 0u) << error;
+  EXPECT_TRUE(std::filesystem::is_directory(path / "inner"));
+  int left = 0;
+  for (auto& e : std::filesystem::directory_iterator(dir_)) left += e.path().string().find(".tmp") != std::string::npos;
+  EXPECT_EQ(left, 0) << "nothing is left beside it";
+}
+
+TEST_F(EditorFileTest, PlantedLinksAndTemporaryNamesAreNotWrittenThrough) {
+  const std::filesystem::path path = dir_ / kEditorFileName;
+  const std::filesystem::path outside = dir_ / "outside.txt";
+  std::ofstream(outside, std::ios::binary) << "precious";
+  std::filesystem::create_symlink(outside, path);
+  std::filesystem::create_symlink(outside, path.string() + ".tmp");  // the old fixed temporary name
+  std::filesystem::create_directory(path.string() + ".tmp-dir");
+  std::string error;
+  ASSERT_TRUE(WriteEditorFile(path.string(), {NearestStoredTile(1, {}, {})}, error)) << error;
   std::string text;
+  ASSERT_EQ(ReadLevelFile(outside.string(), text), LevelFileError::None);
+  EXPECT_EQ(text, "precious");
+  EXPECT_FALSE(std::filesystem::is_symlink(path));
   ASSERT_EQ(ReadLevelFile(path.string(), text), LevelFileError::None);
-  EXPECT_EQ(text, "old");
+  EXPECT_EQ(EditorRecordLines(text).size(), 1u);
 }
 
 TEST_F(EditorFileTest, ReadingSaysWhyItFailed) {
@@ -109,9 +127,16 @@ TEST_F(EditorFileTest, ReadingSaysWhyItFailed) {
   EXPECT_TRUE(text.empty());
   EXPECT_EQ(ReadLevelFile(dir_.string(), text), LevelFileError::Directory);
   if (std::filesystem::exists("/dev/zero")) {
-    EXPECT_EQ(ReadLevelFile("/dev/zero", text), LevelFileError::TooLarge);
+    EXPECT_EQ(ReadLevelFile("/dev/zero", text), LevelFileError::NotAFile);
     EXPECT_TRUE(text.empty());
   }
+  const std::string fifo = (dir_ / "fifo").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  EXPECT_EQ(ReadLevelFile(fifo, text), LevelFileError::NotAFile) << "read without waiting for a writer";
+  const std::string big = (dir_ / "big.txt").string();
+  { std::ofstream(big, std::ios::binary) << std::string(kMaxLevelFileBytes + 1, ' '); }
+  EXPECT_EQ(ReadLevelFile(big, text), LevelFileError::TooLarge);
+  EXPECT_TRUE(text.empty());
 }
 
 }  // namespace
