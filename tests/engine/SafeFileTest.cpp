@@ -1,7 +1,9 @@
 #include "engine/SafeFile.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -81,6 +83,38 @@ TEST_F(SafeFileTest, ReplacingNeverWritesThroughAPlantedLink) {
 
     EXPECT_FALSE(engine::WriteFileReplacing(File("no/such/dir/file"), "x", error));
     EXPECT_NE(error.find("no/such/dir/file"), std::string::npos) << error;
+}
+
+TEST_F(SafeFileTest, AKillWhileReplacingLeavesTheOldFileOrTheNewOneWhole) {
+    const std::string target = File("ads-consent.json");
+    const std::string a(5000, 'a'), b(9000, 'b');
+    std::string error;
+    ASSERT_TRUE(engine::WriteFileReplacing(target, a, error)) << error;
+    for (int round = 0; round < 20; ++round) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(fds[0]);
+            std::string why;
+            for (int i = 0;; ++i) {
+                if (!engine::WriteFileReplacing(target, i % 2 ? a : b, why)) _exit(3);
+                if (i == 3 && write(fds[1], "x", 1) != 1) _exit(4);
+            }
+        }
+        close(fds[1]);
+        char c;
+        ASSERT_EQ(read(fds[0], &c, 1), 1);
+        close(fds[0]);
+        usleep(static_cast<useconds_t>(round * 150));  // a different moment each round
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself: " << status;
+        const std::string now = Read(target);
+        EXPECT_TRUE(now == a || now == b) << "round " << round << ": " << now.size() << " bytes";
+    }
 }
 
 }  // namespace
