@@ -188,6 +188,7 @@ int IdleProbe(const BenchOptions& o, const std::string& what, std::ostream& out,
     const Clock::time_point start = Clock::now();
     double cpuAtSettle = 0;
     bool settled = false;
+    int drawn = 0;
     app.Run([&](engine::InputQueue&) {
         double t = Seconds(Clock::now() - start);
         if (!settled && t >= settle) {
@@ -196,8 +197,9 @@ int IdleProbe(const BenchOptions& o, const std::string& what, std::ostream& out,
         }
         if (t < settle + measure) return true;
         Report(out, "cores", (CpuSeconds() - cpuAtSettle) / (t - settle));
+        Report(out, "draws-per-second", drawn / (t - settle));
         return false;
-    });
+    }, [&](bool wasDrawn) { drawn += settled && wasDrawn; });
     return 0;
 }
 

@@ -66,10 +66,12 @@ protected:
 
 private:
     friend class World;
+    friend class GameObject;
     std::unordered_map<std::string, std::vector<std::function<void(const MessageArg&)>>> handlers_;
     bool awoken_ = false;
     bool started_ = false;
     bool enableCalled_ = false;
+    bool hasWillRender_ = false;  // its class overrides OnWillRenderObject
 };
 
 }  // namespace engine

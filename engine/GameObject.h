@@ -4,6 +4,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/Behaviour.h"
 #include "engine/Component.h"
 #include "engine/Message.h"
 #include "engine/Object.h"
@@ -49,6 +50,9 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
+        // The world's before-render step visits only behaviours whose class has one.
+        if constexpr (std::is_base_of_v<Behaviour, T>)
+            raw->hasWillRender_ = !std::is_same_v<decltype(&T::OnWillRenderObject), void (Behaviour::*)()>;
         Attach(std::move(component));
         return raw;
     }

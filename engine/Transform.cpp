@@ -14,10 +14,21 @@ Transform::~Transform() {
         auto& siblings = parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
-    for (Transform* child : children_) child->parent_ = nullptr;
+    for (Transform* child : children_) {
+        child->parent_ = nullptr;
+        child->Invalidate();
+    }
 }
 
-void Transform::Changed() { RenderState::MarkChanged(); }
+void Transform::Changed() {
+    RenderState::MarkChanged();
+    Invalidate();
+}
+
+void Transform::Invalidate() {
+    worldValid_ = false;
+    for (Transform* child : children_) child->Invalidate();
+}
 
 // Setting the same pose again is common (rigs write every frame) and must not count as a change,
 // or an idle scene would be redrawn every frame.
@@ -47,8 +58,13 @@ Matrix4 Transform::localMatrix() const {
 }
 
 Matrix4 Transform::localToWorldMatrix() const {
+    if (worldValid_) return world_;
+    // Multiplied from the object outwards, bit for bit as before the cache: a parent's cached
+    // matrix times ours would round differently.
     Matrix4 m = localMatrix();
     for (const Transform* p = parent_; p; p = p->parent_) m = p->localMatrix() * m;
+    world_ = m;
+    worldValid_ = true;
     return m;
 }
 

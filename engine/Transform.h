@@ -66,6 +66,8 @@ public:
 
 private:
     void Changed();
+    // The world matrix is cached until this transform or one above it changes.
+    void Invalidate();
 
     GameObject* owner_;
     Vector3 localPosition_{0.0f};
@@ -73,6 +75,8 @@ private:
     Vector3 localScale_{1.0f};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    mutable Matrix4 world_{1.0f};
+    mutable bool worldValid_ = false;
 };
 
 }  // namespace engine

@@ -167,6 +167,7 @@ void World::RunFrame(float dt) {
 
     Camera::SetCurrent(Camera::main());
     ForEachStepping(behaviours_, [](Behaviour* b) {
+        if (!b->hasWillRender_) return;
         if (auto* r = b->gameObject()->GetComponent<Renderer>(); r && r->enabled()) b->OnWillRenderObject();
     });
     if (renderHook_) renderHook_();

@@ -1,6 +1,7 @@
 #include "engine/ui/Canvas.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/Screen.h"
@@ -28,9 +29,21 @@ void Canvas::Fit() {
     if (t->rotation() != Quaternion(1, 0, 0, 0)) t->SetRotation(Quaternion(1, 0, 0, 0));
 }
 
+namespace {
+// Kept by the canvases themselves, so fitting them does not search every object each frame.
+std::vector<Canvas*>& AllCanvases() {
+    static std::vector<Canvas*> all;
+    return all;
+}
+}  // namespace
+
+Canvas::Canvas() { AllCanvases().push_back(this); }
+
+Canvas::~Canvas() { std::erase(AllCanvases(), this); }
+
 void Canvas::FitAll() {
-    for (auto& o : World::Current().objects())
-        for (auto* c : o->GetComponents<Canvas>()) c->Fit();
+    for (Canvas* c : AllCanvases())
+        if (c->gameObject()) c->Fit();
 }
 
 }  // namespace engine::ui

@@ -27,6 +27,12 @@ public:
     void Fit();
     void Awake() override { Fit(); }
 
+    Canvas();
+    ~Canvas() override;
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    // Every canvas, in the order made: the world fits them each frame.
     static void FitAll();
 };
 

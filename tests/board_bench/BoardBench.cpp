@@ -2,6 +2,10 @@
 
 #include "levels/LevelTables.h"
 #include "board/MakeCube.h"
+#include "engine/Collider.h"
+#include "engine/Physics.h"
+#include "engine/Screen.h"
+#include "play/PlayScript.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -101,6 +105,80 @@ void BM_MatchableSetSearch(benchmark::State& state) {
     engine::World::Current().Reset();
 }
 BENCHMARK(BM_MatchableSetSearch)->Unit(benchmark::kMicrosecond);
+
+// The play scene on the largest level, headless and settled: one frame step of the game's logic
+// with nothing drawn, as the window runs it between pictures.
+PlayScript* StartLargestPlayScene() {
+    Prepare();
+    engine::World::Current().Reset();
+    engine::Input::Reset();
+    engine::Screen::SetSize(1080, 1920);
+    const Largest largest = FindLargest();
+    MenuScript::SelChallenge = largest.mode;
+    MenuScript::SelLevel = largest.level;
+    engine::World::Current().LoadSceneNow("MainGame");
+    engine::GameObject* manager = engine::GameObject::Find("PlayManager");
+    PlayScript* play = manager ? manager->GetComponent<PlayScript>() : nullptr;
+    for (int i = 0; i < 2000 && play && !play->StartRunFlag; ++i) {
+        engine::Input::SetSnapshot({});
+        engine::World::Current().RunFrame(1.0f / 60.0f);
+    }
+    return play && play->StartRunFlag ? play : nullptr;
+}
+
+void BM_PlaySceneFrameStep(benchmark::State& state) {
+    if (!StartLargestPlayScene()) {
+        state.SkipWithError("the play scene did not become playable");
+        return;
+    }
+    for (auto _ : state) {
+        engine::Input::SetSnapshot({});
+        engine::World::Current().RunFrame(1.0f / 60.0f);
+    }
+    engine::World::Current().Reset();
+}
+BENCHMARK(BM_PlaySceneFrameStep)->Unit(benchmark::kMicrosecond);
+
+// One tap as a finger gives it: press and release over a tile's collider, through the camera's
+// pick, the selection and the match check. Two tiles of different faces take turns, so every
+// tap starts a new selection and the board stays whole.
+void BM_TapThroughPicking(benchmark::State& state) {
+    if (!StartLargestPlayScene()) {
+        state.SkipWithError("the play scene did not become playable");
+        return;
+    }
+    engine::Camera* cam = engine::Camera::main();
+    std::vector<engine::Vector2> points;
+    for (auto& o : engine::World::Current().objects()) {
+        if (o->name().rfind("Cell:", 0) != 0 || !o->activeInHierarchy()) continue;
+        auto* collider = o->GetComponent<engine::Collider>();
+        if (!collider || !cam) continue;
+        engine::Vector3 s = cam->WorldToScreenPoint(collider->WorldCenter());
+        if (s.z <= 0) continue;
+        engine::RaycastHit hit;
+        if (!engine::Physics::Raycast(cam->ScreenPointToRay(engine::Vector3(s.x, s.y, 0)), hit) ||
+            hit.collider->gameObject() != o.get())
+            continue;
+        points.emplace_back(s.x, s.y);
+        if (points.size() == 2) break;
+    }
+    if (points.size() < 2) {
+        state.SkipWithError("no two tiles in plain view");
+        return;
+    }
+    engine::InputQueue queue;
+    size_t i = 0;
+    for (auto _ : state) {
+        queue.TouchDown(0, points[i++ & 1]);
+        engine::Input::SetSnapshot(queue.TakeFrame());
+        engine::World::Current().RunFrame(1.0f / 60.0f);
+        queue.TouchUp(0);
+        engine::Input::SetSnapshot(queue.TakeFrame());
+        engine::World::Current().RunFrame(1.0f / 60.0f);
+    }
+    engine::World::Current().Reset();
+}
+BENCHMARK(BM_TapThroughPicking)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
