@@ -325,6 +325,8 @@ int LargestLevel(int mode) {
 
 int RunBenchProbe(const std::string& probe, const BenchOptions& o, std::ostream& out, std::ostream& err) {
     UseBuiltAssetsByDefault();
+    // Measured offscreen, as the bench runs them, with a display or without one.
+    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     if (probe == "floor-frame") return FloorProbe(o, kFrameWidth, kFrameHeight, true, out, err);
     if (probe == "floor-start") return FloorProbe(o, kWindowWidth, kWindowHeight, false, out, err);
     if (probe == "frame") return FrameProbe(o, out, err);
