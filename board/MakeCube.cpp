@@ -13,18 +13,7 @@
 #include "engine/Resources.h"
 #include "engine/Time.h"
 #include "engine/World.h"
-#include "menu/MenuScript.h"
-
-void MakeCube::ResetStatics() {
-    CardDefAmount = 0;
-    CardAmount = 0;
-    FinalFlag = false;
-    RunPathFlag = false;
-    SeledCount = 0;
-    BusyTime = 0.0f;
-    RepTime = 0.0f;
-    enPairAmounmt = 0;
-}
+#include "state/Selection.h"
 
 MakeCube::MakeCube() {
     on("Start0", &MakeCube::Start0);
@@ -49,24 +38,24 @@ void MakeCube::Awake() {
     MjMastObj = engine::GameObject::Find("MjMastObj");
     PathMastObj = engine::GameObject::Find("PathMastObj");
     FinalDelayTime = -1.0f;
-    SelStyle = MenuScript::SelStyle;
+    SelStyle = state::Selection::SelStyle;
     RunPathFlag = false;
     SeledCount = 0;
     FinalFlag = false;
 }
 
 void MakeCube::Start0(int level) {
-    const std::string_view shape = LevelString(MenuScript::SelChallenge, level);
+    const std::string_view shape = LevelString(state::Selection::SelChallenge, level);
     if (shape.empty())
         engine::Log::Info("Start0: no level " + std::to_string(level) + " in " +
-                          LevelTableForMode(MenuScript::SelChallenge).Name);
+                          LevelTableForMode(state::Selection::SelChallenge).Name);
     BuildLevel(level, shape);
 }
 
 void MakeCube::BuildLevel(int level, std::string_view shape) {
     if (CellsPlaced > 0) ClearBoard();
     FinalFlag = false;
-    SelLevel = MenuScript::SelLevel;
+    SelLevel = state::Selection::SelLevel;
     CardDefAmount = CardAmount = std::min(LevelTileCount(shape), kMaxTiles);
     SetLevel0(CardDefAmount);
     engine::Log::Info("Start0  " + std::to_string(level));
@@ -100,7 +89,7 @@ void MakeCube::SetLevel0(int tileCount) {
 }
 
 int MakeCube::CreateCube(int level) {
-    return CreateCubeFromString(LevelString(MenuScript::SelChallenge, level));
+    return CreateCubeFromString(LevelString(state::Selection::SelChallenge, level));
 }
 
 int MakeCube::CreateCubeFromString(std::string_view level) {

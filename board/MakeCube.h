@@ -10,6 +10,7 @@
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "levels/EditorFile.h"
+#include "state/Board.h"
 
 class PathFollower;
 
@@ -27,8 +28,10 @@ class Material;
 // (faces, styles, masked look), MakeCubeSelect.cpp (taps and matching), MakeCubeHint.cpp
 // (matchable set search, hint, reshuffle), MakeCubePaths.cpp (fly-in), MakeCubeEditor.cpp
 // (the level editor's file).
-class MakeCube : public engine::Behaviour {
+class MakeCube : public engine::Behaviour, public state::BoardSignals {
 public:
+    // Its process-wide fields are inherited from state::BoardSignals.
+
     static constexpr int CellsDMax = 1000;  // cells every scan of the board visits
     static constexpr int kMaxTiles = 800;   // most tiles one level may hold (fly-in tables)
     static constexpr int kFaceCount = 34;
@@ -43,17 +46,6 @@ public:
     static const std::array<const char*, 34> TabMahjongMats;
     static const std::array<const char*, 34> TabFruitMats;
     static const std::array<const char*, 34> TabPlantMats;
-
-    // Board signals shared with the play scene.
-    inline static int CardDefAmount = 0;  // tiles of the level as built
-    inline static int CardAmount = 0;     // tiles still on the board
-    inline static bool FinalFlag = false; // cleared, and the end delay has run out
-    inline static bool RunPathFlag = false;  // the fly-in is over
-    inline static int SeledCount = 0;     // tiles in the current selection
-    inline static float BusyTime = 0.0f;  // while above 0 taps, hints and reshuffles are ignored
-    inline static float RepTime = 0.0f;   // while above 0 the play scene casts no picking ray
-    inline static int enPairAmounmt = 0;  // result of the last matchable set search
-    static void ResetStatics();
 
     MakeCube();
 

@@ -7,7 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/World.h"
-#include "play/PlayScript.h"
+#include "state/Play.h"
 
 int MakeCube::CheckEnPairAmount() {
     enPairAmounmt = 0;
@@ -59,8 +59,8 @@ void MakeCube::SetHint(int) {
     RepeatCount = 0;
     RepeatTime = 0.0f;
     SeledCount = 0;
-    if (PlayScript::HintCount > 0) PlayScript::HintCount -= 1;
-    PlayScript::PlaySoundIdx = PlayScript::SD_Hint;
+    if (state::PlayCounters::HintCount > 0) state::PlayCounters::HintCount -= 1;
+    state::PlayCounters::PlaySoundIdx = state::PlayCounters::SD_Hint;
 }
 
 void MakeCube::HideHint() {
@@ -71,9 +71,9 @@ void MakeCube::HideHint() {
 }
 
 void MakeCube::SetReshuffle(int) {
-    if (ShowReshuffleTime > 0.0f || BusyTime > 0.0f || PlayScript::ReshuffleCount <= 0) return;
-    PlayScript::ReshuffleCount -= 1;
-    PlayScript::PlaySoundIdx = PlayScript::SD_Reshuffle;
+    if (ShowReshuffleTime > 0.0f || BusyTime > 0.0f || state::PlayCounters::ReshuffleCount <= 0) return;
+    state::PlayCounters::ReshuffleCount -= 1;
+    state::PlayCounters::PlaySoundIdx = state::PlayCounters::SD_Reshuffle;
     RepTime = 0.5f;
     ShowReshuffleTime = 3.0f;
     BusyTime = 1.2f;

@@ -8,7 +8,7 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/World.h"
-#include "play/PlayScript.h"
+#include "state/Play.h"
 
 int MakeCube::GetTouchedIndexXY(std::string_view name) {
     const size_t colon = name.find(':');
@@ -54,7 +54,7 @@ void MakeCube::SeledObject(std::string name) {
             } else {
                 RepeatCount = 0;
                 RepeatTime = 0.0f;
-                PlayScript::PlaySoundIdx = PlayScript::SD_Error;
+                state::PlayCounters::PlaySoundIdx = state::PlayCounters::SD_Error;
                 StartSelection(name, p);
             }
             return;
@@ -77,14 +77,14 @@ void MakeCube::Match(const std::string& name, const engine::Vector3& position) {
     HideMaskCube();
     CreateExp(position);
     SeledName[2] = name;
-    PlayScript::AddScore(10);
-    PlayScript::PlaySoundIdx = PlayScript::SD_Paired;
+    state::PlayCounters::AddScore(10);
+    state::PlayCounters::PlaySoundIdx = state::PlayCounters::SD_Paired;
     std::ostringstream line;
     line << "RepeatTime " << RepeatTime << " " << RepeatTimeMax;
     engine::Log::Info(line.str());
     if (RepeatTime < RepeatTimeMax) {
         RepeatCount += 1;
-        if (RepeatCount >= 3) PlayScript::BonusIdx = RepeatCount - 3;
+        if (RepeatCount >= 3) state::PlayCounters::BonusIdx = RepeatCount - 3;
     }
     RepeatTime = 0.0f;
     CardAmount -= 3;

@@ -14,16 +14,10 @@
 #include "engine/ui/EventSystem.h"
 #include "menu/MenuScript.h"
 #include "menu/RecordKeys.h"
-#include "play/FreeLookCam.h"
-#include "play/ProtectCameraFromWallClip.h"
-#include "startup/StartScript.h"
+#include "state/Rig.h"
+#include "state/Startup.h"
 
 using engine::GameObject;
-
-void LevelScript::ResetStatics() {
-    std::fill(std::begin(RecordScore), std::end(RecordScore), 0);
-    std::fill(std::begin(RecordCount), std::end(RecordCount), 0);
-}
 
 LevelScript::LevelScript() {
     on("OnButtonFastLeft", &LevelScript::OnButtonFastLeft);
@@ -41,7 +35,7 @@ void LevelScript::Start() {
     // whichever mode was selected before.
     MenuScript::SelChallenge = 0;
 
-    StartScript::BannerViewCloseFlag = true;
+    state::StartupFlags::BannerViewCloseFlag = true;
     for (int i = 0; i < Slots(); ++i) LCamManager[i] = GameObject::Find("L" + std::to_string(i + 1) + " Camera");
 
     SelDiff = 0;
@@ -59,17 +53,17 @@ void LevelScript::Start() {
 
     SetNewCube();
 
-    ProtectCameraFromWallClip::closestDistance1 = 40.0f;
-    FreeLookCam::RotYVal = 30.0f;
+    state::RigDistance::closestDistance1 = 40.0f;
+    state::RigTurn::RotYVal = 30.0f;
 }
 
 void LevelScript::Update() {
-    FreeLookCam::RotXVal = 0.5f;
+    state::RigTurn::RotXVal = 0.5f;
     if (KeyBusyTime > 0.0f) KeyBusyTime -= engine::Time::deltaTime();
     if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) {
-        ProtectCameraFromWallClip::closestDistance1 = 10.0f;
-        FreeLookCam::RotXVal = 0.0f;
-        FreeLookCam::RotYVal = 0.0f;
+        state::RigDistance::closestDistance1 = 10.0f;
+        state::RigTurn::RotXVal = 0.0f;
+        state::RigTurn::RotYVal = 0.0f;
         engine::SceneManager::LoadScene("Menu");
     }
 }
@@ -135,7 +129,7 @@ void LevelScript::OnButtoReshuffle() {
     MenuScript::SelLevel = r;
     MenuScript::SelPage = r;
     WriteSetting();
-    StartScript::InterstitialShowFlag = true;
+    state::StartupFlags::InterstitialShowFlag = true;
     engine::SceneManager::LoadScene("MainGame");
 }
 
@@ -144,10 +138,10 @@ void LevelScript::OnButtonHome() {
     engine::Log::Info("OnButtonHome " + std::to_string(SelPage));
     SelLevel = SelPage;
     WriteSetting();
-    FreeLookCam::RotXVal = 0.0f;
-    ProtectCameraFromWallClip::closestDistance1 = 10.0f;
-    FreeLookCam::RotYVal = 0.0f;
-    StartScript::InterstitialShowFlag = true;
+    state::RigTurn::RotXVal = 0.0f;
+    state::RigDistance::closestDistance1 = 10.0f;
+    state::RigTurn::RotYVal = 0.0f;
+    state::StartupFlags::InterstitialShowFlag = true;
     engine::SceneManager::LoadScene("Menu");
 }
 

@@ -4,16 +4,14 @@
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/ui/Text.h"
+#include "state/Selection.h"
 
 // The level browser's controller (scene "Level"): one Easy level at a time as a turning 3D
 // preview with its record line. Taps on the preview start the level; six buttons page, pick a
 // random level or go home.
-class LevelScript : public engine::Behaviour {
+class LevelScript : public engine::Behaviour, public state::EasyRecords {
 public:
-    // The Easy mode's records, filled when the browser starts.
-    inline static int RecordScore[300] = {};
-    inline static int RecordCount[300] = {};
-    static void ResetStatics();
+    // Its process-wide fields are inherited from state::EasyRecords.
 
     LevelScript();
 

@@ -6,25 +6,6 @@
 #include "menu/MenuScript.h"
 #include "menu/RecordKeys.h"
 
-void MenuScript::ResetStatics() {
-    SelChallenge = 0;
-    SelDiff = 0;
-    SelLevel = 0;
-    SelPage = 0;
-    SelStyle = 0;
-    SelSound = true;
-    RecordRunMax = 0;
-    std::fill(std::begin(RecordScore), std::end(RecordScore), 0);
-    std::fill(std::begin(RecordCount), std::end(RecordCount), 0);
-    const int maxLevel[5] = {100, 200, 100, 100, 100};
-    const int maxLevelC[6] = {0, 208, 304, 40, 80, 120};
-    std::copy(std::begin(maxLevel), std::end(maxLevel), std::begin(MaxLevel));
-    std::copy(std::begin(maxLevelC), std::end(maxLevelC), std::begin(MaxLevelC));
-    std::fill(std::begin(SelPageMax), std::end(SelPageMax), 0);
-    SelPageMaxL = 0;
-    RunStep = 0;
-}
-
 void MenuScript::ReadSetting() {
     engine::PreferenceStore& store = engine::PreferenceStore::Current();
     SelStyle = store.GetInt(RecordKeys::kSelStyle);

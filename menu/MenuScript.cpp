@@ -14,8 +14,8 @@
 #include "engine/Time.h"
 #include "levels/LevelTables.h"
 #include "menu/Shake.h"
-#include "play/ProtectCameraFromWallClip.h"
-#include "startup/StartScript.h"
+#include "state/Rig.h"
+#include "state/Startup.h"
 
 using engine::GameObject;
 using engine::Vector3;
@@ -29,11 +29,11 @@ GameObject* MenuScript::CamTarget() {
 
 void MenuScript::Start() {
     RateWH = static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height());
-    StartScript::InterstitialReloadFlag = true;
-    StartScript::BannerViewReloadFlag = true;
-    LangZhFlag = StartScript::LangZhFlag;
+    state::StartupFlags::InterstitialReloadFlag = true;
+    state::StartupFlags::BannerViewReloadFlag = true;
+    LangZhFlag = state::StartupFlags::LangZhFlag;
     MainPage = 0;
-    ProtectCameraFromWallClip::closestDistance1 = 50.0f;
+    state::RigDistance::closestDistance1 = 50.0f;
 
     ReadRecord();
     ReadSetting();
@@ -114,7 +114,7 @@ void MenuScript::SetMenuShapePos(bool flag) {
 }
 
 void MenuScript::Update() {
-    if (PrivacyObj) PrivacyObj->SetActive(StartScript::PrivacyButtonFlag);
+    if (PrivacyObj) PrivacyObj->SetActive(state::StartupFlags::PrivacyButtonFlag);
 
     const float dt = engine::Time::deltaTime();
     if (CheckRayTime > 0.0f) CheckRayTime -= dt;
@@ -255,7 +255,7 @@ void MenuScript::RunMainProc(const std::string& str) {
             StoreSound();
         } else if (str == "Pb_Privacy") {
             engine::Log::Info("ShowPrivacyOptionsForm");
-            StartScript::CallShowPrivacyFlag = true;
+            state::StartupFlags::CallShowPrivacyFlag = true;
         }
         return;
     }
@@ -308,7 +308,7 @@ void MenuScript::PickCell(const std::string& str) {
     }
 
     WriteSetting();
-    StartScript::InterstitialShowFlag = true;
+    state::StartupFlags::InterstitialShowFlag = true;
     engine::SceneManager::LoadScene("MainGame");
 }
 

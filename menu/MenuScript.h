@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/Renderer.h"
+#include "state/Selection.h"
 
 class AutoRotate;
 namespace engine {
@@ -20,33 +21,12 @@ class AudioClip;
 // help, transition view), each shown by moving "CamTarget" in front of it; the camera rig follows
 // that object. A tap casts a ray from the menu camera and the name of the object hit is the
 // command.
-class MenuScript : public engine::Behaviour {
+class MenuScript : public engine::Behaviour, public state::Selection {
 public:
-    // Shared selection.
-    inline static int SelChallenge = 0;  // 0 Easy, 1 Challenge A, 2 Challenge B
-    inline static int SelDiff = 0;
-    inline static int SelLevel = 0;
-    inline static int SelPage = 0;
-    inline static int SelStyle = 0;      // 0 mahjong, 1 fruit, 2 plants
-    inline static bool SelSound = true;
-    inline static int RecordRunMax = 0;
-    inline static int RecordScore[320] = {};
-    inline static int RecordCount[320] = {};
-    inline static int MaxLevel[5] = {100, 200, 100, 100, 100};
-    inline static int MaxLevelC[6] = {0, 208, 304, 40, 80, 120};
-    inline static int SelPageMax[3] = {0, 0, 0};
-    inline static int SelPageMaxL = 0;
-    // The menu's step: 1000.. showing the main page, 2000.. leaving for the level browser.
-    inline static int RunStep = 0;
-    // The menu page the app returns to from the background; no code changes it from 0, so the
-    // start-up controller shows the app-open ad on every return.
-    inline static int ScenePage = 0;
+    // Its process-wide fields are inherited from state::Selection.
 
     // Records the grid reads: more than the largest table, so every grid index has a slot.
     static constexpr int kRecordReadCount = 310;
-
-    // Back to the values the process starts with.
-    static void ResetStatics();
 
     MenuScript();
 
@@ -106,8 +86,6 @@ public:
     // game from the main page, where no other write happens.
     static void StoreStyle();
     static void StoreSound();
-
-    // Level count of a mode's table; 0 for a number that is no mode.
 
     inline static const engine::Vector4 kLevelTextColor{0.866f, 0.866f, 0.866f, 1.0f};
     inline static const engine::Vector4 kNextLevelTextColor{1.0f, 0.9f, 0.5f, 1.0f};

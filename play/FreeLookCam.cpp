@@ -6,11 +6,6 @@
 #include "engine/Input.h"
 #include "engine/Time.h"
 
-void FreeLookCam::ResetStatics() {
-    RotXVal = 0.0f;
-    RotYVal = 0.0f;
-}
-
 void FreeLookCam::Awake() {
     PivotBasedCameraRig::Awake();
     engine::Input::cursorLocked = m_LockCursor;

@@ -2,13 +2,13 @@
 #include "engine/Math.h"
 #include "levels/CameraReach.h"
 #include "play/PivotBasedCameraRig.h"
+#include "state/Rig.h"
 
 // The orbit rig: turns about the vertical axis and tilts its pivot at rates that input code
 // writes into RotXVal and RotYVal (degrees per frame before m_TurnSpeed).
-class FreeLookCam : public PivotBasedCameraRig {
+class FreeLookCam : public PivotBasedCameraRig, public state::RigTurn {
 public:
-    inline static float RotXVal = 0.0f;  // turn rate
-    inline static float RotYVal = 0.0f;  // tilt rate
+    // Its process-wide fields are inherited from state::RigTurn.
 
     float m_MoveSpeed = 1.0f;
     float m_TurnSpeed = 1.5f;
@@ -25,8 +25,6 @@ public:
 
     float LookAngle() const { return m_LookAngle; }
     float TiltAngle() const { return m_TiltAngle; }
-
-    static void ResetStatics();
 
 private:
     void HandleRotationMovement();

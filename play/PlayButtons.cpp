@@ -3,9 +3,9 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "levels/LevelTables.h"
-#include "menu/MenuScript.h"
 #include "play/PlayScript.h"
-#include "startup/StartScript.h"
+#include "state/Selection.h"
+#include "state/Startup.h"
 
 namespace {
 constexpr float kButtonLockout = 0.75f;
@@ -15,16 +15,16 @@ constexpr float kTouchHold = 0.3f;
 
 void PlayScript::OnButtonNext() {
     if (KeyBusyTime > 0) return;
-    const int diff = MenuScript::SelDiff >= 0 && MenuScript::SelDiff < 5 ? MenuScript::SelDiff : 0;
-    engine::Log::Info("OnButtonNext  " + std::to_string(MenuScript::SelLevel) + " " +
-                      std::to_string(MenuScript::MaxLevel[diff]));
+    const int diff = state::Selection::SelDiff >= 0 && state::Selection::SelDiff < 5 ? state::Selection::SelDiff : 0;
+    engine::Log::Info("OnButtonNext  " + std::to_string(state::Selection::SelLevel) + " " +
+                      std::to_string(state::Selection::MaxLevel[diff]));
     KeyBusyTime = kButtonLockout;
-    MenuScript::SelLevel += 1;
-    StartScript::InterstitialShowFlag = true;
-    if (MenuScript::SelLevel < LevelCount(MenuScript::SelChallenge)) {
+    state::Selection::SelLevel += 1;
+    state::StartupFlags::InterstitialShowFlag = true;
+    if (state::Selection::SelLevel < LevelCount(state::Selection::SelChallenge)) {
         engine::SceneManager::LoadScene("MainGame");
     } else {
-        MenuScript::SelLevel = 0;
+        state::Selection::SelLevel = 0;
         engine::Log::Info("GUI Run to menu");
         engine::SceneManager::LoadScene("Level");
     }
@@ -35,7 +35,7 @@ void PlayScript::OnButtonPlay() {
     engine::Log::Info("GUI Play");
     engine::Log::Info("Play Again");
     KeyBusyTime = kButtonLockout;
-    StartScript::InterstitialShowFlag = true;
+    state::StartupFlags::InterstitialShowFlag = true;
     engine::SceneManager::LoadScene("MainGame");
 }
 
@@ -47,8 +47,8 @@ void PlayScript::OnButtonHome() {
 void PlayScript::GoHome() {
     engine::Log::Info("GUI Home");
     KeyBusyTime = kButtonLockout;
-    StartScript::BannerViewReloadFlag = true;
-    StartScript::InterstitialShowFlag = true;
+    state::StartupFlags::BannerViewReloadFlag = true;
+    state::StartupFlags::InterstitialShowFlag = true;
     engine::SceneManager::LoadScene("Menu");
 }
 

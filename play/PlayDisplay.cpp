@@ -1,11 +1,11 @@
 // The heads-up display: level, tiles left, score, best, counts on the hint and reshuffle buttons,
 // and the final panel.
-#include "board/MakeCube.h"
 #include "engine/Log.h"
 #include "engine/Screen.h"
 #include "levels/LevelTables.h"
 #include "play/PlayScript.h"
-#include "menu/MenuScript.h"
+#include "state/Board.h"
+#include "state/Selection.h"
 
 namespace {
 constexpr const char* kPanel = "MenuPanel/Canvas/MenuPanel";
@@ -72,7 +72,7 @@ void PlayScript::InitMenuPanel() {
     HintLook = CaptureLook(panel + "/PbHint");
     ReshuffleLook = CaptureLook(panel + "/PbReshuffle");
 
-    const int count = LevelCount(MenuScript::SelChallenge);
+    const int count = LevelCount(state::Selection::SelChallenge);
     engine::Log::Info("InitMenuPanel " + std::to_string(SelLevel) + " " + std::to_string(count));
 
     std::string finalPanel;
@@ -110,7 +110,7 @@ void PlayScript::ShowUI() {
     SetReshuffleCountValue();
     Write(ScoreObjText, RunStep < 1100 ? std::string() : std::to_string(CurrentScoreo));
     Write(LevelObjText, std::to_string(SelLevel + 1));
-    Write(TileObjText, MakeCube::CardAmount == 0 ? std::string() : std::to_string(MakeCube::CardAmount));
+    Write(TileObjText, state::BoardSignals::CardAmount == 0 ? std::string() : std::to_string(state::BoardSignals::CardAmount));
     Write(BestObjText, RecordScore >= 5 ? std::to_string(RecordScore) : std::string());
 }
 

@@ -1,10 +1,10 @@
 // The step machine of one level: opening, fly-in, play, end.
 #include <algorithm>
 
-#include "board/MakeCube.h"
 #include "play/FreeLookCam.h"
 #include "play/PlayScript.h"
-#include "startup/StartScript.h"
+#include "state/Board.h"
+#include "state/Startup.h"
 
 void PlayScript::RunMainProc() {
     const bool waiting = StepCount > 0;
@@ -49,9 +49,9 @@ void PlayScript::RunMainProc() {
             RunStep = 1110;
             break;
         case 1110:
-            if (waiting || !MakeCube::RunPathFlag) break;
+            if (waiting || !state::BoardSignals::RunPathFlag) break;
             StepCount = 0.75f;
-            StartScript::InterstitialReloadFlag = true;
+            state::StartupFlags::InterstitialReloadFlag = true;
             RunStep = 1111;
             break;
         case 1111:

@@ -1,7 +1,6 @@
 // Touch, mouse and keys: picks through the play camera, camera turns, pinch and wheel zoom.
 #include <cmath>
 
-#include "board/MakeCube.h"
 #include "engine/Collider.h"
 #include "engine/Input.h"
 #include "engine/Physics.h"
@@ -11,6 +10,7 @@
 #include "play/FreeLookCam.h"
 #include "play/PlayScript.h"
 #include "play/ProtectCameraFromWallClip.h"
+#include "state/Board.h"
 
 namespace {
 // A motion of this much in one frame is the jump of a finger landing, not a drag.
@@ -41,7 +41,7 @@ void PlayScript::Checkray() {
         CheckRayTime -= engine::Time::deltaTime();
         return;
     }
-    if (MakeCube::BusyTime > 0 || MakeCube::RepTime > 0) return;
+    if (state::BoardSignals::BusyTime > 0 || state::BoardSignals::RepTime > 0) return;
     if (engine::Input::touchCount() >= 2 || !engine::Input::GetMouseButtonDown(0)) return;
     const engine::Vector3 pointer = engine::Input::mousePosition();
     // A press on an on-screen button belongs to the button, not to the tile behind it.

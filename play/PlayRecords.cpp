@@ -1,12 +1,12 @@
 // Reading and writing the records of the level being played.
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
-#include "menu/MenuScript.h"
 #include "menu/RecordKeys.h"
 #include "play/PlayScript.h"
+#include "state/Selection.h"
 
 void PlayScript::ReadRecord(int ret, int rel) {
-    const std::string p = RecordKeys::PlayModeLetter(MenuScript::SelChallenge);
+    const std::string p = RecordKeys::PlayModeLetter(state::Selection::SelChallenge);
     auto& store = engine::PreferenceStore::Current();
     RecordScore = store.GetInt(RecordKeys::RecordScore(p, ret, rel));
     RecordCount = store.GetInt(RecordKeys::RecordCount(p, ret, rel));
@@ -14,7 +14,7 @@ void PlayScript::ReadRecord(int ret, int rel) {
 
 void PlayScript::WriteRecord(int ret, int rel, int val) {
     if (val < 5) return;
-    const std::string p = RecordKeys::PlayModeLetter(MenuScript::SelChallenge);
+    const std::string p = RecordKeys::PlayModeLetter(state::Selection::SelChallenge);
     auto& store = engine::PreferenceStore::Current();
 
     const std::string games = RecordKeys::RunAllCount(p);
@@ -34,12 +34,12 @@ void PlayScript::WriteRecord(int ret, int rel, int val) {
     const int c = store.GetInt(wins);
     if (c < RecordKeys::kRecordCountStoreMax) store.SetInt(wins, c + 1);
 
-    if (MenuScript::RecordRunMax < rel + 1) {
+    if (state::Selection::RecordRunMax < rel + 1) {
         // Only the grid loads the in-memory frontier: a level started another way (the
         // driver's autoplay of a whole table) may see a stale one, and a stored frontier never
         // goes down.
         const std::string frontier = RecordKeys::RecordRunMax(p, ret);
         if (store.GetInt(frontier) < rel + 1) store.SetInt(frontier, rel + 1);
-        MenuScript::RecordRunMax += 1;
+        state::Selection::RecordRunMax += 1;
     }
 }

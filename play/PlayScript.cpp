@@ -4,25 +4,16 @@
 
 #include "levels/CameraReach.h"
 #include "levels/LevelTables.h"
-#include "board/MakeCube.h"
 #include "engine/Audio.h"
 #include "engine/AudioClip.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
-#include "menu/MenuScript.h"
 #include "play/ProtectCameraFromWallClip.h"
-#include "startup/StartScript.h"
-
-void PlayScript::ResetStatics() {
-    CurrentScore = 0;
-    HintCount = 0;
-    ReshuffleCount = 0;
-    BonusIdx = -1;
-    PlaySoundIdx = 0;
-    EditorMode = false;
-}
+#include "state/Board.h"
+#include "state/Selection.h"
+#include "state/Startup.h"
 
 PlayScript::PlayScript() {
     on("OnButtonNext", &PlayScript::OnButtonNext);
@@ -35,25 +26,25 @@ PlayScript::PlayScript() {
 }
 
 void PlayScript::GuardLevelIndex() {
-    const int count = LevelCount(MenuScript::SelChallenge);
+    const int count = LevelCount(state::Selection::SelChallenge);
     if (SelLevel >= 0 && SelLevel < count) return;
     engine::Log::Info("Level index " + std::to_string(SelLevel) + " is outside the " + std::to_string(count) +
-                      " levels of mode " + std::to_string(MenuScript::SelChallenge) + ": starting level 0");
+                      " levels of mode " + std::to_string(state::Selection::SelChallenge) + ": starting level 0");
     SelLevel = 0;
-    MenuScript::SelLevel = 0;
+    state::Selection::SelLevel = 0;
 }
 
 void PlayScript::Awake() {
-    StartScript::BannerViewCloseFlag = true;
-    StartScript::InterstitialReloadFlag = true;
+    state::StartupFlags::BannerViewCloseFlag = true;
+    state::StartupFlags::InterstitialReloadFlag = true;
 
     CubeManager = engine::GameObject::Find("Scripts");
     RateWH = static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height());
     if (!_camPlayer) _camPlayer = engine::Camera::main();
     if (!gameObject()->GetComponent<engine::AudioSource>()) gameObject()->AddComponent<engine::AudioSource>();
 
-    SelDiff = MenuScript::SelDiff;
-    SelLevel = MenuScript::SelLevel;
+    SelDiff = state::Selection::SelDiff;
+    SelLevel = state::Selection::SelLevel;
     GuardLevelIndex();
 
     InitMenuPanel();
@@ -68,7 +59,7 @@ void PlayScript::Awake() {
     SetHintCountValue();
     SetReshuffleCountValue();
 
-    MakeCube::CardAmount = 0;
+    state::BoardSignals::CardAmount = 0;
     ShowUI();
 
     CheckTouchTime1 = 3.0f;
@@ -98,7 +89,7 @@ void PlayScript::Update() {
     UpdateAddBonus();
     UpdateCloseDistance(dt);
 
-    if (GameOverType == 0 && StartRunFlag && MakeCube::FinalFlag) {
+    if (GameOverType == 0 && StartRunFlag && state::BoardSignals::FinalFlag) {
         RunStep = 10000;
         GameOverType = 2;
         return;
@@ -122,7 +113,7 @@ void PlayScript::SendToBoard(const std::string& message, const engine::MessageAr
 }
 
 void PlayScript::PlaySound(int id) {
-    if (id < 0 || !MenuScript::SelSound) return;
+    if (id < 0 || !state::Selection::SelSound) return;
     std::shared_ptr<engine::AudioClip> clip;
     float volume = 0.0f;
     switch (id) {

@@ -13,6 +13,7 @@
 #include "engine/Object.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "state/Play.h"
 
 namespace engine {
 class AudioClip;
@@ -26,37 +27,12 @@ class AudioClip;
 // The class is split by concern: PlayScript.cpp (creation and the frame), PlayFlow.cpp (step
 // machine), PlayScore.cpp (tally, bonus, effects), PlayRecords.cpp, PlayInput.cpp,
 // PlayDisplay.cpp, PlayButtons.cpp.
-class PlayScript : public engine::Behaviour {
+class PlayScript : public engine::Behaviour, public state::PlayCounters {
 public:
-    // Sound ids.
-    static constexpr int SD_Start = 1;
-    static constexpr int SD_Paired = 2;
-    static constexpr int SD_Final = 3;
-    static constexpr int SD_Hint = 4;
-    static constexpr int SD_Reshuffle = 5;
-    static constexpr int SD_Clicked = 6;
-    static constexpr int SD_Error = 7;
-    static constexpr int SD_OhOh = 8;
-    static constexpr int SD_Good = 9;
+    // Its process-wide fields are inherited from state::PlayCounters.
 
     // Points of each bonus step; steps past the end count as the last.
     static constexpr int kBonusTable[10] = {50, 50, 100, 100, 200, 200, 300, 300, 500, 500};
-
-    // Process-wide play counters, shared with the board and the display.
-    inline static int CurrentScore = 0;
-    // Adds to CurrentScore, stopping at the limits of an int (a driver can set any score).
-    static void AddScore(int points) {
-        long long sum = static_cast<long long>(CurrentScore) + points;
-        CurrentScore = sum > INT_MAX ? INT_MAX : sum < INT_MIN ? INT_MIN : static_cast<int>(sum);
-    }
-    inline static int HintCount = 0;
-    inline static int ReshuffleCount = 0;
-    inline static int BonusIdx = -1;     // pending bonus step, -1 for none
-    inline static int PlaySoundIdx = 0;  // pending sound id, 0 for none
-    // The level editor's build: its Save and Load buttons stay visible.
-    inline static bool EditorMode = false;
-
-    static void ResetStatics();
 
     PlayScript();
 

@@ -8,8 +8,6 @@
 #include "engine/Rigidbody.h"
 #include "engine/Time.h"
 
-void ProtectCameraFromWallClip::ResetStatics() { closestDistance1 = 0.5f; }
-
 void ProtectCameraFromWallClip::Start() {
     engine::Camera* camera = gameObject()->GetComponentInChildren<engine::Camera>(true);
     if (!camera) return;

@@ -7,6 +7,7 @@
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Physics.h"
+#include "state/Rig.h"
 
 // Orders probe hits nearest first.
 struct RayHitComparer {
@@ -20,9 +21,9 @@ struct RayHitComparer {
 // Keeps the rig's camera in front of whatever lies between it and the pivot, never nearer than
 // closestDistance1 (which therefore works as the zoom distance) and never farther than where the
 // scene placed it.
-class ProtectCameraFromWallClip : public engine::Behaviour {
+class ProtectCameraFromWallClip : public engine::Behaviour, public state::RigDistance {
 public:
-    inline static float closestDistance1 = 0.5f;
+    // Its process-wide fields are inherited from state::RigDistance.
 
     float clipMoveTime = 0.05f;  // smoothing time when the camera must come closer
     float returnTime = 0.4f;     // smoothing time when it may move back out
@@ -41,8 +42,6 @@ public:
     // speed limit; velocity is the smoothing state, updated in place. A result that would pass the
     // target stops on it.
     static float SmoothDistance(float current, float target, float& velocity, float smoothTime, float dt);
-
-    static void ResetStatics();
 
 private:
     bool Ignored(const engine::Collider* c) const;

@@ -1,12 +1,12 @@
 #include "play/TimeBarScript.h"
 
 #include "engine/GameObject.h"
-#include "startup/StartScript.h"
+#include "state/Startup.h"
 
 float TimeBarScript::Progress() {
     // A wait of no length has nothing left to show: a full bar, not a division by zero.
-    if (!(StartScript::StartTimeOrg > 0.0f)) return 1.0f;
-    float p = (StartScript::StartTimeOrg - StartScript::StartTime) / StartScript::StartTimeOrg;
+    if (!(state::StartupFlags::StartTimeOrg > 0.0f)) return 1.0f;
+    float p = (state::StartupFlags::StartTimeOrg - state::StartupFlags::StartTime) / state::StartupFlags::StartTimeOrg;
     if (p > 1.0f) p = 1.0f;
     // A wait set longer than its full length would mirror the bar.
     if (p < 0.0f) p = 0.0f;

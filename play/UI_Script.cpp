@@ -19,14 +19,6 @@ void SetRectSize(engine::GameObject* o, float w, float h) {
 }
 }  // namespace
 
-void UI_Script::ResetStatics() {
-    UiTextLevelStr.clear();
-    UiTextTilesStr.clear();
-    UiTextTimeStr.clear();
-    UiTextBestStr.clear();
-    ProgressBarVal = 0.0f;
-}
-
 UI_Script::UI_Script() { on("BottonProc1", &UI_Script::BottonProc1); }
 
 void UI_Script::Start() {

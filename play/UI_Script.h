@@ -4,16 +4,13 @@
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
+#include "state/Play.h"
 
 // A title, a progress bar and four texts laid out for the screen width (reference 1080 pixels),
 // showing the shared strings and bar value.
-class UI_Script : public engine::Behaviour {
+class UI_Script : public engine::Behaviour, public state::PlayDisplay {
 public:
-    inline static std::string UiTextLevelStr;
-    inline static std::string UiTextTilesStr;
-    inline static std::string UiTextTimeStr;
-    inline static std::string UiTextBestStr;
-    inline static float ProgressBarVal = 0.0f;
+    // Its process-wide fields are inherited from state::PlayDisplay.
 
     engine::Ref<engine::GameObject> UiTitleImageObject, UiProgressBarBackObject, UiProgressBarObject;
     engine::Ref<engine::GameObject> UiTextLevelObject, UiTextTilesObject, UiTextTimeObject, UiTextBestObject;
@@ -30,5 +27,4 @@ public:
     void SetTextPosition();
     void BottonProc1();
 
-    static void ResetStatics();
 };

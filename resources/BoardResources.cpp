@@ -128,17 +128,6 @@ void RegisterPrefabs() {
     });
 }
 
-void RegisterSharedFields() {
-    engine::SharedFields::Add("MakeCube.CardDefAmount", &MakeCube::CardDefAmount);
-    engine::SharedFields::Add("MakeCube.CardAmount", &MakeCube::CardAmount);
-    engine::SharedFields::Add("MakeCube.FinalFlag", &MakeCube::FinalFlag);
-    engine::SharedFields::Add("MakeCube.RunPathFlag", &MakeCube::RunPathFlag);
-    engine::SharedFields::Add("MakeCube.SeledCount", &MakeCube::SeledCount);
-    engine::SharedFields::Add("MakeCube.BusyTime", &MakeCube::BusyTime);
-    engine::SharedFields::Add("MakeCube.RepTime", &MakeCube::RepTime);
-    engine::SharedFields::Add("MakeCube.enPairAmounmt", &MakeCube::enPairAmounmt);
-}
-
 }  // namespace
 
 namespace resources {
@@ -146,7 +135,6 @@ namespace resources {
 void RegisterBoardResources() {
     RegisterFaceMaterials();
     RegisterPrefabs();
-    RegisterSharedFields();
 }
 
 }  // namespace resources

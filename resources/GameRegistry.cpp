@@ -6,6 +6,7 @@
 #include "engine/Resources.h"
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
+#include "state/State.h"
 
 namespace resources {
 
@@ -38,6 +39,7 @@ void RegisterGame() {
     static bool done = false;
     if (done) return;
     done = true;
+    state::ShareAll();
     RegisterSprites();
     RegisterBoardResources();
     RegisterStartupResources();

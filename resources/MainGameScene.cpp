@@ -326,31 +326,12 @@ void RegisterParticlePrefabs() {
     for (const layout::ParticleEffect& effect : kPlayParticles) layout::RegisterParticleEffect(effect);
 }
 
-void RegisterPlayFields() {
-    using engine::SharedFields;
-    SharedFields::Add("PlayScript.CurrentScore", &PlayScript::CurrentScore);
-    SharedFields::Add("PlayScript.HintCount", &PlayScript::HintCount);
-    SharedFields::Add("PlayScript.ReshuffleCount", &PlayScript::ReshuffleCount);
-    SharedFields::Add("PlayScript.BonusIdx", &PlayScript::BonusIdx);
-    SharedFields::Add("PlayScript.PlaySoundIdx", &PlayScript::PlaySoundIdx);
-    SharedFields::Add("PlayScript.EditorMode", &PlayScript::EditorMode);
-    SharedFields::Add("FreeLookCam.RotXVal", &FreeLookCam::RotXVal);
-    SharedFields::Add("FreeLookCam.RotYVal", &FreeLookCam::RotYVal);
-    SharedFields::Add("ProtectCameraFromWallClip.closestDistance1", &ProtectCameraFromWallClip::closestDistance1);
-    SharedFields::Add("UI_Script.UiTextLevelStr", &UI_Script::UiTextLevelStr);
-    SharedFields::Add("UI_Script.UiTextTilesStr", &UI_Script::UiTextTilesStr);
-    SharedFields::Add("UI_Script.UiTextTimeStr", &UI_Script::UiTextTimeStr);
-    SharedFields::Add("UI_Script.UiTextBestStr", &UI_Script::UiTextBestStr);
-    SharedFields::Add("UI_Script.ProgressBarVal", &UI_Script::ProgressBarVal);
-}
-
 }  // namespace
 
 void RegisterPlayResources() {
     RegisterSounds();
     RegisterBonusPrefabs();
     RegisterParticlePrefabs();
-    RegisterPlayFields();
     engine::SceneManager::Register("MainGame", BuildMainGame);
 }
 

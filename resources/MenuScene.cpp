@@ -43,26 +43,6 @@ namespace {
 constexpr float kPageFieldOfView = 26.9f;
 constexpr float kPageAcross = 14.46f;
 
-void RegisterSharedFields() {
-    using engine::SharedFields;
-    SharedFields::Add("MenuScript.SelChallenge", &MenuScript::SelChallenge);
-    SharedFields::Add("MenuScript.SelDiff", &MenuScript::SelDiff);
-    SharedFields::Add("MenuScript.SelLevel", &MenuScript::SelLevel);
-    SharedFields::Add("MenuScript.SelPage", &MenuScript::SelPage);
-    SharedFields::Add("MenuScript.SelStyle", &MenuScript::SelStyle);
-    SharedFields::Add("MenuScript.SelSound", &MenuScript::SelSound);
-    SharedFields::Add("MenuScript.RecordRunMax", &MenuScript::RecordRunMax);
-    SharedFields::AddArray("MenuScript.RecordScore", MenuScript::RecordScore, std::size(MenuScript::RecordScore));
-    SharedFields::AddArray("MenuScript.RecordCount", MenuScript::RecordCount, std::size(MenuScript::RecordCount));
-    SharedFields::AddArray("MenuScript.MaxLevel", MenuScript::MaxLevel, std::size(MenuScript::MaxLevel));
-    SharedFields::AddArray("MenuScript.MaxLevelC", MenuScript::MaxLevelC, std::size(MenuScript::MaxLevelC));
-    SharedFields::AddArray("MenuScript.SelPageMax", MenuScript::SelPageMax, std::size(MenuScript::SelPageMax));
-    SharedFields::Add("MenuScript.SelPageMaxL", &MenuScript::SelPageMaxL);
-    SharedFields::Add("MenuScript.RunStep", &MenuScript::RunStep);
-    SharedFields::AddArray("LevelScript.RecordScore", LevelScript::RecordScore, std::size(LevelScript::RecordScore));
-    SharedFields::AddArray("LevelScript.RecordCount", LevelScript::RecordCount, std::size(LevelScript::RecordCount));
-}
-
 using layout::Node;
 using layout::WorldPicture;
 
@@ -305,7 +285,6 @@ void RegisterMenuResources() {
     static bool done = false;
     if (done) return;
     done = true;
-    RegisterSharedFields();
     engine::SceneManager::Register("Menu", BuildMenuScene);
     engine::SceneManager::Register("Level", BuildLevelScene);
 }

@@ -139,7 +139,6 @@ void RegisterStartupResources() {
     engine::SceneManager::Register(kFirstSceneName, BuildFirstScene);
     engine::SceneManager::Register("Start", BuildStartScene);
     engine::SceneManager::SetFirstScene(kFirstSceneName);
-    StartScript::RegisterSharedFields();
 }
 
 }  // namespace resources

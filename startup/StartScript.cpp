@@ -16,7 +16,7 @@
 #include "engine/World.h"
 #include "engine/ads/Consent.h"
 #include "engine/ads/MobileAds.h"
-#include "menu/MenuScript.h"
+#include "state/Selection.h"
 
 using engine::Log;
 using engine::Ref;
@@ -382,7 +382,7 @@ void StartScript::ShowAppOpenAd() {
 void StartScript::OnAppStateChanged(ads::AppState state) {
     Log::Info(std::string("App State is ") + ads::AppStateName(state));
     if (state != ads::AppState::Foreground) return;
-    if (MenuScript::ScenePage == 0) {
+    if (state::Selection::ScenePage == 0) {
         if (interstitialAd) interstitialAd->Destroy();
         if (bannerView) bannerView->Destroy();
         ShowAppOpenAd();
@@ -457,58 +457,3 @@ void StartScript::ApplyIdentifiers(const ads::AdIdentifiers& ids) {
     if (!ids.rewardedUnitId.empty()) AD_REWARD_ID = ids.rewardedUnitId;
 }
 
-void StartScript::RegisterSharedFields() {
-    using engine::SharedFields;
-    SharedFields::Add("StartScript.InterstitialShowFlag", &InterstitialShowFlag);
-    SharedFields::Add("StartScript.InterstitialReloadFlag", &InterstitialReloadFlag);
-    SharedFields::Add("StartScript.InterstitialCloseFlag", &InterstitialCloseFlag);
-    SharedFields::Add("StartScript.BannerViewReloadFlag", &BannerViewReloadFlag);
-    SharedFields::Add("StartScript.BannerViewCloseFlag", &BannerViewCloseFlag);
-    SharedFields::Add("StartScript.RewarShowFlag", &RewarShowFlag);
-    SharedFields::Add("StartScript.RewarReloadFlag", &RewarReloadFlag);
-    SharedFields::Add("StartScript.RewarCloseFlag", &RewarCloseFlag);
-    SharedFields::Add("StartScript.CallShowPrivacyFlag", &CallShowPrivacyFlag);
-    SharedFields::Add("StartScript.StartTimeOrg", &StartTimeOrg);
-    SharedFields::Add("StartScript.StartTime", &StartTime);
-    SharedFields::Add("StartScript.LangZhFlag", &LangZhFlag);
-    SharedFields::Add("StartScript.PrivacyButtonFlag", &PrivacyButtonFlag);
-    SharedFields::Add("StartScript.RewardType", &RewardType);
-    SharedFields::Add("StartScript.RewardStatus", &RewardStatus);
-    SharedFields::Add("StartScript.GetRewardAmountFlag", &GetRewardAmountFlag);
-    SharedFields::Add("StartScript.AD_BANNER_ID", &AD_BANNER_ID);
-    SharedFields::Add("StartScript.AD_INTER_ID", &AD_INTER_ID);
-    SharedFields::Add("StartScript.AD_OPEN_ID", &AD_OPEN_ID);
-    SharedFields::Add("StartScript.AD_REWARD_ID", &AD_REWARD_ID);
-    SharedFields::Add("StartScript.APPID", &APPID);
-    // A double: read and written through a float view, which holds every amount a reward has.
-    SharedFields::Field amount;
-    amount.kind = SharedFields::Kind::Float;
-    amount.get = [] { return SharedFields::FormatFloat(static_cast<float>(RewardAmount)); };
-    amount.set = [](const std::string& s) {
-        float v;
-        if (!SharedFields::ParseFloat(s, v)) return false;
-        RewardAmount = v;
-        return true;
-    };
-    SharedFields::Register("StartScript.RewardAmount", std::move(amount));
-}
-
-void StartScript::ResetStatics() {
-    InterstitialShowFlag = InterstitialReloadFlag = InterstitialCloseFlag = false;
-    BannerViewReloadFlag = BannerViewCloseFlag = false;
-    RewarShowFlag = RewarReloadFlag = RewarCloseFlag = false;
-    CallShowPrivacyFlag = false;
-    StartTimeOrg = 7.0f;
-    StartTime = 7.0f;
-    LangZhFlag = false;
-    PrivacyButtonFlag = false;
-    RewardType.clear();
-    RewardAmount = 0.0;
-    RewardStatus = ST_NONE;
-    GetRewardAmountFlag = false;
-    AD_BANNER_ID = kTestBannerId;
-    AD_INTER_ID = kTestInterstitialId;
-    AD_OPEN_ID = kTestAppOpenId;
-    AD_REWARD_ID = "";
-    APPID = kTestAppId;
-}

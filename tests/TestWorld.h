@@ -15,6 +15,7 @@
 #include "engine/World.h"
 #include "engine/ui/EventSystem.h"
 #include "resources/GameRegistry.h"
+#include "state/State.h"
 
 namespace testing_support {
 
@@ -32,6 +33,7 @@ protected:
         engine::Random::Seed(1);
         engine::Screen::SetSize(720, 1280);
         resources::RegisterGame();
+        state::ResetAll();
         log = std::make_unique<engine::LogCapture>();
     }
     void TearDown() override {

@@ -55,10 +55,6 @@ class BoardFixture : public testing_support::TestWorld {
 protected:
     void SetUp() override {
         TestWorld::SetUp();
-        MakeCube::ResetStatics();
-        PlayScript::CurrentScore = 0;
-        PlayScript::BonusIdx = -1;
-        PlayScript::PlaySoundIdx = 0;
         PlayScript::HintCount = 3;
         PlayScript::ReshuffleCount = 0;
         MenuScript::SelChallenge = 0;

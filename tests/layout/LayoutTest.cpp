@@ -53,14 +53,6 @@ class LayoutTest : public testing_support::TestWorld {
 protected:
     void SetUp() override {
         TestWorld::SetUp();
-        MenuScript::ResetStatics();
-        LevelScript::ResetStatics();
-        StartScript::ResetStatics();
-        PlayScript::ResetStatics();
-        FreeLookCam::ResetStatics();
-        ProtectCameraFromWallClip::ResetStatics();
-        UI_Script::ResetStatics();
-        MakeCube::ResetStatics();
     }
 
     GameObject* MakeCanvas(engine::ui::Canvas::ScaleMode mode, float referenceHeight = 1920.0f) {

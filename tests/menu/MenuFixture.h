@@ -26,12 +26,6 @@ class MenuFixture : public testing_support::TestWorld {
 protected:
     void SetUp() override {
         TestWorld::SetUp();
-        MenuScript::ResetStatics();
-        LevelScript::ResetStatics();
-        StartScript::ResetStatics();
-        PlayScript::ResetStatics();
-        FreeLookCam::ResetStatics();
-        ProtectCameraFromWallClip::ResetStatics();
         // Leaving for a level needs a scene of that name; the real one is the play scene's.
         if (!engine::SceneManager::Exists("MainGame")) engine::SceneManager::Register("MainGame", [] {});
     }

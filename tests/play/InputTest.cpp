@@ -35,9 +35,6 @@ class InputTest : public testing_support::TestWorld {
 protected:
     void SetUp() override {
         TestWorld::SetUp();
-        FreeLookCam::ResetStatics();
-        ProtectCameraFromWallClip::ResetStatics();
-        MakeCube::ResetStatics();
         engine::GameObject* cam = engine::GameObject::Create("Cam");
         cam->SetTag("MainCamera");
         cam->transform()->SetPosition(engine::Vector3(0, 8, -83));

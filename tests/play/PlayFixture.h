@@ -48,19 +48,6 @@ class PlayFixture : public testing_support::TestWorld {
 protected:
     void SetUp() override {
         TestWorld::SetUp();
-        PlayScript::ResetStatics();
-        FreeLookCam::ResetStatics();
-        ProtectCameraFromWallClip::ResetStatics();
-        UI_Script::ResetStatics();
-        MakeCube::ResetStatics();
-        MenuScript::SelChallenge = 0;
-        MenuScript::SelDiff = 0;
-        MenuScript::SelLevel = 0;
-        MenuScript::SelSound = true;
-        MenuScript::SelStyle = 0;
-        MenuScript::RecordRunMax = 0;
-        StartScript::InterstitialShowFlag = StartScript::InterstitialReloadFlag = false;
-        StartScript::BannerViewCloseFlag = StartScript::BannerViewReloadFlag = false;
     }
 
     // Loads the play scene on a level of a mode.

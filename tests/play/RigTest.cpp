@@ -55,8 +55,6 @@ class RigTest : public testing_support::TestWorld {
 protected:
     void SetUp() override {
         TestWorld::SetUp();
-        FreeLookCam::ResetStatics();
-        ProtectCameraFromWallClip::ResetStatics();
         engine::Time::SetTimeScale(1.0f);
         rig = engine::GameObject::Create("Rig");
         pivot = engine::GameObject::Create("Pivot");

@@ -26,8 +26,6 @@ class StartupTest : public testing_support::TestWorld {
 protected:
     void SetUp() override {
         TestWorld::SetUp();
-        StartScript::ResetStatics();
-        MenuScript::ScenePage = 0;
         engine::Application::SetSystemLanguage(engine::SystemLanguage::English);
         engine::Screen::SetDpi(160.0f);
         platform::ads::ResetSettings();
