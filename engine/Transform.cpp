@@ -26,7 +26,9 @@ void Transform::Changed() {
 }
 
 void Transform::Invalidate() {
+    // Every node below, even one already marked: a child read since may be valid again.
     worldValid_ = false;
+    ++worldVersion_;
     for (Transform* child : children_) child->Invalidate();
 }
 
@@ -57,18 +59,38 @@ Matrix4 Transform::localMatrix() const {
     return glm::scale(m, localScale_);
 }
 
-Matrix4 Transform::localToWorldMatrix() const {
-    if (worldValid_) return world_;
+void Transform::UpdateWorld() const {
+    if (worldValid_) return;
     // Multiplied from the object outwards, bit for bit as before the cache: a parent's cached
-    // matrix times ours would round differently.
+    // pose times ours would round differently.
     Matrix4 m = localMatrix();
-    for (const Transform* p = parent_; p; p = p->parent_) m = p->localMatrix() * m;
+    Quaternion q = localRotation_;
+    Vector3 s = localScale_;
+    for (const Transform* p = parent_; p; p = p->parent_) {
+        m = p->localMatrix() * m;
+        q = p->localRotation_ * q;
+        s *= p->localScale_;
+    }
     world_ = m;
+    worldRotation_ = glm::normalize(q);
+    worldScale_ = s;
     worldValid_ = true;
-    return m;
+    inverseValid_ = false;
 }
 
-Matrix4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+const Matrix4& Transform::localToWorldMatrix() const {
+    UpdateWorld();
+    return world_;
+}
+
+const Matrix4& Transform::worldToLocalMatrix() const {
+    UpdateWorld();
+    if (!inverseValid_) {
+        worldInverse_ = glm::inverse(world_);
+        inverseValid_ = true;
+    }
+    return worldInverse_;
+}
 
 Vector3 Transform::position() const {
     if (!parent_) return localPosition_;
@@ -76,15 +98,13 @@ Vector3 Transform::position() const {
 }
 
 Quaternion Transform::rotation() const {
-    Quaternion q = localRotation_;
-    for (const Transform* p = parent_; p; p = p->parent_) q = p->localRotation_ * q;
-    return glm::normalize(q);
+    UpdateWorld();
+    return worldRotation_;
 }
 
 Vector3 Transform::lossyScale() const {
-    Vector3 s = localScale_;
-    for (const Transform* p = parent_; p; p = p->parent_) s *= p->localScale_;
-    return s;
+    UpdateWorld();
+    return worldScale_;
 }
 
 void Transform::SetPosition(const Vector3& p) {
@@ -131,6 +151,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    Invalidate();
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -42,8 +43,10 @@ public:
     Vector3 up() const { return rotation() * Vector3(0, 1, 0); }
 
     Matrix4 localMatrix() const;
-    Matrix4 localToWorldMatrix() const;
-    Matrix4 worldToLocalMatrix() const;
+    // Kept between changes: a pose setter (here or on any ancestor) or a new parent marks this
+    // transform and everything below it for recomputation on the next read.
+    const Matrix4& localToWorldMatrix() const;
+    const Matrix4& worldToLocalMatrix() const;
     Vector3 TransformPoint(const Vector3& p) const;
     Vector3 InverseTransformPoint(const Vector3& p) const;
     Vector3 TransformDirection(const Vector3& d) const { return rotation() * d; }
@@ -64,10 +67,15 @@ public:
     Transform* root();
     bool IsChildOf(const Transform* other) const;
 
+    // Grows whenever this transform's world pose may have changed: what caches derived from the
+    // pose compare.
+    uint64_t worldVersion() const { return worldVersion_; }
+
 private:
     void Changed();
-    // The world matrix is cached until this transform or one above it changes.
+    // The world pose is cached until this transform or one above it changes.
     void Invalidate();
+    void UpdateWorld() const;
 
     GameObject* owner_;
     Vector3 localPosition_{0.0f};
@@ -76,7 +84,12 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     mutable Matrix4 world_{1.0f};
+    mutable Matrix4 worldInverse_{1.0f};
+    mutable Quaternion worldRotation_{1, 0, 0, 0};
+    mutable Vector3 worldScale_{1.0f};
     mutable bool worldValid_ = false;
+    mutable bool inverseValid_ = false;
+    uint64_t worldVersion_ = 0;
 };
 
 }  // namespace engine

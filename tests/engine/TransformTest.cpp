@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "engine/GameObject.h"
 #include "tests/TestWorld.h"
 
@@ -63,4 +68,74 @@ TEST_F(TransformTest, FindsByNameAndByPath) {
     panel->SetActive(false);
     EXPECT_EQ(GameObject::Find("MenuPanel/Canvas/MenuPanel/TilesText"), nullptr);
     EXPECT_EQ(GameObject::FindIncludingInactive("MenuPanel/Canvas/MenuPanel/TilesText"), text);
+}
+
+namespace {
+// The world matrix as the chain of local poses gives it, computed afresh.
+engine::Matrix4 ChainMatrix(const engine::Transform* t) {
+    engine::Matrix4 m = t->localMatrix();
+    for (const engine::Transform* p = t->parent(); p; p = p->parent()) m = p->localMatrix() * m;
+    return m;
+}
+
+void ExpectMatrixNear(const engine::Matrix4& a, const engine::Matrix4& b, const std::string& what) {
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r) EXPECT_NEAR(a[c][r], b[c][r], 1e-4f) << what << " [" << c << "][" << r << "]";
+}
+}  // namespace
+
+// World poses are kept between reads: every change above a transform must reach it, however deep,
+// and a read in between must not leave a stale pose behind.
+TEST_F(TransformTest, AChildsWorldPoseFollowsEveryChangeAboveIt) {
+    GameObject* root = GameObject::Create("root");
+    GameObject* mid = GameObject::Create("mid");
+    GameObject* leaf = GameObject::Create("leaf");
+    GameObject* other = GameObject::Create("other");
+    mid->transform()->SetParent(root->transform(), false);
+    leaf->transform()->SetParent(mid->transform(), false);
+    leaf->transform()->SetLocalPosition(Vector3(1, 2, 3));
+    other->transform()->SetPosition(Vector3(-5, 1, 0));
+    other->transform()->SetLocalEulerAngles(Vector3(0, 0, 30));
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    engine::Transform* r = root->transform();
+    engine::Transform* m = mid->transform();
+    engine::Transform* l = leaf->transform();
+    const std::vector<Step> steps = {
+        {"root local position", [&] { r->SetLocalPosition(Vector3(10, 0, 0)); }},
+        {"root local rotation", [&] { r->SetLocalEulerAngles(Vector3(0, 90, 0)); }},
+        {"root scale", [&] { r->SetLocalScale(Vector3(2, 3, 4)); }},
+        {"mid world position", [&] { m->SetPosition(Vector3(0, 5, 0)); }},
+        {"mid world rotation", [&] { m->SetEulerAngles(Vector3(30, 0, 0)); }},
+        {"mid rotate", [&] { m->Rotate(Vector3(0, 0, 45)); }},
+        {"mid translate", [&] { m->Translate(Vector3(1, 1, 1)); }},
+        {"mid look at", [&] { m->LookAt(Vector3(20, 0, 20)); }},
+        {"mid to another parent, world pose kept", [&] { m->SetParent(other->transform(), true); }},
+        {"mid back, local pose kept", [&] { m->SetParent(r, false); }},
+        {"leaf to the root", [&] { l->SetParent(nullptr, true); }},
+        {"leaf under mid again", [&] { l->SetParent(m, false); }},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        ExpectMatrixNear(l->localToWorldMatrix(), ChainMatrix(l), step.what);
+        ExpectMatrixNear(l->worldToLocalMatrix(), glm::inverse(ChainMatrix(l)), step.what);
+        ExpectNear(l->position(), Vector3(ChainMatrix(l)[3]));
+    }
+
+}
+
+TEST_F(TransformTest, AChildLosingItsParentToDestructionBecomesARootAtItsLocalPose) {
+    auto parent = std::make_unique<GameObject>("parent");
+    GameObject* child = GameObject::Create("child");
+    parent->transform()->SetPosition(Vector3(10, 0, 0));
+    child->transform()->SetParent(parent->transform(), false);
+    child->transform()->SetLocalPosition(Vector3(1, 0, 0));
+    ExpectNear(Vector3(child->transform()->localToWorldMatrix()[3]), Vector3(11, 0, 0));
+    parent.reset();
+    EXPECT_EQ(child->transform()->parent(), nullptr);
+    ExpectNear(child->transform()->position(), Vector3(1, 0, 0));
+    ExpectMatrixNear(child->transform()->localToWorldMatrix(), child->transform()->localMatrix(), "as a root");
 }
