@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <type_traits>
@@ -41,6 +42,30 @@ public:
     // Life-cycle flags, kept by the world.
     bool started() const { return started_; }
 
+    // The per-frame steps a behaviour type overrides; the world calls each step only on the
+    // behaviours that have it. Told by AddComponent, which knows the type; any other way in gets
+    // every step.
+    enum Step : uint8_t {
+        kFixedUpdate = 1 << 0,
+        kUpdate = 1 << 1,
+        kLateUpdate = 1 << 2,
+        kWillRender = 1 << 3,
+        kGUI = 1 << 4,
+        kAllSteps = 0x1f,
+    };
+    template <class T>
+    static constexpr uint8_t StepsOf() {
+        using Base = void (Behaviour::*)();
+        uint8_t steps = 0;
+        if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), Base>) steps |= kFixedUpdate;
+        if constexpr (!std::is_same_v<decltype(&T::Update), Base>) steps |= kUpdate;
+        if constexpr (!std::is_same_v<decltype(&T::LateUpdate), Base>) steps |= kLateUpdate;
+        if constexpr (!std::is_same_v<decltype(&T::OnWillRenderObject), Base>) steps |= kWillRender;
+        if constexpr (!std::is_same_v<decltype(&T::OnGUI), Base>) steps |= kGUI;
+        return steps;
+    }
+    uint8_t steps() const { return steps_; }
+
 protected:
     // Registers a named operation: on("Start0", &MakeCube::Start0). The operation takes no
     // argument or one int, float, bool, string, vector or MessageArg.
@@ -71,7 +96,7 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool enableCalled_ = false;
-    bool hasWillRender_ = false;  // its class overrides OnWillRenderObject
+    uint8_t steps_ = kAllSteps;
 };
 
 }  // namespace engine

@@ -72,6 +72,8 @@ void GameObject::SetActive(bool active) {
     if (before != after) World::Current().ActivationChanged(this, after);
 }
 
+void GameObject::SetSteps(Behaviour* behaviour, uint8_t steps) { behaviour->steps_ = steps; }
+
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->owner_ = this;

@@ -12,6 +12,7 @@
 
 namespace engine {
 
+class Behaviour;
 class World;
 
 // A named object of a scene: active flag, tag, layer, a transform and an ordered list of components.
@@ -50,9 +51,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
-        // The world's before-render step visits only behaviours whose class has one.
-        if constexpr (std::is_base_of_v<Behaviour, T>)
-            raw->hasWillRender_ = !std::is_same_v<decltype(&T::OnWillRenderObject), void (Behaviour::*)()>;
+        if constexpr (std::is_base_of_v<Behaviour, T>) SetSteps(raw, Behaviour::StepsOf<T>());
         Attach(std::move(component));
         return raw;
     }
@@ -104,6 +103,7 @@ private:
     friend class World;
     friend class Component;
     void Attach(std::unique_ptr<Component> component);
+    static void SetSteps(Behaviour* behaviour, uint8_t steps);
     void RemoveComponent(Component* component);
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {

@@ -73,15 +73,30 @@ World::BuildScope::~BuildScope() {
         if (r) w.TryAwake(r.Get());
 }
 
+template <class Fn>
+void World::ForEachList(uint8_t steps, Fn fn) {
+    fn(behaviours_);
+    fn(unstarted_);
+    if (steps & Behaviour::kFixedUpdate) fn(fixedSteps_);
+    if (steps & Behaviour::kUpdate) fn(updateSteps_);
+    if (steps & Behaviour::kLateUpdate) fn(lateSteps_);
+    if (steps & Behaviour::kWillRender) fn(willRenderSteps_);
+    if (steps & Behaviour::kGUI) fn(guiSteps_);
+}
+
 void World::RegisterBehaviour(Behaviour* b) {
-    behaviours_.push_back(b);
+    ForEachList(b->steps(), [b](std::vector<Behaviour*>& list) { list.push_back(b); });
     TryAwake(b);
 }
 
 void World::UnregisterBehaviour(Behaviour* b) {
-    // Entries are compacted at the end of the frame; stepping loops skip holes.
-    for (auto& entry : behaviours_)
-        if (entry == b) entry = nullptr;
+    // Entries are compacted at the end of the frame; stepping loops skip holes. Searched from the
+    // back: what goes first is mostly what came last (a scene's objects, a removed tile's parts).
+    ForEachList(b->steps(), [b](std::vector<Behaviour*>& list) {
+        auto it = std::find(list.rbegin(), list.rend(), b);
+        if (it != list.rend()) *it = nullptr;
+    });
+    behaviourHoles_ = true;
     for (auto& entry : pendingAwake_)
         if (entry == b) entry = nullptr;
 }
@@ -135,13 +150,19 @@ void ForEachStepping(const std::vector<Behaviour*>& list, Fn fn) {
 }  // namespace
 
 void World::RunStarts() {
-    size_t n = behaviours_.size();
-    for (size_t i = 0; i < n && i < behaviours_.size(); ++i) {
-        Behaviour* b = behaviours_[i];
+    size_t n = unstarted_.size();
+    bool anyStarted = false;
+    for (size_t i = 0; i < n && i < unstarted_.size(); ++i) {
+        Behaviour* b = unstarted_[i];
         if (!b || b->started_ || !b->awoken_ || !b->isActiveAndEnabled()) continue;
         b->started_ = true;
+        anyStarted = true;
         b->Start();
     }
+    if (anyStarted)
+        unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(),
+                                        [](const Behaviour* b) { return b && b->started_; }),
+                         unstarted_.end());
 }
 
 void World::RunFrame(float dt) {
@@ -156,25 +177,24 @@ void World::RunFrame(float dt) {
     while (fixedAccumulator_ >= Time::kFixedDeltaTime) {
         fixedAccumulator_ -= Time::kFixedDeltaTime;
         Time::SetStepDelta(Time::kFixedDeltaTime);
-        ForEachStepping(behaviours_, [](Behaviour* b) { b->FixedUpdate(); });
+        ForEachStepping(fixedSteps_, [](Behaviour* b) { b->FixedUpdate(); });
         Physics::Step(Time::kFixedDeltaTime);
     }
     Time::SetStepDelta(frameDelta);
 
     RunStarts();
-    ForEachStepping(behaviours_, [](Behaviour* b) { b->Update(); });
-    ForEachStepping(behaviours_, [](Behaviour* b) { b->LateUpdate(); });
+    ForEachStepping(updateSteps_, [](Behaviour* b) { b->Update(); });
+    ForEachStepping(lateSteps_, [](Behaviour* b) { b->LateUpdate(); });
 
     Camera::SetCurrent(Camera::main());
-    ForEachStepping(behaviours_, [](Behaviour* b) {
-        if (!b->hasWillRender_) return;
+    ForEachStepping(willRenderSteps_, [](Behaviour* b) {
         if (auto* r = b->gameObject()->GetComponent<Renderer>(); r && r->enabled()) b->OnWillRenderObject();
     });
     if (renderHook_) renderHook_();
     Camera::SetCurrent(nullptr);
 
     // Layout pass, then paint pass: code that must act once per tap has to prove it.
-    for (int pass = 0; pass < 2; ++pass) ForEachStepping(behaviours_, [](Behaviour* b) { b->OnGUI(); });
+    for (int pass = 0; pass < 2; ++pass) ForEachStepping(guiSteps_, [](Behaviour* b) { b->OnGUI(); });
 
     RunDelayedDestroys();
     FlushDestroys();
@@ -239,7 +259,12 @@ void World::FlushDestroys() {
         });
         for (auto& o : doomed) o.reset();
     }
-    behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
+    if (behaviourHoles_) {
+        behaviourHoles_ = false;
+        ForEachList(Behaviour::kAllSteps, [](std::vector<Behaviour*>& list) {
+            list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+        });
+    }
     pendingAwake_.erase(std::remove(pendingAwake_.begin(), pendingAwake_.end(), nullptr), pendingAwake_.end());
 }
 

@@ -67,6 +67,8 @@ public:
 private:
     World() = default;
     void RunStarts();
+    template <class Fn>
+    void ForEachList(uint8_t steps, Fn fn);
     void RunDelayedDestroys();
     void FlushDestroys();
     void MarkDestroy(GameObject* object);
@@ -74,6 +76,11 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Behaviour*> behaviours_;
+    // Behaviours not started yet, and for each frame step those whose type has it; all in the
+    // order of registration, holes (nullptr) compacted at the end of the frame.
+    std::vector<Behaviour*> unstarted_;
+    std::vector<Behaviour*> fixedSteps_, updateSteps_, lateSteps_, willRenderSteps_, guiSteps_;
+    bool behaviourHoles_ = false;
     std::vector<Behaviour*> pendingAwake_;
     struct Delayed {
         Ref<GameObject> object;

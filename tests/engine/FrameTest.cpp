@@ -5,6 +5,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
+#include "engine/Renderer.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
@@ -72,6 +73,45 @@ TEST_F(FrameTest, StepsRunInTheFrameOrderAndNewBehavioursStartNextFrame) {
     Frames(1, 0.01f);  // the carried 0.01 makes a second fixed step
     EXPECT_EQ(calls, (std::vector<std::string>{"r.FixedUpdate", "s.Start", "r.Update", "s.Update", "r.LateUpdate",
                                                "s.LateUpdate", "r.OnGUI", "s.OnGUI", "r.OnGUI", "s.OnGUI"}));
+}
+
+namespace {
+// Steps reach a behaviour through whichever class of its line overrides them.
+class LateOnly : public engine::Behaviour {
+public:
+    void LateUpdate() override { calls.push_back(name() + ".LateUpdate"); }
+};
+class FromBase : public LateOnly {
+public:
+    void Update() override { calls.push_back(name() + ".Update"); }
+};
+class WillRender : public engine::Behaviour {
+public:
+    void OnWillRenderObject() override { calls.push_back(name() + ".WillRender"); }
+};
+}  // namespace
+
+TEST_F(FrameTest, EachStepReachesTheBehavioursWhoseClassesHaveIt) {
+    GameObject::Create("late")->AddComponent<LateOnly>();
+    GameObject::Create("derived")->AddComponent<FromBase>();
+    GameObject* drawn = GameObject::Create("drawn");
+    drawn->AddComponent<engine::MeshRenderer>();
+    drawn->AddComponent<WillRender>();
+    GameObject::Create("undrawn")->AddComponent<WillRender>();
+    GameObject* hidden = GameObject::Create("hidden");
+    auto* off = hidden->AddComponent<engine::MeshRenderer>();
+    hidden->AddComponent<WillRender>();
+    off->SetEnabled(false);
+    Frames(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"derived.Update", "late.LateUpdate", "derived.LateUpdate",
+                                               "drawn.WillRender"}));
+    calls.clear();
+    off->SetEnabled(true);
+    engine::Destroy(GameObject::Find("late"));
+    Frames(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"derived.Update", "late.LateUpdate", "derived.LateUpdate",
+                                               "drawn.WillRender", "hidden.WillRender", "derived.Update",
+                                               "derived.LateUpdate", "drawn.WillRender", "hidden.WillRender"}));
 }
 
 TEST_F(FrameTest, BuildsRunCreationStepsAfterTheirSettings) {
