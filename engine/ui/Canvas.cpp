@@ -20,15 +20,6 @@ Vector2 Canvas::screenSizeUnits() const {
     return Vector2(static_cast<float>(Screen::width()) / s, static_cast<float>(Screen::height()) / s);
 }
 
-void Canvas::Fit() {
-    Transform* t = transform();
-    Vector3 pos(static_cast<float>(Screen::width()) * 0.5f, static_cast<float>(Screen::height()) * 0.5f, 0.0f);
-    float s = scaleFactor();
-    if (t->position() != pos) t->SetPosition(pos);
-    if (t->localScale() != Vector3(s, s, 1.0f)) t->SetLocalScale(Vector3(s, s, 1.0f));
-    if (t->rotation() != Quaternion(1, 0, 0, 0)) t->SetRotation(Quaternion(1, 0, 0, 0));
-}
-
 namespace {
 // Kept by the canvases themselves, so fitting them does not search every object each frame.
 std::vector<Canvas*>& AllCanvases() {
@@ -41,9 +32,23 @@ Canvas::Canvas() { AllCanvases().push_back(this); }
 
 Canvas::~Canvas() { std::erase(AllCanvases(), this); }
 
+Canvas::Fitted Canvas::Wanted() const {
+    return {Screen::width(), Screen::height(), referenceWidth, referenceHeight, scaleMode, transform()->worldVersion()};
+}
+
+void Canvas::Fit() {
+    Transform* t = transform();
+    Vector3 pos(static_cast<float>(Screen::width()) * 0.5f, static_cast<float>(Screen::height()) * 0.5f, 0.0f);
+    float s = scaleFactor();
+    if (t->position() != pos) t->SetPosition(pos);
+    if (t->localScale() != Vector3(s, s, 1.0f)) t->SetLocalScale(Vector3(s, s, 1.0f));
+    if (t->rotation() != Quaternion(1, 0, 0, 0)) t->SetRotation(Quaternion(1, 0, 0, 0));
+    fitted_ = Wanted();
+}
+
 void Canvas::FitAll() {
     for (Canvas* c : AllCanvases())
-        if (c->gameObject()) c->Fit();
+        if (c->gameObject() && !(c->Wanted() == c->fitted_)) c->Fit();
 }
 
 }  // namespace engine::ui

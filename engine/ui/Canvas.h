@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/Behaviour.h"
 #include "engine/Math.h"
 
@@ -23,7 +25,7 @@ public:
     float scaleFactor() const;
     // The screen's width and height in canvas units.
     Vector2 screenSizeUnits() const;
-    // Places the canvas for the current screen size; the world calls it every frame.
+    // Places the canvas for the current screen size.
     void Fit();
     void Awake() override { Fit(); }
 
@@ -32,8 +34,20 @@ public:
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
 
-    // Every canvas, in the order made: the world fits them each frame.
+    // The world calls it every frame: fits every canvas whose screen size, settings or pose
+    // changed since it was last fitted.
     static void FitAll();
+
+private:
+    struct Fitted {
+        int width = -1, height = -1;
+        float referenceWidth = 0, referenceHeight = 0;
+        ScaleMode scaleMode = ScaleMode::MatchWidth;
+        uint64_t pose = ~0ull;  // the transform's world version after the fit
+        bool operator==(const Fitted&) const = default;
+    };
+    Fitted Wanted() const;
+    Fitted fitted_;
 };
 
 }  // namespace engine::ui

@@ -232,3 +232,29 @@ TEST_F(FrameTest, ButtonsOnAHigherCanvasTakeThePressFirst) {
     Frames(1);
     EXPECT_EQ(calls, (std::vector<std::string>{"over.Click"}));
 }
+
+// Canvases are fitted only when something they depend on changed: each of those must refit.
+TEST_F(FrameTest, ACanvasIsRefittedAfterAResizeANewSettingOrAMove) {
+    auto* canvas = GameObject::Create("Canvas")->AddComponent<engine::ui::Canvas>();
+    engine::Transform* t = canvas->transform();
+    auto expectFitted = [&](float x, float y, float scale, const char* after) {
+        EXPECT_EQ(t->position(), engine::Vector3(x, y, 0)) << after;
+        EXPECT_EQ(t->localScale(), engine::Vector3(scale, scale, 1)) << after;
+    };
+    expectFitted(360, 640, 720.0f / 1080.0f, "creation");
+    engine::Screen::SetSize(1080, 1920);
+    Frames(1);
+    expectFitted(540, 960, 1.0f, "a resize");
+    canvas->referenceWidth = 540.0f;
+    Frames(1);
+    expectFitted(540, 960, 2.0f, "a new reference width");
+    t->SetPosition(engine::Vector3(5, 5, 5));
+    t->SetLocalScale(engine::Vector3(3, 3, 3));
+    Frames(1);
+    expectFitted(540, 960, 2.0f, "a move");
+    GameObject* parent = GameObject::Create("Parent");
+    t->SetParent(parent->transform(), true);
+    parent->transform()->SetPosition(engine::Vector3(100, 0, 0));
+    Frames(1);
+    expectFitted(540, 960, 2.0f, "its parent's move");
+}
