@@ -33,16 +33,47 @@ Rigidbody* Collider::attachedRigidbody() const { return gameObject() ? gameObjec
 
 Vector3 Collider::WorldCenter() const { return transform()->TransformPoint(center); }
 
+namespace {
+// Slack on the quick-miss spheres, so rounding never turns a hit into a miss.
+float Loose(float radius) { return radius * 1.0001f + 1e-4f; }
+}  // namespace
+
+const BoxCollider::WorldBox& BoxCollider::InWorld() const {
+    const Transform* t = transform();
+    const uint64_t pose = t->worldVersion();
+    if (pose != world_.pose || center != world_.localCenter || size != world_.localSize) {
+        world_.pose = pose;
+        world_.localCenter = center;
+        world_.localSize = size;
+        world_.center = WorldCenter();
+        world_.rotation = t->rotation();
+        world_.inverse = glm::inverse(world_.rotation);
+        world_.half = size * glm::abs(t->lossyScale()) * 0.5f;
+        world_.radius = glm::length(world_.half);
+    }
+    return world_;
+}
+
 // Box: slab test in the box's own frame, where it is axis-aligned. Scale goes into the half
 // extents so distances stay in world units.
 bool BoxCollider::RayBox(const Ray& ray, float grow, float maxDistance, float& distance, Vector3& point,
                          Vector3& normal) const {
-    const Transform* t = transform();
-    Quaternion rot = t->rotation();
-    Quaternion inv = glm::inverse(rot);
-    Vector3 scale = glm::abs(t->lossyScale());
-    Vector3 half = size * scale * 0.5f + Vector3(grow);
-    Vector3 c = WorldCenter();
+    if (maxDistance < 0.0f) return false;  // every hit is at 0 or beyond
+    const WorldBox& box = InWorld();
+    const Vector3 c = box.center;
+    // Far from the sphere round the (grown) box along the whole ray: no hit.
+    {
+        const Vector3 oc = c - ray.origin;
+        const float dd = glm::dot(ray.direction, ray.direction);
+        float along = dd > 0.0f ? glm::dot(oc, ray.direction) / dd : 0.0f;
+        along = std::clamp(along, 0.0f, maxDistance);
+        const Vector3 off = oc - ray.direction * along;
+        const float r = Loose(glm::length(box.half + Vector3(std::max(grow, 0.0f))));
+        if (glm::dot(off, off) > r * r) return false;
+    }
+    const Quaternion& rot = box.rotation;
+    const Quaternion& inv = box.inverse;
+    Vector3 half = box.half + Vector3(grow);
     Vector3 o = inv * (ray.origin - c);
     Vector3 d = inv * ray.direction;
     float tmin = -Physics::kInfinity, tmax = Physics::kInfinity;
@@ -93,11 +124,12 @@ bool BoxCollider::SphereCast(const Ray& ray, float radius, float maxDistance, fl
 }
 
 bool BoxCollider::OverlapsSphere(const Vector3& centre, float radius) const {
-    const Transform* t = transform();
-    Quaternion inv = glm::inverse(t->rotation());
-    Vector3 half = size * glm::abs(t->lossyScale()) * 0.5f;
-    Vector3 local = inv * (centre - WorldCenter());
-    Vector3 closest = glm::clamp(local, -half, half);
+    const WorldBox& box = InWorld();
+    const Vector3 offset = centre - box.center;
+    const float reach = Loose(box.radius + std::max(radius, 0.0f));
+    if (glm::dot(offset, offset) > reach * reach) return false;
+    Vector3 local = box.inverse * offset;
+    Vector3 closest = glm::clamp(local, -box.half, box.half);
     return glm::length(local - closest) <= radius;
 }
 

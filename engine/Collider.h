@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/Component.h"
@@ -42,6 +43,20 @@ public:
 
 private:
     bool RayBox(const Ray& ray, float grow, float maxDistance, float& distance, Vector3& point, Vector3& normal) const;
+
+    // The box in the world, kept while its transform, centre and size stay as they were: most
+    // colliders (a board's tiles) stand still while every frame's probes test them.
+    struct WorldBox {
+        uint64_t pose = ~0ull;
+        Vector3 localCenter{0.0f}, localSize{0.0f};
+        Vector3 center{0.0f};
+        Quaternion rotation{1, 0, 0, 0};
+        Quaternion inverse{1, 0, 0, 0};
+        Vector3 half{0.0f};
+        float radius = 0.0f;  // of the sphere round the box, for a quick miss
+    };
+    const WorldBox& InWorld() const;
+    mutable WorldBox world_;
 };
 
 class SphereCollider : public Collider {

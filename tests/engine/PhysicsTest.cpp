@@ -130,3 +130,60 @@ TEST_F(PhysicsTest, BodiesFallMoveAndTakeForces) {
     EXPECT_NEAR(o->transform()->position().z - z, 0.2f, 1e-4f);
     EXPECT_TRUE(o->CompareTag("Player"));
 }
+
+// Boxes keep their world shape between queries: each change must reach the next query.
+TEST_F(PhysicsTest, AMovedResizedOrRecentredBoxIsHitWhereItNowIs) {
+    GameObject* parent = GameObject::Create("parent");
+    GameObject* box = Box("box", Vector3(0), Vector3(0));
+    box->transform()->SetParent(parent->transform(), false);
+    auto* collider = box->GetComponent<engine::BoxCollider>();
+    auto hitsAt = [](float x) {
+        RaycastHit hit;
+        return Physics::Raycast(Ray{{x, 0, -10}, {0, 0, 1}}, hit);
+    };
+    auto overlapsAt = [](float x) { return !Physics::OverlapSphere(Vector3(x, 0, 0), 0.5f).empty(); };
+    ASSERT_TRUE(hitsAt(0));
+    ASSERT_TRUE(overlapsAt(0));
+
+    box->transform()->SetPosition(Vector3(10, 0, 0));
+    EXPECT_FALSE(hitsAt(0));
+    EXPECT_TRUE(hitsAt(10));
+    EXPECT_TRUE(overlapsAt(10));
+    parent->transform()->SetPosition(Vector3(10, 0, 0));
+    EXPECT_FALSE(hitsAt(10)) << "after the parent moved";
+    EXPECT_TRUE(hitsAt(20));
+    EXPECT_TRUE(overlapsAt(20));
+    collider->size = Vector3(6.0f);
+    EXPECT_TRUE(hitsAt(22.5f)) << "after growing";
+    EXPECT_TRUE(overlapsAt(23.2f));
+    collider->center = Vector3(-10, 0, 0);
+    EXPECT_FALSE(hitsAt(22.5f)) << "after moving its centre";
+    EXPECT_TRUE(hitsAt(10));
+    EXPECT_TRUE(overlapsAt(10));
+    parent->transform()->SetLocalScale(Vector3(0.5f));
+    // The box's centre (10 + (10 - 10) * 0.5, scaled offset) and half size now 1.5.
+    EXPECT_TRUE(hitsAt(11.4f)) << "after the parent shrank";
+    EXPECT_FALSE(hitsAt(12.6f));
+}
+
+// The quick miss round each box must never drop a real hit: rays and probes that only just reach
+// the corner of a turned, unevenly scaled box.
+TEST_F(PhysicsTest, RaysThatJustReachATurnedBoxsCornerHitIt) {
+    GameObject* box = Box("box", Vector3(3, -2, 7), Vector3(20, 35, 50), Vector3(2, 1, 4));
+    box->transform()->SetLocalScale(Vector3(3, 0.5f, 1.5f));
+    const engine::Transform* t = box->transform();
+    const Vector3 centre = t->TransformPoint(Vector3(0));
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vector3 local(corner & 1 ? 1 : -1, corner & 2 ? 0.5f : -0.5f, corner & 4 ? 2 : -2);
+        const Vector3 inside = t->TransformPoint(local * 0.999f);
+        const Vector3 outward = glm::normalize(inside - centre);
+        // Straight at the corner from outside, and across it sideways.
+        const Vector3 side = glm::normalize(glm::cross(outward, Vector3(0.3f, 1, 0.2f)));
+        for (Ray ray : {Ray{inside + outward * 50.0f, -outward}, Ray{inside - side * 50.0f, side}}) {
+            RaycastHit hit;
+            EXPECT_TRUE(Physics::Raycast(ray, hit, 60.0f)) << "corner " << corner;
+            EXPECT_FALSE(Physics::SphereCastAll(ray, 0.25f, 60.0f).empty()) << "corner " << corner;
+        }
+        EXPECT_FALSE(Physics::OverlapSphere(inside + outward * 0.2f, 0.25f).empty()) << "corner " << corner;
+    }
+}
