@@ -70,15 +70,8 @@ int LevelTileCount(std::string_view level) {
 
 namespace {
 
-double Wrap360(double deg) {
-  double d = std::fmod(deg, 360.0);
-  if (d < 0.0) d += 360.0;
-  if (d >= 359.95) d = 0.0;  // would round to 3600, which is 0
-  return d;
-}
-
 int NearestPosition(double v, double offset) { return static_cast<int>(std::lround((v + offset) * 100.0)); }
-int NearestAngle(double deg) { return static_cast<int>(std::lround(Wrap360(deg) * 10.0)) % 3600; }
+int NearestAngle(double deg) { return static_cast<int>(std::lround(StoredAngle(deg) * 10.0)) % 3600; }
 
 int HeldInField(float v, int maxValue, bool& clamped) {
   if (!(v >= 0.0f)) {  // negative, or not a number
@@ -103,6 +96,13 @@ int EditorAngle(float a, bool& clamped) {
 int InField(int v, int maxValue) { return std::clamp(v, 0, maxValue); }
 
 }  // namespace
+
+double StoredAngle(double deg) {
+  double d = std::fmod(deg, 360.0);
+  if (d < 0.0) d += 360.0;
+  if (d >= 359.95) d = 0.0;  // would round to 3600, which is 0
+  return d;
+}
 
 StoredTile NearestStoredTile(int number, const glm::dvec3& position, const glm::dvec3& eulerDegrees) {
   StoredTile t;

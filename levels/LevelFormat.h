@@ -53,6 +53,10 @@ struct StoredTile {
 inline constexpr int kStoredPositionMax = 99999;
 inline constexpr int kStoredFieldMax = 9999;
 
+// An angle in degrees as a record can hold it: in [0, 360), where what would round up to
+// 360.0 is 0.
+double StoredAngle(double deg);
+
 // A tile at `position` (offsets not yet added) turned by `eulerDegrees`, each value rounded
 // to the nearest step and each angle taken into [0, 360): how the generated tables store
 // their tiles.

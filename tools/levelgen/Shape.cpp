@@ -9,17 +9,6 @@
 
 namespace levelgen {
 
-namespace {
-
-double Wrap360(double deg) {
-  double d = std::fmod(deg, 360.0);
-  if (d < 0.0) d += 360.0;
-  if (d >= 359.95) d = 0.0;  // would round to 3600, which is 0
-  return d;
-}
-
-}  // namespace
-
 glm::dmat3 MatrixFromEuler(const glm::dvec3& e) {
   const double cx = std::cos(Rad(e.x)), sx = std::sin(Rad(e.x));
   const double cy = std::cos(Rad(e.y)), sy = std::sin(Rad(e.y));
@@ -47,7 +36,7 @@ glm::dvec3 EulerFromMatrix(const glm::dmat3& m) {
   } else {
     b = std::atan2(-m[0][2], m[0][0]);
   }
-  return {Wrap360(Deg(a)), Wrap360(Deg(b)), Wrap360(Deg(c))};
+  return {StoredAngle(Deg(a)), StoredAngle(Deg(b)), StoredAngle(Deg(c))};
 }
 
 glm::dvec3 EulerFacing(const glm::dvec3& normal, const glm::dvec3& upHint) {
@@ -64,7 +53,7 @@ glm::dvec3 EulerFacing(const glm::dvec3& normal, const glm::dvec3& upHint) {
   glm::dvec3 e = EulerFromMatrix(m);
   // Snap values that are a hair off whole tenths (numerical noise) so that upright
   // tiles come out as exactly 270.0.
-  for (int k = 0; k < 3; ++k) e[k] = Wrap360(std::round(e[k] * 1000.0) / 1000.0);
+  for (int k = 0; k < 3; ++k) e[k] = StoredAngle(std::round(e[k] * 1000.0) / 1000.0);
   return e;
 }
 
@@ -237,7 +226,7 @@ void RotateShape(Shape& s, const glm::dmat3& r) {
     t.Pos = r * t.Pos;
     const glm::dmat3 m = r * MatrixFromEuler(t.Euler);
     glm::dvec3 e = EulerFromMatrix(m);
-    for (int k = 0; k < 3; ++k) e[k] = Wrap360(std::round(e[k] * 1000.0) / 1000.0);
+    for (int k = 0; k < 3; ++k) e[k] = StoredAngle(std::round(e[k] * 1000.0) / 1000.0);
     t.Euler = e;
   }
 }
