@@ -13,7 +13,7 @@
 #include "engine/Time.h"
 #include "engine/ui/EventSystem.h"
 #include "menu/MenuScript.h"
-#include "menu/RecordKeys.h"
+#include "state/RecordKeys.h"
 #include "state/Rig.h"
 #include "state/Startup.h"
 

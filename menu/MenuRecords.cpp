@@ -4,7 +4,7 @@
 
 #include "engine/PreferenceStore.h"
 #include "menu/MenuScript.h"
-#include "menu/RecordKeys.h"
+#include "state/RecordKeys.h"
 
 void MenuScript::ReadSetting() {
     engine::PreferenceStore& store = engine::PreferenceStore::Current();

@@ -1,8 +1,8 @@
 // Reading and writing the records of the level being played.
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
-#include "menu/RecordKeys.h"
 #include "play/PlayScript.h"
+#include "state/RecordKeys.h"
 #include "state/Selection.h"
 
 void PlayScript::ReadRecord(int ret, int rel) {

@@ -50,7 +50,6 @@ const std::map<std::string, std::string> kSharedOnPurpose = {
     {"play/PivotBasedCameraRig.h", "the orbit rig's base"},
     {"play/AbstractTargetFollower.h", "the orbit rig's base"},
     {"play/ProtectCameraFromWallClip.h", "the orbit rig's camera distance"},
-    {"menu/RecordKeys.h", "the stored form of the records, which the play scene writes at a level's end"},
 };
 
 struct Rule {

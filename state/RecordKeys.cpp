@@ -1,4 +1,4 @@
-#include "menu/RecordKeys.h"
+#include "state/RecordKeys.h"
 
 std::string RecordKeys::PlayModeLetter(int selChallenge) {
     if (selChallenge == 1) return "C";
