@@ -14,7 +14,9 @@
 #include <utility>
 #include <vector>
 
-// A tile is a cube of this edge centred on its position.
+// A tile is a cube of this edge centred on its position: the board builds its model and
+// collider at this size, so the proof below is about the boxes a tap really hits. The level
+// tables put neighbouring centres 2.0 to 2.6 apart.
 inline constexpr float kTileEdge = 1.8f;
 
 // Orientation of a tile from its Euler angles in degrees: turn about z, then x, then y,

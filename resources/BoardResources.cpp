@@ -19,6 +19,7 @@
 #include "engine/SharedFields.h"
 #include "engine/Texture.h"
 #include "engine/World.h"
+#include "levels/LevelCheck.h"
 #include "resources/GameRegistry.h"
 #include "resources/SceneLayout.h"
 
@@ -28,7 +29,6 @@ using engine::Vector4;
 
 namespace {
 
-constexpr float kTileEdge = 1.8f;     // the level tables put neighbouring centres 2.0 to 2.6 apart
 constexpr float kTileMargin = 0.12f;  // body rim around each face picture
 
 // The normal look's material shows the picture of its name; the masked look's shows the same
