@@ -8,6 +8,7 @@
 namespace engine {
 
 int Application::targetFrameRate = 60;
+int Application::maxDrawRate = 0;
 
 SystemLanguage Application::LanguageFromLocale(const std::string& locale) {
     std::string l = locale;

@@ -27,6 +27,9 @@ public:
     static void SetPersistentDataPath(const std::string& p) { dataPath_ = p; }
 
     static int targetFrameRate;
+    // Pictures per second at most (0: as many as frames); the game's steps still run at the
+    // frame rate, so what moves per frame keeps its speed. Each scene starts without a cap.
+    static int maxDrawRate;
 
 private:
     static inline SystemLanguage language_ = SystemLanguage::English;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Application.h"
 #include "engine/Behaviour.h"
 #include "engine/Camera.h"
 #include "engine/Dispatcher.h"
@@ -286,6 +287,7 @@ void World::BuildScene(const std::string& name) {
         if (!o->dontDestroyOnLoad()) MarkDestroy(o.get());
     FlushDestroys();
     activeScene_ = name;
+    Application::maxDrawRate = 0;
     BuildScope scope;
     (*builder)();
 }

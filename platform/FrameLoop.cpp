@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/RenderState.h"
 #include "engine/Resources.h"
+#include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/ui/Font.h"
 #include "platform/gl/AtlasFont.h"
@@ -66,6 +67,7 @@ bool FrameLoop::Step(float dt, Frame frame) {
     if (host_.quitRequested()) return false;
     mustDraw_ = frame.draw || host_.TakeRedraw() || (!drewOnce_ && drawing_ != Drawing::OnlyWhenAsked);
     drew_ = false;
+    sinceDraw_ += dt;
     FitToHost();
     engine::Input::SetSnapshot(input_.TakeFrame());
     engine::World::Current().RunFrame(dt);  // draws through DrawIfChanged
@@ -89,6 +91,10 @@ void FrameLoop::DrawIfChanged() {
     bool changed = counter != lastCounter_ || view != lastView_;
     bool forced = mustDraw_ || drawing_ == Drawing::EveryFrame;
     if (!forced && !changed) return;
+    // A scene that asks for fewer pictures waits for its turn (half a frame early counts: frames
+    // are paced, not exact). What changed stays unseen until then, so it is drawn then.
+    const int cap = engine::Application::maxDrawRate;
+    if (!forced && cap > 0 && sinceDraw_ + 0.5f * engine::Time::unscaledDeltaTime() < 1.0f / static_cast<float>(cap)) return;
     lastCounter_ = counter;
     lastView_ = view;
     builder_.Build(list_, renderer_.width(), renderer_.height());
@@ -100,6 +106,7 @@ void FrameLoop::DrawIfChanged() {
     renderer_.Render(list_);
     builder_.ClearRequests();
     drew_ = true;
+    sinceDraw_ = 0.0f;
 }
 
 }  // namespace platform

@@ -72,6 +72,7 @@ private:
     bool mustDraw_ = false;
     bool drew_ = false;
     bool drewOnce_ = false;
+    float sinceDraw_ = 0.0f;  // seconds of frames since the last picture
     engine::render::DrawListBuilder builder_;
     engine::render::DrawList list_;
     uint64_t lastCounter_ = ~0ull, lastView_ = 0, lastDigest_ = 0;

@@ -1,10 +1,13 @@
 // Scene "Level": the Easy mode's level browser. The preview tiles stand under "MjMastObj" at the
 // world origin; the orbit rig turns around the shapes' middle with the preview slot "L1 Camera"
 // as its camera, and the interface holds the record line and the six buttons.
+#include <algorithm>
+#include <bit>
 #include <memory>
 #include <string>
 
 #include "effects/MirrorReflection.h"
+#include "engine/Application.h"
 #include "engine/Camera.h"
 #include "engine/Collider.h"
 #include "engine/FieldOfViewFit.h"
@@ -13,6 +16,7 @@
 #include "engine/Mesh.h"
 #include "engine/Renderer.h"
 #include "engine/Resources.h"
+#include "engine/Screen.h"
 #include "engine/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -67,7 +71,12 @@ void BuildLevelScene() {
     // Darker than the background: a dark glossy floor with a softened reflection.
     glass->color = Vector4(0.6f, 0.7f, 0.72f, 1.0f);
     floorRenderer->SetMaterial(glass);
-    floor->AddComponent<MirrorReflection>()->m_TextureSize = 1024;
+    // About a texel a screen pixel across: the reflection looks the same in every window, and a
+    // small one draws a small reflection (512 at 540 wide, 1024 at a phone's 1080).
+    floor->AddComponent<MirrorReflection>()->m_TextureSize =
+        std::clamp(static_cast<int>(std::bit_floor(static_cast<unsigned>(std::max(1, engine::Screen::width())))), 256, 1024);
+    // The preview never stops turning: 30 pictures a second show it smoothly at half the cost.
+    engine::Application::maxDrawRate = 30;
 
     // Taps on the shape's middle start the level even between tiles; the tiles' own colliders
     // take the rest. A sphere looks the same from every side of the orbit, and as a trigger the

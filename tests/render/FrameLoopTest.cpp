@@ -87,3 +87,34 @@ TEST_F(FrameLoopTest, OnlyWhenAskedDrawsNothingElseAndTheGameCanEndTheRun) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FrameLoopTest, AScenesDrawRateCapSkipsPicturesNotSteps) {
+    engine::SceneManager::Register("Turning", [this] {
+        AddCamera(Vector3(0, 0, -10), Vector3(0));
+        AddCube(Vector3(0), Colour(Vector4(1, 0, 0, 1)));
+        engine::Application::maxDrawRate = 30;
+    });
+    FakeHost host;
+    platform::FrameLoop loop(host);
+    std::string error;
+    ASSERT_TRUE(loop.Init(&error)) << error;
+    loop.Enter("Turning");
+    auto* cube = engine::GameObject::Find("Cube");
+    int drawn = 0;
+    for (int i = 0; i < 60; ++i) {
+        cube->transform()->Rotate(Vector3(0, 1, 0));  // a change every frame, as a turning preview
+        loop.Step(1.0f / 60.0f);
+        drawn += loop.drewLastFrame();
+    }
+    EXPECT_EQ(drawn, 30);
+    EXPECT_TRUE(loop.Step(1.0f / 60.0f, {.draw = true}));
+    EXPECT_TRUE(loop.drewLastFrame()) << "a picture asked for is drawn whatever the cap";
+
+    engine::SceneManager::Register("Plain", [] {});
+    engine::World::Current().LoadSceneNow("Plain");
+    EXPECT_EQ(engine::Application::maxDrawRate, 0) << "each scene starts without a cap";
+}
+
+}  // namespace
