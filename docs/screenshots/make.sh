@@ -4,6 +4,7 @@
 #
 #   docs/screenshots/make.sh [path/to/tritile]     (default: build/tritile, then build-test/tritile)
 #
+# With four samples per pixel, as a phone draws them (a software renderer gets none by default).
 # Needs no display (SDL's offscreen driver draws through EGL). With ImageMagick's convert the
 # pictures are scaled down and made opaque; without it they are rendered at half size directly.
 set -euo pipefail
