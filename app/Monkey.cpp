@@ -135,7 +135,10 @@ private:
 
     void Act() {
         // On the board mostly tiles, so that levels get played down and not only restarted.
-        if (Board() && MakeCube::CardAmount > 0 && Uniform(0, 2) != 0) return TapTile();
+        if (Board() && MakeCube::CardAmount > 0) {
+            if (!MakeCube::RunPathFlag && Uniform(0, 3) != 0) return RunFrames(30);  // mostly let the tiles fly in
+            if (Uniform(0, 9) < 8) return TapTile();
+        }
         switch (Uniform(0, 9)) {
             case 0: Tap(AnyPoint()); break;
             case 1:
