@@ -55,10 +55,16 @@ void MenuScript::Start() {
     RunStep = 1000;
 }
 
+std::string MenuScript::ChinesePicture(const std::string& name) {
+    const bool traditional = engine::Application::systemLanguage() == engine::SystemLanguage::ChineseTraditional;
+    return name + (traditional ? "_zh_hant" : "_zh");
+}
+
 void MenuScript::InitGuiPanel() {
-    if (LangZhFlag) ChangeSpriteRender(GameObject::Find("TarMenuObjects/MenuObjects/Titles/Title"), "Menu/title_zh");
+    if (LangZhFlag)
+        ChangeSpriteRender(GameObject::Find("TarMenuObjects/MenuObjects/Titles/Title"), ChinesePicture("Menu/title"));
     HelpDialogObject = GameObject::Find("TarMenuObjects/HelpObjects/help");
-    if (LangZhFlag) ChangeSpriteRender(HelpDialogObject, "Menu/help_zh");
+    if (LangZhFlag) ChangeSpriteRender(HelpDialogObject, ChinesePicture("Menu/help"));
     PbStyle = GameObject::Find("TarMenuObjects/MenuObjects/Pb_Style");
     PbSound = GameObject::Find("TarMenuObjects/MenuObjects/Pb_Sound");
     PrivacyObj = GameObject::Find("TarMenuObjects/MenuObjects/Pb_Privacy");

@@ -72,6 +72,9 @@ public:
     void SetSoundStatus();
     // Puts the sprite resource named str on gobj's sprite renderer.
     void ChangeSpriteRender(engine::GameObject* gobj, const std::string& str);
+    // The Chinese form of a title or help picture ("Menu/title" gives "Menu/title_zh"), in
+    // Traditional characters ("Menu/title_zh_hant") when the system reads them.
+    static std::string ChinesePicture(const std::string& name);
 
     void InitGuiPanel();
     void InitLevelObject();

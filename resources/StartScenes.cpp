@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "menu/MenuScript.h"
 #include "play/TimeBarScript.h"
 #include "resources/GameRegistry.h"
 #include "resources/SceneLayout.h"
@@ -69,7 +70,7 @@ public:
     void Start() override {
         if (!StartScript::LangZhFlag) return;
         if (auto* picture = gameObject()->GetComponent<engine::ui::Image>())
-            picture->SetSprite(engine::Resources::Load<engine::Sprite>("Menu/title_zh"));
+            picture->SetSprite(engine::Resources::Load<engine::Sprite>(MenuScript::ChinesePicture("Menu/title")));
     }
 };
 

@@ -62,7 +62,7 @@ TEST(AssetManifest, HasEveryResourceTheGameLoadsByName) {
       for (const std::string& n : faceNames(style)) wanted.push_back({"Cells/Material/" + look + "/" + style + "/" + n, "texture"});
     wanted.push_back({"Cells/Material/" + look + "/Mahjong/mjpng_xx", "texture"});
   }
-  for (const char* s : {"Menu/title_zh", "Menu/help_zh", "Menu/pb_pattern1", "Menu/pb_pattern2", "Menu/pb_pattern3",
+  for (const char* s : {"Menu/title_zh", "Menu/help_zh", "Menu/title_zh_hant", "Menu/help_zh_hant", "Menu/pb_pattern1", "Menu/pb_pattern2", "Menu/pb_pattern3",
                         "Menu/pb_sound_on", "Menu/pb_sound_off", "Menu/title", "Menu/help"})
     wanted.push_back({s, "sprite"});
   for (int v : {50, 100, 200, 300, 500}) wanted.push_back({"BonusScore/BonusAdd" + std::to_string(v), "sprite"});

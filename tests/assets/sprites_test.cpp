@@ -17,7 +17,7 @@ float coverage(const Picture& p) {
   return float(n) / float(p.rgba.size() / 4);
 }
 
-float pictureDifference(const std::string& a, const std::string& b) {
+float pictureDifference(const std::string& a, const std::string& b, int side = 32) {
   Picture pa = loadPng(a + ".png"), pb = loadPng(b + ".png");
   EXPECT_GT(pa.w, 0) << a;
   EXPECT_GT(pb.w, 0) << b;
@@ -28,14 +28,15 @@ float pictureDifference(const std::string& a, const std::string& b) {
       for (int c = 0; c < 3; ++c) p.rgba[i + size_t(c)] = uint8_t(p.rgba[i + size_t(c)] * p.rgba[i + 3] / 255);
     return p;
   };
-  return difference(thumbnail(premultiplied(pa), 32), thumbnail(premultiplied(pb), 32));
+  return difference(thumbnail(premultiplied(pa), side), thumbnail(premultiplied(pb), side));
 }
 
 }  // namespace
 
 TEST(Sprites, NamedPicturesArePresentAndDrawn) {
   const std::vector<std::string> names = {
-      "Menu/title", "Menu/title_zh", "Menu/help", "Menu/help_zh", "Menu/pb_pattern1", "Menu/pb_pattern2",
+      "Menu/title", "Menu/title_zh", "Menu/title_zh_hant", "Menu/help", "Menu/help_zh", "Menu/help_zh_hant",
+      "Menu/pb_pattern1", "Menu/pb_pattern2",
       "Menu/pb_pattern3", "Menu/pb_sound_on", "Menu/pb_sound_off", "Menu/cell_frame", "Menu/cell_lock",
       "BonusScore/BonusAdd50", "BonusScore/BonusAdd100", "BonusScore/BonusAdd200", "BonusScore/BonusAdd300",
       "BonusScore/BonusAdd500", "Play/pb_hint", "Play/pb_reshuffle", "Play/pb_next", "Play/pb_play_again",
@@ -53,12 +54,24 @@ TEST(Sprites, NamedPicturesArePresentAndDrawn) {
 TEST(Sprites, PicturesSwappedToShowAChangeDiffer) {
   const std::vector<std::pair<std::string, std::string>> pairs = {
       {"Menu/title", "Menu/title_zh"},           {"Menu/help", "Menu/help_zh"},
+      {"Menu/title_zh", "Menu/title_zh_hant"},
       {"Menu/pb_sound_on", "Menu/pb_sound_off"}, {"Menu/pb_pattern1", "Menu/pb_pattern2"},
       {"Menu/pb_pattern2", "Menu/pb_pattern3"},  {"Menu/pb_pattern1", "Menu/pb_pattern3"},
       {"UI/pb_left", "UI/pb_right"},             {"UI/pb_fast_left", "UI/pb_fast_right"},
       {"BonusScore/BonusAdd50", "BonusScore/BonusAdd100"}, {"BonusScore/BonusAdd200", "BonusScore/BonusAdd300"},
       {"BonusScore/BonusAdd300", "BonusScore/BonusAdd500"}};
   for (const auto& [a, b] : pairs) EXPECT_GT(pictureDifference(a, b), 3.0f) << a << " vs " << b;
+  // The two Chinese help pages differ only in the strokes of their lines of text, so they are
+  // told apart by the places that differ, not by the picture as a whole.
+  {
+    auto cells = [](const std::string& name) {
+      Picture p = loadPng(name + ".png");
+      for (size_t i = 0; i < p.rgba.size(); i += 4)
+        for (int c = 0; c < 3; ++c) p.rgba[i + size_t(c)] = uint8_t(p.rgba[i + size_t(c)] * p.rgba[i + 3] / 255);
+      return thumbnail(p, 64);
+    };
+    EXPECT_GE(differingCells(cells("Menu/help_zh"), cells("Menu/help_zh_hant"), 24.0f), 20);
+  }
 }
 
 // Tiles zoomed close pass behind the top bar: no part of its body lets them show through.

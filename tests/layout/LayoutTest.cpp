@@ -225,7 +225,8 @@ TEST_F(LayoutTest, EveryInterfaceElementOfTheScenesIsOnTheScreen) {
 }
 
 TEST_F(LayoutTest, TheStartSceneShowsTheTitleInTheSystemsScript) {
-    for (auto [language, sprite] : {std::pair{engine::SystemLanguage::ChineseTraditional, "Menu/title_zh"},
+    for (auto [language, sprite] : {std::pair{engine::SystemLanguage::ChineseTraditional, "Menu/title_zh_hant"},
+                                    std::pair{engine::SystemLanguage::ChineseSimplified, "Menu/title_zh"},
                                     std::pair{engine::SystemLanguage::English, "Menu/title"}}) {
         engine::Application::SetSystemLanguage(language);
         engine::World::Current().LoadSceneNow("Start");

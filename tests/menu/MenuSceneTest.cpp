@@ -472,7 +472,9 @@ TEST_F(ChineseMenu, ChineseLocalesGetTheChineseTitleAndHelp) {
         const char* help;
     } cases[] = {
         {"zh_CN", "Menu/title_zh", "Menu/help_zh"},
-        {"zh_TW", "Menu/title_zh", "Menu/help_zh"},
+        {"zh_TW", "Menu/title_zh_hant", "Menu/help_zh_hant"},
+        {"zh_HK", "Menu/title_zh_hant", "Menu/help_zh_hant"},
+        {"zh_SG", "Menu/title_zh", "Menu/help_zh"},
         {"en_US", "Menu/title", "Menu/help"},
         {"ja_JP", "Menu/title", "Menu/help"},
     };
@@ -487,7 +489,8 @@ TEST_F(ChineseMenu, ChineseLocalesGetTheChineseTitleAndHelp) {
 
 TEST(MenuPictures, EveryMenuPictureIsARealPictureFile) {
     resources::RegisterGame();
-    for (const char* name : {"Menu/title", "Menu/title_zh", "Menu/help", "Menu/help_zh", "Menu/pb_pattern1",
+    for (const char* name : {"Menu/title", "Menu/title_zh", "Menu/title_zh_hant", "Menu/help", "Menu/help_zh",
+                             "Menu/help_zh_hant", "Menu/pb_pattern1",
                              "Menu/pb_pattern2", "Menu/pb_pattern3", "Menu/pb_sound_on", "Menu/pb_sound_off"}) {
         auto sprite = engine::Resources::Load<engine::Sprite>(name);
         ASSERT_TRUE(sprite) << name;

@@ -180,19 +180,26 @@ void ribbon(Image& img, float cx, float cy, float w, float h) {
   buttonBody(img, band, pal::jade, pal::goldDark, cy - h / 2, cy + h / 2);
 }
 
-void title(Image& img, const Fonts& f, bool zh) {
+// The script a title or help picture is written in: the Chinese pictures come in Simplified and
+// in Traditional characters, for readers of each.
+enum class Script { Latin, Simplified, Traditional };
+
+void title(Image& img, const Fonts& f, Script script) {
   float w = W(img), h = H(img);
   ribbon(img, w / 2, h * 0.8f, w * 0.62f, h * 0.2f);
-  if (!zh) {
+  const bool trad = script == Script::Traditional;
+  if (script == Script::Latin) {
     float px = fitSize(f.bold, "TRITILE", h * 0.56f, w * 0.9f, 8.0f);
     styledText(img, f.bold, "TRITILE", px, w / 2, h * 0.6f, goldText(h * 0.03f), Align::Center);
     styledText(img, f.bold, "3D TILE MATCH", h * 0.1f, w / 2, h * 0.835f, ivoryText(h * 0.008f), Align::Center);
   } else {
-    float px = fitSize(f.cjk, "立体三消", h * 0.56f, w * 0.86f, 10.0f);
+    const char* name = trad ? "立體三消" : "立体三消";
+    float px = fitSize(f.cjk, name, h * 0.56f, w * 0.86f, 10.0f);
     TextStyle st = goldText(h * 0.03f);
     st.tracking = 10.0f;
-    styledText(img, f.cjk, "立体三消", px, w / 2, h * 0.6f, st, Align::Center);
-    styledText(img, f.cjk, "三张相同 一起消除", h * 0.1f, w / 2, h * 0.84f, ivoryText(h * 0.008f), Align::Center);
+    styledText(img, f.cjk, name, px, w / 2, h * 0.6f, st, Align::Center);
+    styledText(img, f.cjk, trad ? "三張相同 一起消除" : "三张相同 一起消除", h * 0.1f, w / 2, h * 0.84f,
+               ivoryText(h * 0.008f), Align::Center);
   }
   sparkle(img, w * 0.1f, h * 0.18f, h * 0.07f);
   sparkle(img, w * 0.91f, h * 0.62f, h * 0.05f);
@@ -218,14 +225,16 @@ void fingerDot(Image& img, float cx, float cy, float r) {
   fillShape(img, circle(cx, cy, r * 0.45f), pal::goldLight);
 }
 
-void help(Image& img, const Fonts& f, bool zh) {
+void help(Image& img, const Fonts& f, Script script) {
   float w = W(img), h = H(img), m = 20.0f;
+  const bool zh = script != Script::Latin;
+  const bool trad = script == Script::Traditional;
   card(img, m, 56.0f);
   const Font& text = zh ? f.cjk : f.bold;
   // Header band.
   Sdf band = roundRect(w / 2, 120, w / 2 - 80, 62, 62);
   buttonBody(img, band, pal::jade, pal::goldDark, 58, 182);
-  styledText(img, text, zh ? "游戏说明" : "How to play", 68, w / 2, 120 + 24, goldText(4.0f));
+  styledText(img, text, zh ? (trad ? "遊戲說明" : "游戏说明") : "How to play", 68, w / 2, 120 + 24, goldText(4.0f));
 
   auto lines = [&](const std::vector<std::string>& ls, float cx, float firstBaseline, float maxWidth) {
     float px = zh ? 50.0f : 44.0f;
@@ -248,7 +257,7 @@ void help(Image& img, const Fonts& f, bool zh) {
     sparkle(img, 705, y + 60, 24);
     styledText(img, f.bold, "+10", 52, 850, y - 62, goldText(3.0f));
     if (zh)
-      lines({"点击三张相同的牌，即可消除"}, w / 2, 465, w - 180);
+      lines({trad ? "點擊三張相同的牌，即可消除" : "点击三张相同的牌，即可消除"}, w / 2, 465, w - 180);
     else
       lines({"Tap three matching tiles:", "they are cleared"}, w / 2, 455, w - 180);
   }
@@ -260,7 +269,9 @@ void help(Image& img, const Fonts& f, bool zh) {
     fillShape(img, turnArrowsIcon(cx, y, 330), pal::jade);
     fingerDot(img, cx + 150, y + 88, 22);
     if (zh)
-      lines({"拖动屏幕", "旋转整个造型"}, 700, y - 10, 480);
+      lines(trad ? std::vector<std::string>{"拖動螢幕", "旋轉整個造型"}
+                 : std::vector<std::string>{"拖动屏幕", "旋转整个造型"},
+            700, y - 10, 480);
     else
       lines({"Drag to turn", "the shape"}, 700, y - 10, 480);
   }
@@ -287,11 +298,15 @@ void help(Image& img, const Fonts& f, bool zh) {
     fillShape(img, unite(segment({ax - 16, y + 34}, {ax, y + 52}, 5), segment({ax + 16, y + 34}, {ax, y + 52}, 5)), pal::orange);
     fillShape(img, segment({ax, y - 48}, {ax, y + 48}, 5), pal::orange);
     if (zh)
-      lines({"双指捏合或滚动滚轮", "即可缩放"}, 730, y - 10, 420);
+      lines(trad ? std::vector<std::string>{"雙指捏合或滾動滾輪", "即可縮放"}
+                 : std::vector<std::string>{"双指捏合或滚动滚轮", "即可缩放"},
+            730, y - 10, 420);
     else
       lines({"Pinch, or roll", "the wheel, to zoom"}, 730, y - 10, 420);
   }
-  std::string foot = zh ? "消除全部牌即可过关 · 每关三次提示" : "Clear every tile to finish · 3 hints a level";
+  std::string foot = !zh   ? "Clear every tile to finish · 3 hints a level"
+                     : trad ? "消除全部牌即可過關 · 每關三次提示"
+                            : "消除全部牌即可过关 · 每关三次提示";
   const Font& footFont = zh ? f.cjk : f.regular;
   float fpx = fitSize(footFont, foot, 36, w - 2 * 100);
   fillShape(img, segment({120, h - 118}, {w - 120, h - 118}, 1.5f), pal::gold);
@@ -403,10 +418,12 @@ std::map<std::string, Painter> painters() {
   auto add = [&](std::string name, Painter fn) { list[std::move(name)] = std::move(fn); };
   const Color ivory = pal::ivoryLight;
   // Menu: names the menu loads, then the other menu pictures.
-  add("Menu/title", [](Image& i, const Fonts& f) { title(i, f, false); });
-  add("Menu/title_zh", [](Image& i, const Fonts& f) { title(i, f, true); });
-  add("Menu/help", [](Image& i, const Fonts& f) { help(i, f, false); });
-  add("Menu/help_zh", [](Image& i, const Fonts& f) { help(i, f, true); });
+  add("Menu/title", [](Image& i, const Fonts& f) { title(i, f, Script::Latin); });
+  add("Menu/title_zh", [](Image& i, const Fonts& f) { title(i, f, Script::Simplified); });
+  add("Menu/title_zh_hant", [](Image& i, const Fonts& f) { title(i, f, Script::Traditional); });
+  add("Menu/help", [](Image& i, const Fonts& f) { help(i, f, Script::Latin); });
+  add("Menu/help_zh", [](Image& i, const Fonts& f) { help(i, f, Script::Simplified); });
+  add("Menu/help_zh_hant", [](Image& i, const Fonts& f) { help(i, f, Script::Traditional); });
   for (int s = 0; s < 3; ++s)
     add("Menu/pb_pattern" + std::to_string(s + 1), [s](Image& i, const Fonts& f) { patternButton(i, f, s); });
   add("Menu/pb_sound_on", [](Image& i, const Fonts&) { soundButton(i, true); });
