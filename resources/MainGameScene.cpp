@@ -193,7 +193,8 @@ void BuildFinalPanel(const std::string& rootName, const std::string& title, Game
     auto* dim = Picture(canvas, "Dim", Vector2(0.0f), Vector2(kReferenceWidth, 1920.0f), "", kDim);
     dim->raycastTarget = false;
     layout::Cover(dim->gameObject());
-    Picture(canvas, "Back", Vector2(0.0f, 20.0f), Vector2(880.0f, 820.0f), "Play/panel_final");
+    // Reaches 40 further down than the buttons need, so the bottom row sits clear of its gold line.
+    Picture(canvas, "Back", Vector2(0.0f, 0.0f), Vector2(880.0f, 860.0f), "Play/panel_final");
     Picture(canvas, "Title", Vector2(0.0f, 300.0f), Vector2(760.0f, 180.0f), title);
     // Dark on the light card.
     Label(canvas, "ScoreLabel", Vector2(-190.0f, 160.0f), Vector2(320.0f, 60.0f), 44, "Score", kCardLabel, true);

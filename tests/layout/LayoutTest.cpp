@@ -287,6 +287,31 @@ TEST_F(LayoutTest, ThePlayHomeButtonIsClearOfTheTopBarTheBonusAndTheThumbButtons
     }
 }
 
+TEST_F(LayoutTest, TheFinalCardsButtonsStayInsideItsGoldLine) {
+    // The card picture draws its gold line 1.9 margins (24 px) in from its 800 x 640 edges.
+    const float insetX = 1.9f * 24.0f / 800.0f, insetY = 1.9f * 24.0f / 640.0f;
+    for (Size size : kAllScreens) {
+        Resize(size);
+        MenuScript::SelChallenge = 0;
+        MenuScript::SelLevel = 0;
+        engine::World::Current().LoadSceneNow("MainGame");
+        Frames(1);
+        for (const char* root : {"FinalPanel", "Final1Panel"}) {
+            engine::GameObject::FindIncludingInactive(root)->SetActive(true);
+            Frames(1);
+            const std::string canvas = std::string(root) + "/Canvas/";
+            const Vector4 back = RectOf(GameObject::Find(canvas + "Back"));
+            const float left = back.x + back.z * insetX, right = back.x + back.z * (1.0f - insetX);
+            const float bottom = back.y + back.w * insetY, top = back.y + back.w * (1.0f - insetY);
+            for (const char* name : {"PbNext", "PbPlay", "PbHome"}) {
+                const Vector4 r = RectOf(GameObject::Find(canvas + name));
+                EXPECT_TRUE(r.x >= left && r.x + r.z <= right && r.y >= bottom && r.y + r.w <= top)
+                    << root << " " << name << " " << Name(size) << ": " << r.y << " above " << bottom;
+            }
+        }
+    }
+}
+
 TEST_F(LayoutTest, TheWidestShapesFitAcrossEveryPhoneInPlay) {
     // Easy level 29 and Challenge B level 289 reach 14 units out from the orbit axis.
     for (auto [mode, level] : {std::pair{0, 28}, std::pair{2, 288}}) {
