@@ -25,7 +25,8 @@ FileText ReadFileCapped(const std::string& path, size_t maxBytes);
 // Replaces the file at `path` with `bytes` so that a crash leaves the old file or the new one
 // and a link planted at the name (or at any temporary name) is never followed: the bytes go to
 // a new file of a unique name created exclusively beside it, which is synced, renamed over
-// `path` (replacing a link there, not its target) and the directory synced. False and an
+// `path` (replacing a link there, not its target) and the directory synced; temporary files
+// of the name left by a killed writer are removed once they are old. False and an
 // `error` sentence when it could not be done; the old file is then untouched.
 bool WriteFileReplacing(const std::string& path, const std::string& bytes, std::string& error);
 

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -80,6 +81,15 @@ TEST_F(SafeFileTest, ReplacingNeverWritesThroughAPlantedLink) {
     int entries = 0;
     for (auto& e : fs::directory_iterator(dir)) entries += e.path().filename().string().find(".tmp-") != std::string::npos;
     EXPECT_EQ(entries, 0);
+
+    // What a killed writer left is tidied once it is old; a fresh one may still be written.
+    Write(target + ".tmp-AAAAAA", "stale");
+    Write(target + ".tmp-BBBBBB", "fresh");
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    fs::last_write_time(target + ".tmp-AAAAAA", old);
+    ASSERT_TRUE(engine::WriteFileReplacing(target, "third", error)) << error;
+    EXPECT_FALSE(fs::exists(target + ".tmp-AAAAAA"));
+    EXPECT_TRUE(fs::exists(target + ".tmp-BBBBBB"));
 
     EXPECT_FALSE(engine::WriteFileReplacing(File("no/such/dir/file"), "x", error));
     EXPECT_NE(error.find("no/such/dir/file"), std::string::npos) << error;
