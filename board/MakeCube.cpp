@@ -116,10 +116,10 @@ int MakeCube::CreateCubeFromString(std::string_view level) {
 
 bool MakeCube::DemoLoadCardFromFile(engine::GameObject* parent, int cell, std::string_view record) {
     if (cell < 0 || cell >= static_cast<int>(Cells.size())) return false;
-    const std::vector<std::string_view> fields = SplitString(record, ',');
-    if (fields.size() < 8) return false;
-    const engine::Vector3 p = StringToPosition(fields, 2) - kLevelPositionOffset;
-    const engine::Vector3 r = StringToRotate(fields, 5);
+    const std::optional<TileRecord> read = ReadTileRecord(record);
+    if (!read) return false;
+    const engine::Vector3 p = read->Position;
+    const engine::Vector3 r = read->Euler;
     const engine::Prefab* model = engine::Resources::LoadPrefab("MjCube/CubeBox0");
     engine::GameObject* tile = engine::Instantiate(model, engine::Vector3(0.0f), engine::EulerToQuaternion(r));
     if (!tile) {

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kFieldCount = 8;
+constexpr int kFieldCount = static_cast<int>(kRecordFieldCount);
 constexpr std::array<std::size_t, kFieldCount> kFieldWidth = {3, 4, 5, 5, 5, 4, 4, 4};
 constexpr std::array<const char*, kFieldCount> kFieldName = {
     "kind", "record number", "x", "y", "z", "x-rotation", "y-rotation", "z-rotation"};
@@ -273,12 +273,12 @@ std::vector<TileBox> LevelTileBoxes(std::string_view level) {
   std::vector<TileBox> boxes;
   const std::vector<std::string_view> pieces = SplitString(level, '*');
   for (std::size_t k = 0; k < pieces.size(); ++k) {
-    const std::vector<std::string_view> fields = SplitString(pieces[k], ',');
-    if (fields.size() < static_cast<std::size_t>(kFieldCount)) continue;
+    const std::optional<TileRecord> tile = ReadTileRecord(pieces[k]);
+    if (!tile) continue;
     TileBox box;
     box.Record = static_cast<int>(k) + 1;
-    box.Centre = StringToPosition(fields, 2) - kLevelPositionOffset;
-    box.Axes = TileRotation(StringToRotate(fields, 5));
+    box.Centre = tile->Position;
+    box.Axes = TileRotation(tile->Euler);
     boxes.push_back(box);
   }
   return boxes;

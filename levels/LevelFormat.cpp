@@ -60,6 +60,12 @@ glm::vec3 StringToRotate(const std::vector<std::string>& fields, std::size_t sta
   return ThreeFields(fields, start, 0.1);
 }
 
+std::optional<TileRecord> ReadTileRecord(std::string_view record, std::size_t minFields) {
+  const std::vector<std::string_view> fields = SplitString(record, ',');
+  if (fields.size() < minFields) return std::nullopt;
+  return TileRecord{StringToPosition(fields, 2) - kLevelPositionOffset, StringToRotate(fields, 5)};
+}
+
 int LevelTileCount(std::string_view level) {
   int stars = 0;
   for (char c : level) {

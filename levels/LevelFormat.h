@@ -6,6 +6,7 @@
 #include <glm/ext/vector_double3.hpp>
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,19 @@ glm::vec3 StringToRotate(const std::vector<std::string>& fields, std::size_t sta
 
 // Tile count of a level string: pieces after splitting at "*", minus one.
 int LevelTileCount(std::string_view level);
+
+// A record has eight fields: kind, record number, x, y, z, x-, y- and z-rotation.
+inline constexpr std::size_t kRecordFieldCount = 8;
+
+// One tile as a record places it.
+struct TileRecord {
+  glm::vec3 Position{0.0f};  // offsets removed
+  glm::vec3 Euler{0.0f};     // degrees
+};
+
+// The tile of one record (a piece of the level string between "*"s), or nothing when it
+// splits at "," into fewer than `minFields` fields; fields past the end read as 0.
+std::optional<TileRecord> ReadTileRecord(std::string_view record, std::size_t minFields = kRecordFieldCount);
 
 // ---- writing ------------------------------------------------------------------------
 

@@ -46,10 +46,10 @@ int QuickShowProc::CreateCube(int rel) {
 }
 
 bool QuickShowProc::DemoLoadCardFromFile(GameObject* pobj, int rei, std::string_view str) {
-    const std::vector<std::string_view> fields = SplitString(str, ',');
-    if (fields.size() < 7) return false;
-    const Vector3 p = StringToPosition(fields, 2);
-    const Vector3 r = StringToRotate(fields, 5);
+    // The preview also shows a record that has lost its last field (its z-rotation reads as 0).
+    const std::optional<TileRecord> read = ReadTileRecord(str, kRecordFieldCount - 1);
+    if (!read) return false;
+    const Vector3 r = read->Euler;
 
     const engine::Prefab* prefab = engine::Resources::LoadPrefab("MjCube/CubeBox0");
     engine::Log::Info(std::string("DemoLoadCardFromFile ") + (prefab ? prefab->name : "null"));
@@ -61,7 +61,7 @@ bool QuickShowProc::DemoLoadCardFromFile(GameObject* pobj, int rei, std::string_
         childCubeObj[rei] = cube;
     }
     if (pobj) cube->transform()->SetParent(pobj->transform(), true);
-    cube->transform()->SetLocalPosition(p - kLevelPositionOffset);
+    cube->transform()->SetLocalPosition(read->Position);
     return true;
 }
 

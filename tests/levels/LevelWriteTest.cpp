@@ -34,6 +34,22 @@ TEST(TileRecordWriting, NearestStepsReadBackAsWritten) {
   }
 }
 
+TEST(TileRecordReading, AWrittenRecordReadsBackAndAShortOneOnlyWhenAllowed) {
+  const std::string text = TileRecordText(NearestStoredTile(3, {2.2, -1.0, 4.5}, {270, 90, 12.5}));
+  const std::optional<TileRecord> tile = ReadTileRecord(text + "*");
+  ASSERT_TRUE(tile);
+  EXPECT_NEAR(tile->Position.x, 2.2f, 1e-4f);
+  EXPECT_NEAR(tile->Position.y, -1.0f, 1e-4f);
+  EXPECT_NEAR(tile->Position.z, 4.5f, 1e-4f);
+  EXPECT_EQ(tile->Euler, glm::vec3(270.0f, 90.0f, 12.5f));
+  const std::string shorter = text.substr(0, text.rfind(','));
+  EXPECT_FALSE(ReadTileRecord(shorter));
+  const std::optional<TileRecord> lenient = ReadTileRecord(shorter, kRecordFieldCount - 1);
+  ASSERT_TRUE(lenient);
+  EXPECT_EQ(lenient->Euler.z, 0.0f);
+  EXPECT_FALSE(ReadTileRecord(""));
+}
+
 TEST(TileRecordWriting, ValuesBeyondAFieldAreHeldAtItsEdge) {
   StoredTile t;
   t.Number = 12345;
