@@ -15,6 +15,8 @@ class AudioOutput {
 public:
     virtual ~AudioOutput() = default;
     virtual void PlayOneShot(const AudioClip& clip, float volume) = 0;
+    // Once a frame, after its steps: an output may rest while nothing plays.
+    virtual void FrameEnded() {}
 
     static AudioOutput& Current();
     static void Install(std::shared_ptr<AudioOutput> output);

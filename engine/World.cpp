@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Application.h"
+#include "engine/Audio.h"
 #include "engine/Behaviour.h"
 #include "engine/Camera.h"
 #include "engine/Dispatcher.h"
@@ -200,6 +201,7 @@ void World::RunFrame(float dt) {
     RunDelayedDestroys();
     FlushDestroys();
     if (scenePending_) BuildScene(pendingScene_);
+    AudioOutput::Current().FrameEnded();
 }
 
 void World::RunDelayedDestroys() {

@@ -33,6 +33,22 @@ MixerAudioOutput::MixerAudioOutput() {
     }
     channels_ = Mix_AllocateChannels(kInitialChannels);
     open_ = true;
+    // SDL_mixer does not name the device it opened: it is the one open output device (ids of
+    // opened devices start at 2; 1 is the legacy device).
+    for (SDL_AudioDeviceID id = 2; id < 64 && device_ == 0; ++id)
+        if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) device_ = id;
+    SetPaused(true);
+}
+
+void MixerAudioOutput::SetPaused(bool paused) {
+    if (device_ == 0 || paused == paused_) return;
+    SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+    paused_ = paused;
+}
+
+void MixerAudioOutput::FrameEnded() {
+    // A finished sound's last samples were handed to the device when they were mixed.
+    if (open_ && !paused_ && Mix_Playing(-1) == 0) SetPaused(true);
 }
 
 MixerAudioOutput::~MixerAudioOutput() {
@@ -75,6 +91,7 @@ void MixerAudioOutput::PlayOneShot(const engine::AudioClip& clip, float volume) 
     }
     if (channel < 0) return;
     Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    SetPaused(false);
     if (Mix_PlayChannel(channel, chunk, 0) < 0) return;
     ++plays_;
 }

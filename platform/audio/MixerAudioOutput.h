@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -20,6 +21,10 @@ public:
     MixerAudioOutput& operator=(const MixerAudioOutput&) = delete;
 
     void PlayOneShot(const engine::AudioClip& clip, float volume) override;
+    // Pauses the sound device once no sound plays, so a silent game does no mixing; the next
+    // sound resumes it.
+    void FrameEnded() override;
+    bool paused() const { return paused_; }
 
     bool open() const { return open_; }
     int loadedClips() const { return static_cast<int>(chunks_.size()); }
@@ -29,7 +34,11 @@ public:
 private:
     Mix_Chunk* ChunkFor(const std::string& file);
 
+    void SetPaused(bool paused);
+
     bool open_ = false;
+    uint32_t device_ = 0;  // the device the mixer opened, 0 when it cannot be told
+    bool paused_ = false;
     bool ownsAudioSubsystem_ = false;
     int channels_ = 0;
     int plays_ = 0;

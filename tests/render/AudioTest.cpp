@@ -59,6 +59,35 @@ TEST_F(AudioTest, ClipsLoadOnceAndOverlapOnFreeChannels) {
     EXPECT_EQ(out.playsStarted(), 20);
 }
 
+// The devices the process has playing (not paused, not closed).
+int PlayingDevices() {
+    int n = 0;
+    for (SDL_AudioDeviceID id = 1; id < 64; ++id) n += SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING;
+    return n;
+}
+
+TEST_F(AudioTest, TheDeviceRestsWhileNothingPlaysAndWakesForTheNextSound) {
+    platform::audio::MixerAudioOutput out;
+    ASSERT_TRUE(out.open());
+    EXPECT_TRUE(out.paused()) << "nothing has played yet";
+    EXPECT_EQ(PlayingDevices(), 0);
+    engine::AudioClip tone("tone", ToneWav("tone_short", 0.05f));
+    for (int round = 0; round < 2; ++round) {
+        out.PlayOneShot(tone, 1.0f);
+        EXPECT_FALSE(out.paused());
+        EXPECT_EQ(PlayingDevices(), 1);
+        out.FrameEnded();
+        EXPECT_FALSE(out.paused()) << "the sound is still playing";
+        for (int i = 0; i < 200 && !out.paused(); ++i) {
+            SDL_Delay(10);
+            out.FrameEnded();
+        }
+        EXPECT_TRUE(out.paused()) << "round " << round;
+        EXPECT_EQ(PlayingDevices(), 0);
+    }
+    EXPECT_EQ(out.playsStarted(), 2);
+}
+
 TEST_F(AudioTest, MissingFileIsOneLogLineAndTheGameGoesOn) {
     platform::audio::MixerAudioOutput out;
     ASSERT_TRUE(out.open());
