@@ -58,15 +58,24 @@ GameObject* GameObject::FindWithTag(const std::string& tag) {
 }
 
 bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = &transform_; t; t = t->parent())
-        if (!t->gameObject()->activeSelf_) return false;
-    return true;
+    if (!activeKnown_) {
+        const Transform* parent = transform_.parent();
+        activeInHierarchy_ = activeSelf_ && (!parent || parent->gameObject()->activeInHierarchy());
+        activeKnown_ = true;
+    }
+    return activeInHierarchy_;
+}
+
+void GameObject::ForgetActive() {
+    activeKnown_ = false;
+    for (Transform* child : transform_.children()) child->gameObject()->ForgetActive();
 }
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     bool before = activeInHierarchy();
     activeSelf_ = active;
+    ForgetActive();
     bool after = activeInHierarchy();
     RenderState::MarkChanged();
     if (before != after) World::Current().ActivationChanged(this, after);

@@ -102,6 +102,10 @@ public:
 private:
     friend class World;
     friend class Component;
+    friend class Transform;
+    // This object's and its descendants' activeInHierarchy must be asked again (a flag or a
+    // parent changed).
+    void ForgetActive();
     void Attach(std::unique_ptr<Component> component);
     static void SetSteps(Behaviour* behaviour, uint8_t steps);
     void RemoveComponent(Component* component);
@@ -118,6 +122,8 @@ private:
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
+    mutable bool activeKnown_ = false;  // activeInHierarchy kept until ForgetActive
+    mutable bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
     bool keepOnLoad_ = false;
     Transform transform_;

@@ -17,6 +17,7 @@ Transform::~Transform() {
     for (Transform* child : children_) {
         child->parent_ = nullptr;
         child->Invalidate();
+        child->owner_->ForgetActive();
     }
 }
 
@@ -152,6 +153,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
     Invalidate();
+    owner_->ForgetActive();
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);

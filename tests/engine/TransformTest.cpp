@@ -139,3 +139,37 @@ TEST_F(TransformTest, AChildLosingItsParentToDestructionBecomesARootAtItsLocalPo
     ExpectNear(child->transform()->position(), Vector3(1, 0, 0));
     ExpectMatrixNear(child->transform()->localToWorldMatrix(), child->transform()->localMatrix(), "as a root");
 }
+
+// Whether an object is active in the hierarchy is kept between asks: every change of a flag above
+// it or of its parent must reach it.
+TEST_F(TransformTest, ActiveInHierarchyFollowsFlagsAndParentsAbove) {
+    GameObject* root = GameObject::Create("root");
+    GameObject* mid = GameObject::Create("mid");
+    GameObject* leaf = GameObject::Create("leaf");
+    GameObject* off = GameObject::Create("off");
+    mid->transform()->SetParent(root->transform());
+    leaf->transform()->SetParent(mid->transform());
+    off->SetActive(false);
+    EXPECT_TRUE(leaf->activeInHierarchy());
+
+    root->SetActive(false);
+    EXPECT_FALSE(leaf->activeInHierarchy()) << "root hidden";
+    root->SetActive(true);
+    EXPECT_TRUE(leaf->activeInHierarchy()) << "root shown";
+    mid->transform()->SetParent(off->transform());
+    EXPECT_FALSE(leaf->activeInHierarchy()) << "under a hidden parent";
+    EXPECT_FALSE(mid->activeInHierarchy());
+    leaf->transform()->SetParent(root->transform());
+    EXPECT_TRUE(leaf->activeInHierarchy()) << "moved out from under it";
+    leaf->transform()->SetParent(mid->transform());
+    off->SetActive(true);
+    EXPECT_TRUE(leaf->activeInHierarchy()) << "the hidden parent shown";
+
+    auto hidden = std::make_unique<GameObject>("hidden");
+    hidden->SetActive(false);
+    GameObject* orphan = GameObject::Create("orphan");
+    orphan->transform()->SetParent(hidden->transform());
+    EXPECT_FALSE(orphan->activeInHierarchy());
+    hidden.reset();
+    EXPECT_TRUE(orphan->activeInHierarchy()) << "its hidden parent gone";
+}
