@@ -118,7 +118,9 @@ float TextWidth(const engine::TextMesh& t, float characterSize) {
 // the texts; this only sizes and places them.
 class GridCellText : public engine::Behaviour {
 public:
-    static constexpr float kRoom = 2.45f;  // inside the frame's inner border
+    // The frame's inner gold line stands 1.29 units out from the middle; the texts keep a margin
+    // inside it, so a five-digit best score does not run into the line.
+    static constexpr float kRoom = 2.2f;
     static constexpr float kScoreSize = 0.15f;
     static constexpr float kWinsSize = 0.12f;
     static constexpr float kGap = 0.12f;

@@ -452,8 +452,9 @@ TEST_F(LayoutTest, TheGridsRecordsAreLegibleAndInsideTheirCells) {
             }
             for (engine::TextMesh* t : {score, wins, label}) {
                 const auto [l, r] = span(t);
-                EXPECT_GE(l, -1.3f) << where << " cell " << cell << " " << t->text();
-                EXPECT_LE(r, 1.3f) << where << " cell " << cell << " " << t->text();
+                // The frame's gold line is 1.29 units out: a margin of a sixth of a unit inside it.
+                EXPECT_GE(l, -1.12f) << where << " cell " << cell << " " << t->text();
+                EXPECT_LE(r, 1.12f) << where << " cell " << cell << " " << t->text();
             }
             EXPECT_LT(span(label).second, span(wins).first) << where;
         }
