@@ -9,12 +9,10 @@
 #include <ostream>
 
 #include "app/Autoplay.h"
-#include "app/Bench.h"
 #include "app/BoardTestScene.h"
 #include "app/Driver.h"
 #include "app/Help.h"
 #include "app/Monkey.h"
-#include "app/WindowRun.h"
 #include "levels/LevelCheck.h"
 #include "levels/LevelTables.h"
 #include "engine/Application.h"
@@ -32,9 +30,16 @@
 #include "platform/ads/LocalAds.h"
 #include "play/PlayScript.h"
 #include "startup/StartScript.h"
+#include "resources/GameRegistry.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/Browser.h"
+#include "platform/web/WebApp.h"
+#else
+#include "app/Bench.h"
+#include "app/WindowRun.h"
 #include "platform/LogFile.h"
 #include "platform/SqlitePreferenceStore.h"
-#include "resources/GameRegistry.h"
+#endif
 
 namespace app {
 
@@ -89,6 +94,21 @@ bool ConfigureAds(const Options& o, const std::string& dataDir, std::ostream& er
     return true;
 }
 
+#ifdef __EMSCRIPTEN__
+// In a browser the page's canvas is the window, and the loop belongs to the browser.
+int RunWindowed(const Options& o, std::ostream&, std::ostream&) {
+    platform::web::PageOptions page;
+    page.scene = o.scene;
+    page.locale = o.lang;
+    page.onForegroundChanged = [](bool foreground) { platform::ads::NotifyAppState(foreground); };
+    return platform::web::RunInPage(page);
+}
+
+int RunBenchCommand(const Options&, std::ostream&, std::ostream& err) {
+    err << "tritile: the bench measures the desktop build only\n";
+    return 2;
+}
+#else
 int RunWindowed(const Options& o, std::ostream& out, std::ostream& err) {
     WindowRun w;
     if (o.width) {
@@ -142,6 +162,7 @@ int RunBenchCommand(const Options& o, std::ostream& out, std::ostream& err) {
     std::filesystem::remove_all(dir, ec);
     return code;
 }
+#endif
 
 int RunHeadless(const Options& o, std::ostream& out, std::ostream& err) {
     engine::Screen::SetSize(o.width ? o.width : 720, o.height ? o.height : 1280);
@@ -171,6 +192,25 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
         return 0;
     }
     if (o.levelsMode) return RunLevelsCommand(*o.levelsMode, out, err);
+#ifdef __EMSCRIPTEN__
+    if (!o.checkLevel.empty()) return RunCheckLevelCommand(o.checkLevel, out, err);
+    // The page's assets are its data package, mounted there before the game starts.
+    engine::Resources::SetAssetRoot(TRITILE_ASSET_DIR);
+    if (o.bench) return RunBenchCommand(o, out, err);
+
+    // The page's files live in memory; the browser's storage keeps them between visits.
+    platform::web::LogToConsole();
+    platform::DataDirResult dir = platform::PrepareDataDir(o.dataDir.empty() ? "/data" : o.dataDir);
+    if (!dir.ok()) {
+        err << "tritile: " << dir.error << "\n";
+        return 2;
+    }
+    engine::Application::SetPersistentDataPath(dir.path);
+    platform::web::KeepDataFiles(dir.path);
+    std::shared_ptr<engine::PreferenceStore> store = platform::web::OpenBrowserPreferenceStore();
+    engine::PreferenceStore::Install(store);
+    const std::string storePath;  // a slot of the browser's storage, no file to check
+#else
     // Said before anything is made: SDL would otherwise fall back to an unseen window that runs
     // until killed.
     if (std::string why = NoDisplayMessage(o, [](const char* name) { return std::getenv(name); }); !why.empty()) {
@@ -207,6 +247,8 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
         err << "tritile: " << e.what() << "\n";
         return 2;
     }
+    const std::string storePath = platform::PreferenceStorePath(dir.path);
+#endif
 
     if (!ConfigureAds(o, dir.path, err)) return 2;
     if (o.seed) engine::Random::Seed(*o.seed);
@@ -221,14 +263,16 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
         return 2;
     }
 
+#ifndef __EMSCRIPTEN__
     if (!o.benchProbe.empty()) {
         BenchOptions b;
         b.msaa = o.msaa;
         return RunBenchProbe(o.benchProbe, b, out, err);
     }
+#endif
     if (o.monkey) {
         engine::Screen::SetSize(o.width ? o.width : 720, o.height ? o.height : 1280);
-        return RunMonkey(*o.monkey, o.seed.value_or(1), store, platform::PreferenceStorePath(dir.path), out);
+        return RunMonkey(*o.monkey, o.seed.value_or(1), store, storePath, out);
     }
     if (o.headless && o.screenshot.empty()) return RunHeadless(o, out, err);
     return RunWindowed(o, out, err);

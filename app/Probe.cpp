@@ -1,0 +1,157 @@
+#include "app/Probe.h"
+
+#include <cstdio>
+#include <sstream>
+
+#include "board/MakeCube.h"
+#include "engine/Camera.h"
+#include "engine/Collider.h"
+#include "engine/GameObject.h"
+#include "engine/Material.h"
+#include "engine/Physics.h"
+#include "engine/Renderer.h"
+#include "engine/Scene.h"
+#include "engine/Screen.h"
+#include "engine/SharedFields.h"
+#include "engine/Texture.h"
+#include "engine/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
+
+namespace app {
+
+namespace {
+
+std::string Quoted(const std::string& s) {
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", c);
+            out += buf;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+std::string Point(engine::Vector2 p) {
+    std::ostringstream out;
+    out << "{\"x\":" << p.x << ",\"y\":" << p.y << "}";
+    return out.str();
+}
+
+std::string Error(const std::string& why) { return "{\"error\":" + Quoted(why) + "}"; }
+
+// A button by its object's name or by the operation it calls, as the driver's "button" step.
+engine::ui::Button* FindButton(const std::string& name) {
+    for (engine::ui::Button* b : engine::ui::Button::All()) {
+        if (!b->gameObject()->activeInHierarchy()) continue;
+        bool match = b->gameObject()->name() == name;
+        for (auto& binding : b->onClick) match = match || binding.operation == name;
+        if (match) return b;
+    }
+    return nullptr;
+}
+
+std::string Where(const std::string& name) {
+    engine::GameObject* o = nullptr;
+    if (engine::ui::Button* b = FindButton(name)) o = b->gameObject();
+    if (!o) o = engine::GameObject::Find(name);
+    if (!o) return Error("no active object or button named '" + name + "'");
+    if (auto* rect = o->GetComponent<engine::ui::RectTransform>()) {
+        engine::Vector4 r = rect->ScreenRect();
+        return Point(engine::Vector2(r.x + r.z * 0.5f, r.y + r.w * 0.5f));
+    }
+    engine::Camera* cam = engine::Camera::main();
+    if (!cam) return Error("no main camera to project '" + name + "' through");
+    auto* collider = o->GetComponent<engine::Collider>();
+    engine::Vector3 sp = cam->WorldToScreenPoint(collider ? collider->WorldCenter() : o->transform()->position());
+    if (sp.z <= 0) return Error("'" + name + "' is behind the main camera");
+    return Point(engine::Vector2(sp.x, sp.y));
+}
+
+// The picture a tile shows, without the folder of its look (selected tiles show the same
+// picture in another folder).
+std::string FaceOf(engine::GameObject* tile) {
+    auto* renderer = tile->GetComponent<engine::MeshRenderer>();
+    if (!renderer) return {};
+    auto materials = renderer->materials();
+    if (materials.size() < 2 || !materials[1]) return {};
+    std::string name = materials[1]->mainTexture ? materials[1]->mainTexture->file : materials[1]->name;
+    if (size_t slash = name.find_last_of('/'); slash != std::string::npos) name.erase(0, slash + 1);
+    if (size_t dot = name.find_last_of('.'); dot != std::string::npos) name.erase(dot);
+    return name;
+}
+
+std::string Tiles() {
+    engine::Camera* cam = engine::Camera::main();
+    const MakeCube* board = nullptr;
+    for (auto& o : engine::World::Current().objects())
+        if (!board && !o->destroyPending()) board = o->GetComponent<MakeCube>();
+    auto selected = [board](const std::string& name) {
+        if (!board) return false;
+        for (int i = 0; i < MakeCube::SeledCount && i < 3; ++i)
+            if (board->SeledName[static_cast<size_t>(i)] == name) return true;
+        return false;
+    };
+    const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
+    std::ostringstream out;
+    out << "[";
+    bool first = true;
+    for (auto& o : engine::World::Current().objects()) {
+        if (o->name().rfind("Cell:", 0) != 0 || o->destroyPending() || !o->activeInHierarchy() || !cam) continue;
+        auto* collider = o->GetComponent<engine::Collider>();
+        if (!collider || !collider->Hittable()) continue;
+        engine::Vector3 sp = cam->WorldToScreenPoint(collider->WorldCenter());
+        engine::Vector2 p(sp.x, sp.y);
+        if (sp.z <= 0 || p.x < 0 || p.y < 0 || p.x > w || p.y > h || engine::ui::EventSystem::ButtonAt(p)) continue;
+        // Only what a press there would pick: the first tile along the line of sight.
+        engine::RaycastHit hit;
+        bool picked = engine::Physics::Raycast(cam->ScreenPointToRay(engine::Vector3(p, 0.0f)), hit, 200.0f) &&
+                      hit.collider && hit.collider->gameObject() == o.get();
+        if (!picked) continue;
+        out << (first ? "" : ",") << "{\"name\":" << Quoted(o->name()) << ",\"face\":" << Quoted(FaceOf(o.get()))
+            << ",\"x\":" << p.x << ",\"y\":" << p.y << ",\"selected\":" << (selected(o->name()) ? "true" : "false")
+            << "}";
+        first = false;
+    }
+    out << "]";
+    return out.str();
+}
+
+}  // namespace
+
+std::string Probe(const std::string& request) {
+    if (request == "state") {
+        std::ostringstream out;
+        out << "{\"scene\":" << Quoted(engine::World::Current().activeScene()) << ",\"width\":"
+            << engine::Screen::width() << ",\"height\":" << engine::Screen::height()
+            << ",\"fields\":" << engine::SharedFields::DumpJson() << "}";
+        return out.str();
+    }
+    if (request.rfind("where ", 0) == 0) return Where(request.substr(6));
+    if (request == "tiles") return Tiles();
+    return Error("unknown request '" + request + "' (state, where NAME, tiles)");
+}
+
+}  // namespace app
+
+#ifdef __EMSCRIPTEN__
+// For the page's tests: what the game shows, read between frames. The answer lives until the
+// next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tritile_probe(const char* request) {
+    static std::string answer;
+    answer = app::Probe(request ? request : "");
+    return answer.c_str();
+}
+#endif

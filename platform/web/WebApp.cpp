@@ -1,0 +1,429 @@
+#include "platform/web/WebApp.h"
+
+#include <GLES3/gl3.h>
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "engine/Application.h"
+#include "engine/Audio.h"
+#include "engine/Camera.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/RenderState.h"
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "engine/Screen.h"
+#include "engine/World.h"
+#include "engine/ui/Font.h"
+#include "platform/audio/MixerAudioOutput.h"
+#include "platform/gl/AtlasFont.h"
+#include "platform/gl/GlRenderer.h"
+#include "platform/web/Browser.h"
+
+extern "C" void tritile_first_frame_shown();
+
+namespace platform::web {
+
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+
+using engine::KeyCode;
+using engine::Vector2;
+
+KeyCode KeyForCode(const char* code) {
+    std::string c(code);
+    if (c.size() == 4 && c.compare(0, 3, "Key") == 0 && c[3] >= 'A' && c[3] <= 'Z')
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (c[3] - 'A'));
+    if (c.size() == 6 && c.compare(0, 5, "Digit") == 0 && c[5] >= '0' && c[5] <= '9')
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (c[5] - '0'));
+    if (c.size() >= 2 && c.size() <= 3 && c[0] == 'F') {
+        int n = std::atoi(c.c_str() + 1);
+        if (n >= 1 && n <= 12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + n - 1);
+    }
+    static const std::map<std::string, KeyCode> kNamed = {
+        {"PageUp", KeyCode::PageUp},         {"PageDown", KeyCode::PageDown},
+        {"Escape", KeyCode::Escape},         {"BrowserBack", KeyCode::Escape},
+        {"Space", KeyCode::Space},           {"Enter", KeyCode::Return},
+        {"NumpadEnter", KeyCode::Return},    {"Backspace", KeyCode::Backspace},
+        {"Tab", KeyCode::Tab},               {"ArrowUp", KeyCode::UpArrow},
+        {"ArrowDown", KeyCode::DownArrow},   {"ArrowLeft", KeyCode::LeftArrow},
+        {"ArrowRight", KeyCode::RightArrow}, {"ShiftLeft", KeyCode::LeftShift},
+        {"ShiftRight", KeyCode::RightShift}, {"ControlLeft", KeyCode::LeftControl},
+        {"ControlRight", KeyCode::RightControl},
+    };
+    auto it = kNamed.find(c);
+    return it == kNamed.end() ? KeyCode::None : it->second;
+}
+
+// Everything a frame shows besides what the render-state counter sees: the cameras' settings
+// and the number of objects (as the desktop window decides).
+uint64_t ViewHash() {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* p, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) {
+            h ^= b[i];
+            h *= 1099511628211ull;
+        }
+    };
+    for (engine::Camera* c : engine::Camera::allCameras()) {
+        if (!c->enabled()) continue;
+        engine::Matrix4 v = c->worldToCameraMatrix(), p = c->projectionMatrix();
+        mix(&v[0][0], sizeof(float) * 16);
+        mix(&p[0][0], sizeof(float) * 16);
+        mix(&c->backgroundColor[0], sizeof(float) * 4);
+        unsigned flags[2] = {c->cullingMask, c->clearColor ? 1u : 0u};
+        mix(flags, sizeof(flags));
+        mix(&c->depth, sizeof(float));
+    }
+    size_t objects = engine::World::Current().objects().size();
+    mix(&objects, sizeof(objects));
+    return h;
+}
+
+// The page's one game: created once, never destroyed (the page's life is the game's).
+struct Page {
+    PageOptions options;
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
+    std::unique_ptr<gl::GlRenderer> renderer;
+    std::shared_ptr<gl::AtlasFont> font;
+    engine::InputQueue queue;
+    std::map<long, int> fingers;  // browser touch identifier -> the game's finger number
+    std::set<int> buttons;
+    std::set<KeyCode> keys;
+    // Fingers and buttons pressed since the last frame began: a release that comes before the
+    // frame has seen the press waits one frame, so a quick tap on a slow phone is a tap.
+    std::set<int> freshFingers, freshButtons;
+    std::vector<int> lateFingerUps, lateButtonUps;
+    Vector2 pointer{0.0f};
+    int pixelW = 1, pixelH = 1;
+    double cssW = 1, cssH = 1;
+    bool resized = true;
+    bool redraw = true;
+    bool hidden = false;
+    bool contextLost = false;
+    bool audioRunning = false;
+    bool firstFrameShown = false;
+    bool drawThisFrame = false;
+    bool drewThisFrame = false;
+    uint64_t lastCounter = ~0ull, lastView = 0, lastSignature = 0;
+    double lastTime = 0;
+
+    // Canvas pixels from the page's CSS pixels, y up from the bottom-left. The canvas fills the
+    // viewport from its top-left corner, so client coordinates are canvas coordinates.
+    Vector2 Pixels(double x, double y) const {
+        double sx = pixelW / cssW, sy = pixelH / cssH;
+        return Vector2(static_cast<float>((x + 0.5) * sx), static_cast<float>(pixelH - (y + 0.5) * sy));
+    }
+
+    void UpdateSize() {
+        resized = false;
+        emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
+        cssW = std::max(1.0, cssW);
+        cssH = std::max(1.0, cssH);
+        // Sharp on phones: one canvas pixel per device pixel.
+        double dpr = emscripten_get_device_pixel_ratio();
+        if (!(dpr > 0)) dpr = 1;
+        int w = std::max(1, static_cast<int>(std::lround(cssW * dpr)));
+        int h = std::max(1, static_cast<int>(std::lround(cssH * dpr)));
+        if (w != pixelW || h != pixelH) {
+            pixelW = w;
+            pixelH = h;
+            emscripten_set_canvas_element_size(kCanvas, w, h);
+            redraw = true;
+        }
+        engine::Screen::SetSize(pixelW, pixelH);
+        engine::Screen::SetDpi(static_cast<float>(96.0 * dpr));
+        if (renderer) renderer->Resize(pixelW, pixelH);
+    }
+
+    bool StartRenderer() {
+        renderer = std::make_unique<gl::GlRenderer>();
+        std::string error;
+        if (!renderer->Init(&error)) {
+            engine::Log::Error("Renderer: " + error);
+            renderer.reset();
+            return false;
+        }
+        if (font) renderer->SetFont(font);
+        renderer->Resize(pixelW, pixelH);
+        lastCounter = ~0ull;
+        redraw = true;
+        return true;
+    }
+
+    void ReleaseAll() {
+        for (int b : buttons) queue.PointerUp(pointer, b);
+        buttons.clear();
+        for (auto& [touch, id] : fingers) queue.TouchUp(id);
+        fingers.clear();
+        for (KeyCode k : keys) queue.KeyUp(k);
+        keys.clear();
+    }
+
+    void StartAudioOnGesture() {
+        if (!audioRunning) audioRunning = ResumeAudio();
+    }
+
+    void Render() {
+        if (!renderer || contextLost || hidden) return;
+        uint64_t counter = engine::RenderState::Counter();
+        uint64_t view = ViewHash();
+        bool changed = counter != lastCounter || view != lastView;
+        if (!drawThisFrame && !changed) return;
+        lastCounter = counter;
+        lastView = view;
+        // Something changed, but maybe nothing anyone sees: the digest of what would be drawn
+        // decides.
+        uint64_t signature = renderer->Signature();
+        if (!drawThisFrame && signature == lastSignature) return;
+        lastSignature = signature;
+        renderer->Render();
+        drewThisFrame = true;
+    }
+
+    void Frame() {
+        double now = emscripten_get_now();
+        float dt = lastTime > 0 ? static_cast<float>((now - lastTime) / 1000.0) : 1.0f / 60.0f;
+        lastTime = now;
+        if (resized) UpdateSize();
+        drawThisFrame = redraw;
+        redraw = false;
+        drewThisFrame = false;
+        engine::Input::SetSnapshot(queue.TakeFrame());
+        freshFingers.clear();
+        freshButtons.clear();
+        for (int id : lateFingerUps) queue.TouchUp(id);
+        for (int b : lateButtonUps) queue.PointerUp(pointer, b);
+        lateFingerUps.clear();
+        lateButtonUps.clear();
+        engine::World::Current().RunFrame(dt);
+        if (drewThisFrame && !firstFrameShown) {
+            firstFrameShown = true;
+            tritile_first_frame_shown();
+        }
+        if (engine::Application::isQuitting()) {
+            // A page cannot close itself: the game stops and says so.
+            emscripten_cancel_main_loop();
+            engine::Log::Info("The game has ended; reload the page to play again");
+            EM_ASM({ if (typeof Module.onQuit === 'function') Module.onQuit(); });
+        }
+    }
+};
+
+Page* g_page = nullptr;
+
+EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* data) {
+    auto* page = static_cast<Page*>(data);
+    for (int i = 0; i < e->numTouches; ++i) {
+        const EmscriptenTouchPoint& t = e->touches[i];
+        if (!t.isChanged) continue;
+        Vector2 p = page->Pixels(static_cast<double>(t.clientX), static_cast<double>(t.clientY));
+        auto it = page->fingers.find(t.identifier);
+        if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
+            if (it != page->fingers.end()) continue;
+            // The lowest number not in use, as phones number fingers.
+            auto used = [page](int id) {
+                return std::any_of(page->fingers.begin(), page->fingers.end(), [id](const auto& f) { return f.second == id; }) ||
+                       std::find(page->lateFingerUps.begin(), page->lateFingerUps.end(), id) != page->lateFingerUps.end();
+            };
+            int id = 0;
+            while (used(id)) ++id;
+            page->fingers[t.identifier] = id;
+            page->queue.TouchDown(id, p);
+            page->freshFingers.insert(id);
+        } else if (it != page->fingers.end()) {
+            page->queue.TouchMove(it->second, p);
+            if (type != EMSCRIPTEN_EVENT_TOUCHMOVE) {
+                if (page->freshFingers.count(it->second)) page->lateFingerUps.push_back(it->second);
+                else page->queue.TouchUp(it->second);
+                page->fingers.erase(it);
+            }
+        }
+    }
+    if (type == EMSCRIPTEN_EVENT_TOUCHEND) page->StartAudioOnGesture();
+    // Handled: no emulated mouse events, no scrolling, no double-tap zoom.
+    return EM_TRUE;
+}
+
+int EngineButton(unsigned short button) {
+    switch (button) {
+        case 0: return 0;
+        case 2: return 1;
+        case 1: return 2;
+        default: return -1;
+    }
+}
+
+EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* data) {
+    auto* page = static_cast<Page*>(data);
+    page->pointer = page->Pixels(static_cast<double>(e->clientX), static_cast<double>(e->clientY));
+    if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
+        page->queue.PointerMove(page->pointer);
+        return EM_FALSE;
+    }
+    int b = EngineButton(e->button);
+    if (b < 0) return EM_FALSE;
+    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
+        page->queue.PointerDown(page->pointer, b);
+        page->buttons.insert(b);
+        page->freshButtons.insert(b);
+    } else if (page->buttons.erase(b)) {
+        if (page->freshButtons.count(b)) page->lateButtonUps.push_back(b);
+        else page->queue.PointerUp(page->pointer, b);
+        page->StartAudioOnGesture();
+    }
+    return EM_TRUE;
+}
+
+EM_BOOL OnWheel(int, const EmscriptenWheelEvent* e, void* data) {
+    auto* page = static_cast<Page*>(data);
+    // Positive away from the player; a mouse notch is about 100 pixels or 3 lines.
+    double d = e->deltaY;
+    if (e->deltaMode == DOM_DELTA_PIXEL) d /= 100.0;
+    else if (e->deltaMode == DOM_DELTA_LINE) d /= 3.0;
+    if (d != 0.0) page->queue.Wheel(static_cast<float>(-d));
+    return EM_TRUE;
+}
+
+EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* data) {
+    auto* page = static_cast<Page*>(data);
+    KeyCode k = KeyForCode(e->code);
+    if (k == KeyCode::None) return EM_FALSE;
+    if (type == EMSCRIPTEN_EVENT_KEYDOWN) {
+        page->StartAudioOnGesture();
+        if (!e->repeat && page->keys.insert(k).second) page->queue.KeyDown(k);
+    } else if (page->keys.erase(k)) {
+        page->queue.KeyUp(k);
+    }
+    // The browser keeps its own keys (reload, developer tools, ...).
+    return k >= KeyCode::F1 ? EM_FALSE : EM_TRUE;
+}
+
+EM_BOOL OnResize(int, const EmscriptenUiEvent*, void* data) {
+    static_cast<Page*>(data)->resized = true;
+    return EM_FALSE;
+}
+
+EM_BOOL OnOrientation(int, const EmscriptenOrientationChangeEvent*, void* data) {
+    static_cast<Page*>(data)->resized = true;
+    return EM_FALSE;
+}
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* data) {
+    auto* page = static_cast<Page*>(data);
+    bool hidden = e->hidden != 0;
+    if (hidden == page->hidden) return EM_FALSE;
+    page->hidden = hidden;
+    if (hidden) page->ReleaseAll();
+    else page->redraw = true;
+    if (page->options.onForegroundChanged) page->options.onForegroundChanged(!hidden);
+    return EM_FALSE;
+}
+
+EM_BOOL OnContextLost(int, const void*, void* data) {
+    auto* page = static_cast<Page*>(data);
+    page->contextLost = true;
+    engine::Log::Info("WebGL context lost; drawing again once the browser restores it");
+    // Handled: the browser may then restore the context.
+    return EM_TRUE;
+}
+
+EM_BOOL OnContextRestored(int, const void*, void* data) {
+    auto* page = static_cast<Page*>(data);
+    page->contextLost = false;
+    // Everything the old context held is gone: a new renderer uploads it all again.
+    page->renderer.reset();
+    emscripten_webgl_make_context_current(page->context);
+    if (page->StartRenderer()) engine::Log::Info("WebGL context restored");
+    return EM_TRUE;
+}
+
+void FrameStep(void* data) { static_cast<Page*>(data)->Frame(); }
+
+}  // namespace
+
+int RunInPage(const PageOptions& options) {
+    std::string scene = options.scene.empty() ? engine::SceneManager::FirstScene() : options.scene;
+    if (scene.empty() || !engine::SceneManager::Exists(scene)) {
+        engine::Log::Error("No scene named \"" + scene + "\"");
+        return 1;
+    }
+    auto* page = new Page();
+    g_page = page;
+    page->options = options;
+
+    EmscriptenWebGLContextAttributes attrs;
+    emscripten_webgl_init_context_attributes(&attrs);
+    attrs.majorVersion = 2;
+    attrs.minorVersion = 0;
+    attrs.alpha = EM_FALSE;
+    attrs.depth = EM_TRUE;
+    attrs.stencil = EM_FALSE;
+    attrs.antialias = EM_FALSE;  // as on the desktop: the frame costs stay a phone's
+    attrs.premultipliedAlpha = EM_FALSE;
+    attrs.powerPreference = EM_WEBGL_POWER_PREFERENCE_LOW_POWER;
+    page->context = emscripten_webgl_create_context(kCanvas, &attrs);
+    if (page->context <= 0) {
+        engine::Log::Error("This browser has no WebGL 2, which the game needs to draw");
+        EM_ASM({ if (typeof Module.onNoWebGL === 'function') Module.onNoWebGL(); });
+        return 1;
+    }
+    emscripten_webgl_make_context_current(page->context);
+    page->UpdateSize();
+
+    std::string fontSource;
+    page->font = gl::AtlasFont::LoadDefault(&fontSource);
+    if (page->font) engine::ui::Font::Install(page->font);
+    else engine::Log::Info("No interface font: " + fontSource);
+    if (!page->StartRenderer()) {
+        EM_ASM({ if (typeof Module.onNoWebGL === 'function') Module.onNoWebGL(); });
+        return 1;
+    }
+    // Browsers keep sound suspended until the player touches the page; it starts then.
+    engine::AudioOutput::Install(std::make_shared<audio::MixerAudioOutput>());
+
+    std::string locale = options.locale.empty() ? BrowserLocale() : options.locale;
+    if (!locale.empty()) engine::Application::SetSystemLanguage(engine::Application::LanguageFromLocale(locale));
+
+    engine::World& world = engine::World::Current();
+    engine::Camera::SetRenderHandler([page](engine::Camera& c) {
+        if (page->renderer) page->renderer->RequestCameraRender(c);
+    });
+    world.SetRenderHook([page] { page->Render(); });
+    page->queue.SetMouseIsFinger(true);
+
+    emscripten_set_touchstart_callback(kCanvas, page, EM_FALSE, OnTouch);
+    emscripten_set_touchmove_callback(kCanvas, page, EM_FALSE, OnTouch);
+    emscripten_set_touchend_callback(kCanvas, page, EM_FALSE, OnTouch);
+    emscripten_set_touchcancel_callback(kCanvas, page, EM_FALSE, OnTouch);
+    emscripten_set_mousedown_callback(kCanvas, page, EM_FALSE, OnMouse);
+    // Moves and releases anywhere on the page: a drag that leaves the canvas still ends.
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, page, EM_FALSE, OnMouse);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, page, EM_FALSE, OnMouse);
+    emscripten_set_wheel_callback(kCanvas, page, EM_FALSE, OnWheel);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, page, EM_FALSE, OnKey);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, page, EM_FALSE, OnKey);
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, page, EM_FALSE, OnResize);
+    emscripten_set_orientationchange_callback(page, EM_FALSE, OnOrientation);
+    emscripten_set_visibilitychange_callback(page, EM_FALSE, OnVisibility);
+    emscripten_set_webglcontextlost_callback(kCanvas, page, EM_FALSE, OnContextLost);
+    emscripten_set_webglcontextrestored_callback(kCanvas, page, EM_FALSE, OnContextRestored);
+
+    world.LoadSceneNow(scene);
+    // One step per animation frame; the browser paces it to the display and pauses it while
+    // the page is hidden.
+    emscripten_set_main_loop_arg(FrameStep, page, 0, EM_FALSE);
+    return 0;
+}
+
+}  // namespace platform::web

@@ -1,0 +1,88 @@
+# The browser build: configured with emscripten's CMake toolchain (scripts/web.sh does it). The
+# bake tools need the host's FreeType and cannot be built by em++, so the baked assets and the
+# generated level tables come from a host build of this same tree.
+
+set(TRITILE_HOST_BUILD "" CACHE PATH "A host build of this tree with tritile_levels and tritile_assets built")
+if(NOT TRITILE_HOST_BUILD OR NOT EXISTS ${TRITILE_HOST_BUILD}/CMakeCache.txt)
+  message(FATAL_ERROR "TRITILE_HOST_BUILD must name a host build of this tree (scripts/web.sh makes one)")
+endif()
+set(TRITILE_ASSET_DIR ${TRITILE_HOST_BUILD}/assets)
+
+# Header-only libraries from the host, each linked alone into a folder of its own: adding
+# /usr/include itself would put the host's C library headers before emscripten's.
+set(TRITILE_HOST_HEADERS ${CMAKE_BINARY_DIR}/host-headers)
+file(MAKE_DIRECTORY ${TRITILE_HOST_HEADERS})
+foreach(lib glm nlohmann stb)
+  if(NOT EXISTS /usr/include/${lib})
+    message(FATAL_ERROR "/usr/include/${lib} is missing: scripts/setup.sh installs it")
+  endif()
+  file(CREATE_LINK /usr/include/${lib} ${TRITILE_HOST_HEADERS}/${lib} SYMBOLIC)
+endforeach()
+add_library(tritile_host_headers INTERFACE)
+target_include_directories(tritile_host_headers SYSTEM INTERFACE ${TRITILE_HOST_HEADERS})
+add_library(glm::glm ALIAS tritile_host_headers)
+add_library(nlohmann_json::nlohmann_json ALIAS tritile_host_headers)
+
+# The game recovers from thrown errors (a damaged file, a bad number); without this a catch
+# would abort the page.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
+# The levels library, with the tables as the host generated them.
+file(GLOB TRITILE_HOST_LEVEL_SOURCES ${TRITILE_HOST_BUILD}/levels/generated/*.cpp)
+if(NOT TRITILE_HOST_LEVEL_SOURCES)
+  message(FATAL_ERROR "no generated level tables in ${TRITILE_HOST_BUILD}/levels: build its tritile_levels first")
+endif()
+add_library(tritile_level_format STATIC ${CMAKE_SOURCE_DIR}/levels/LevelFormat.cpp
+  ${CMAKE_SOURCE_DIR}/levels/LevelCheck.cpp ${CMAKE_SOURCE_DIR}/levels/EditorFile.cpp)
+target_include_directories(tritile_level_format PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(tritile_level_format PUBLIC tritile_host_headers)
+target_compile_definitions(tritile_level_format PUBLIC GLM_FORCE_RADIANS GLM_ENABLE_EXPERIMENTAL)
+add_library(tritile_levels STATIC ${TRITILE_HOST_LEVEL_SOURCES} ${CMAKE_SOURCE_DIR}/levels/LevelTables.cpp)
+target_link_libraries(tritile_levels PUBLIC tritile_level_format)
+
+set(TRITILE_WEB_LINK_OPTIONS
+  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1)
+
+# The page: tritile.js, tritile.wasm and the asset package tritile.data (scripts/web.sh puts
+# them beside the page and compresses them).
+function(tritile_web_page)
+  set(staged ${CMAKE_BINARY_DIR}/staged-assets)
+  add_custom_target(tritile_web_assets
+    COMMAND ${CMAKE_SOURCE_DIR}/platform/web/stage-assets.sh ${TRITILE_ASSET_DIR} ${staged}
+    COMMENT "Staging the page's assets"
+    VERBATIM)
+  add_dependencies(tritile tritile_web_assets)
+  target_link_options(tritile PRIVATE ${TRITILE_WEB_LINK_OPTIONS}
+    -sFS_DEBUG=1  # what turns on FS.trackingDelegate, through which data files are kept
+    -sEXPORTED_FUNCTIONS=_main,_tritile_probe -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
+    -sINVOKE_RUN=1 -sEXIT_RUNTIME=0
+    --js-library ${CMAKE_SOURCE_DIR}/platform/web/library_tritile.js
+    --preload-file ${staged}@/assets)
+  set_target_properties(tritile PROPERTIES SUFFIX ".js" LINK_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/library_tritile.js)
+endfunction()
+
+# The unit tests that need neither a window nor the game binary, built for the browser's engine
+# and run under node.
+function(tritile_add_web_tests)
+  set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  set(folders engine board levels effects menu play startup web)
+  foreach(folder ${folders})
+    file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
+    # Tests of the real binary run on the host build only.
+    list(FILTER srcs EXCLUDE REGEX "(BinaryTest|PersistenceE2ETest|ScriptTest)\\.cpp$")
+    if(NOT srcs)
+      continue()
+    endif()
+    add_executable(webtest_${folder} ${srcs})
+    target_link_libraries(webtest_${folder} PRIVATE tritile_app gtest gtest_main)
+    target_include_directories(webtest_${folder} PRIVATE ${CMAKE_SOURCE_DIR})
+    # NODERAWFS: the tests' temporary files go to the real disk, as on the host.
+    target_link_options(webtest_${folder} PRIVATE ${TRITILE_WEB_LINK_OPTIONS} -sNODERAWFS=1 -sEXIT_RUNTIME=1
+      --js-library ${CMAKE_SOURCE_DIR}/platform/web/library_tritile.js)
+    add_test(NAME web.units.${folder} COMMAND node --no-experimental-fetch $<TARGET_FILE:webtest_${folder}>)
+  endforeach()
+endfunction()

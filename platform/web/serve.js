@@ -1,0 +1,69 @@
+// Serves the built page on 127.0.0.1 only, each file precompressed (brotli or gzip, as the
+// browser accepts) beside it.
+//   node serve.js SITE_DIR [PORT]   (port 0: any free port)
+'use strict';
+const http = require('http');
+const fs = require('fs');
+const path = require('path');
+
+const root = path.resolve(process.argv[2] || '.');
+const port = Number(process.argv[3] === undefined ? 8080 : process.argv[3]);
+const types = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8', '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream', '.png': 'image/png', '.txt': 'text/plain; charset=utf-8',
+  '.json': 'application/json',
+};
+
+function send(res, status, text) {
+  res.writeHead(status, { 'Content-Type': 'text/plain; charset=utf-8' });
+  res.end(text + '\n');
+}
+
+const server = http.createServer((req, res) => {
+  if (req.method !== 'GET' && req.method !== 'HEAD') return send(res, 405, 'only GET and HEAD');
+  let name;
+  try {
+    name = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
+  } catch (e) {
+    return send(res, 400, 'bad address');
+  }
+  if (name.endsWith('/')) name += 'index.html';
+  const file = path.resolve(root, '.' + name);
+  // Nothing outside the site folder, and never the compressed copies by their own names.
+  if (!file.startsWith(root + path.sep) || /\.(br|gz)$/.test(file)) return send(res, 404, 'not found');
+  let stat;
+  try {
+    stat = fs.statSync(file);
+  } catch (e) {
+    return send(res, 404, 'not found');
+  }
+  if (!stat.isFile()) return send(res, 404, 'not found');
+  const accepts = String(req.headers['accept-encoding'] || '');
+  let body = file, encoding = null;
+  for (const [enc, ext] of [['br', '.br'], ['gzip', '.gz']]) {
+    if (new RegExp('\\b' + enc + '\\b').test(accepts) && fs.existsSync(file + ext)) {
+      body = file + ext;
+      encoding = enc;
+      break;
+    }
+  }
+  const headers = {
+    'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+    'Content-Length': fs.statSync(body).size,
+    'Cache-Control': 'no-cache',
+    'Vary': 'Accept-Encoding',
+    'X-Content-Type-Options': 'nosniff',
+  };
+  if (encoding) headers['Content-Encoding'] = encoding;
+  res.writeHead(200, headers);
+  if (req.method === 'HEAD') return res.end();
+  fs.createReadStream(body).pipe(res);
+});
+
+server.on('error', (e) => {
+  console.error('serve: ' + (e.code === 'EADDRINUSE' ? 'port ' + port + ' is in use (try --port N)' : e.message));
+  process.exit(1);
+});
+server.listen(port, '127.0.0.1', () => {
+  console.log('Tritile is served at http://127.0.0.1:' + server.address().port + '/ (Ctrl+C stops)');
+});

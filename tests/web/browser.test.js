@@ -1,0 +1,273 @@
+// The browser version on a phone-sized touch screen in headless Chromium: the first load and
+// its size, the consent form, the menu, a level started and played to its end by taps, a drag
+// that turns the shape, a screenshot of the play scene, and a reload that keeps the record and
+// the consent answer.
+//   node browser.test.js SITE_DIR [SCREENSHOT.png]
+'use strict';
+const assert = require('assert');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const zlib = require('zlib');
+const { spawn } = require('child_process');
+const { chromium } = require('playwright-core');
+
+const site = path.resolve(process.argv[2] || 'build-web/site');
+const shotPath = process.argv[3] || path.join(site, '..', 'play-scene.png');
+const kMaxFirstLoad = 3 * 1000 * 1000;  // bytes transferred before the first scene shows
+const kViewport = { width: 390, height: 844 };
+const chromiumPath = process.env.TRITILE_CHROMIUM || '/usr/lib/chromium/chromium';
+
+function log(text) { console.log('web test: ' + text); }
+
+function startServer() {
+  const server = spawn(process.execPath, [path.join(__dirname, '..', '..', 'platform', 'web', 'serve.js'), site, '0'],
+                       { stdio: ['ignore', 'pipe', 'inherit'] });
+  return new Promise((resolve, reject) => {
+    server.on('exit', (code) => reject(new Error('the server stopped (' + code + ')')));
+    server.stdout.on('data', (d) => {
+      const m = /http:\/\/127\.0\.0\.1:\d+\//.exec(String(d));
+      if (m) resolve({ server, url: m[0] });
+    });
+  });
+}
+
+// The colours of a PNG screenshot (8-bit RGB or RGBA, as Chromium writes them), sampled.
+function distinctColours(png) {
+  assert.strictEqual(png.readUInt32BE(12), 0x49484452, 'PNG without IHDR');
+  const width = png.readUInt32BE(16), height = png.readUInt32BE(20);
+  const depth = png[24], type = png[25];
+  assert.ok(depth === 8 && (type === 2 || type === 6), 'unexpected PNG form ' + depth + '/' + type);
+  const channels = type === 6 ? 4 : 3;
+  const parts = [];
+  for (let at = 8; at < png.length;) {
+    const len = png.readUInt32BE(at), kind = png.toString('latin1', at + 4, at + 8);
+    if (kind === 'IDAT') parts.push(png.subarray(at + 8, at + 8 + len));
+    at += 12 + len;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(parts));
+  const stride = width * channels;
+  const rows = [];
+  let prev = Buffer.alloc(stride);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    const line = Buffer.from(raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1)));
+    for (let i = 0; i < stride; ++i) {
+      const a = i >= channels ? line[i - channels] : 0, b = prev[i], c = i >= channels ? prev[i - channels] : 0;
+      let add = 0;
+      if (filter === 1) add = a;
+      else if (filter === 2) add = b;
+      else if (filter === 3) add = (a + b) >> 1;
+      else if (filter === 4) {
+        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        add = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      line[i] = (line[i] + add) & 255;
+    }
+    rows.push(line);
+    prev = line;
+  }
+  const colours = new Set();
+  for (let y = 0; y < height; y += 7)
+    for (let x = 0; x < width; x += 7) {
+      const i = x * channels;
+      colours.add((rows[y][i] >> 3) << 10 | (rows[y][i + 1] >> 3) << 5 | rows[y][i + 2] >> 3);
+    }
+  return colours.size;
+}
+
+async function main() {
+  assert.ok(fs.existsSync(path.join(site, 'index.html')), 'no page at ' + site + ' (scripts/web.sh builds it)');
+  const { server, url } = await startServer();
+  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+                '--disable-component-update', '--disable-sync', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tritile-chromium-'));
+  // One profile for the whole test: the reload must find what the first visit stored.
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: chromiumPath, args, viewport: kViewport, deviceScaleFactor: 2, hasTouch: true, isMobile: true,
+  });
+  const started = Date.now();
+  try {
+    const page = context.pages()[0] || await context.newPage();
+    const problems = [];
+    page.on('pageerror', (e) => problems.push('page error: ' + e.message));
+    page.on('console', (m) => {
+      if (m.type() === 'error') problems.push('console error: ' + m.text());
+      if (process.env.TRITILE_WEB_VERBOSE) log('console: ' + m.text());
+    });
+    let transferred = 0;
+    page.on('requestfinished', async (request) => {
+      const sizes = await request.sizes().catch(() => null);
+      if (sizes) transferred += sizes.responseBodySize + sizes.responseHeadersSize;
+    });
+
+    const probe = (what) => page.evaluate((w) => JSON.parse(Module.ccall('tritile_probe', 'string', ['string'], [w])), what);
+    const state = () => probe('state');
+    const frames = (n) => page.evaluate((count) => new Promise((done) => {
+      const step = () => (--count <= 0 ? done() : requestAnimationFrame(step));
+      requestAnimationFrame(step);
+    }), n);
+    async function waitFor(what, test, seconds) {
+      const end = Date.now() + seconds * 1000;
+      for (;;) {
+        const s = await state();
+        if (test(s)) return s;
+        if (Date.now() > end) throw new Error('timed out waiting for ' + what + ' (scene ' + s.scene + ')');
+        await page.waitForTimeout(100);
+      }
+    }
+    // Game pixels (from the bottom-left) to the page's CSS pixels.
+    async function css(p) {
+      const s = await state();
+      return { x: p.x * kViewport.width / s.width, y: (s.height - p.y) * kViewport.height / s.height };
+    }
+    async function tapPoint(p) {
+      const at = await css(p);
+      await page.touchscreen.tap(at.x, at.y);
+      await frames(3);
+    }
+    // Taps a button or an object once it shows.
+    async function tap(name, seconds = 10) {
+      let p;
+      for (const end = Date.now() + seconds * 1000; (p = await probe('where ' + name)).error;) {
+        if (Date.now() > end) throw new Error(p.error);
+        await page.waitForTimeout(100);
+      }
+      await tapPoint(p);
+    }
+    // One finger from a point by a distance, through real touch events.
+    const cdp = await context.newCDPSession(page);
+    async function drag(from, dx, dy) {
+      const at = await css(from);
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: at.x, y: at.y }] });
+      // A finger rests a moment before the game takes it for a drag, as a player's does.
+      await page.waitForTimeout(250);
+      for (let i = 1; i <= 10; ++i) {
+        await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x: at.x + dx * i / 10, y: at.y + dy * i / 10 }] });
+        await frames(1);
+      }
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+      await frames(2);
+    }
+    const waitForPaint = () => page.waitForSelector('#cover.gone', { state: 'attached', timeout: 60000 });
+
+    // 1. First visit: the page loads, the consent form is answered by a tap, the menu shows.
+    await page.goto(url + '?seed=1');
+    await waitForPaint();
+    const firstLoad = transferred;
+    log('first load transferred ' + firstLoad + ' bytes (' + (firstLoad / 1e6).toFixed(2) + ' MB) in ' +
+        ((Date.now() - started) / 1000).toFixed(1) + ' s');
+    await tap('ConsentButton', 20);
+    await waitFor('the menu', (s) => s.scene === 'Menu', 15);
+    log('consent answered by a tap; the menu shows');
+
+    // 2. A level started by taps: Challenge A, its first level (once the menu has come in).
+    await page.waitForTimeout(1500);
+    if (process.env.TRITILE_WEB_VERBOSE) await page.screenshot({ path: shotPath + '.menu.png' });
+    await tap('Pb_ChallengeA');
+    await waitFor('the Challenge A grid', (s) => s.fields['MenuScript.SelChallenge'] === 1, 10);
+    await frames(30);
+    await tap('Cell0');
+    await waitFor('the play scene', (s) => s.scene === 'MainGame', 10);
+    // Starting a level may show an interstitial advertisement; the player closes it.
+    await tap('AdsCloseButton', 3).catch(() => {});
+    await waitFor('the tiles in place', (s) => s.fields['MakeCube.RunPathFlag'] === true, 30);
+    await page.waitForTimeout(1500);  // the hand-over to the player after the fly-in
+    log('level 1 of Challenge A started by taps');
+
+    // 3. A one-finger drag turns the shape.
+    const before = await probe('tiles');
+    assert.ok(before.length > 0, 'no tile in sight');
+    await drag({ x: (await state()).width / 2, y: (await state()).height * 0.55 }, 120, 0);
+    await frames(10);
+    const after = await probe('tiles');
+    if (process.env.TRITILE_WEB_VERBOSE) {
+      log(JSON.stringify(before.slice(0, 2)) + ' -> ' + JSON.stringify(after.slice(0, 2)));
+      await page.screenshot({ path: shotPath + '.drag.png' });
+    }
+    const moved = before.filter((t) => {
+      const a = after.find((u) => u.name === t.name);
+      return !a || Math.hypot(a.x - t.x, a.y - t.y) > 5;
+    }).length;
+    assert.ok(moved > before.length / 2, 'a drag moved only ' + moved + ' of ' + before.length + ' tiles');
+    log('a one-finger drag turned the shape');
+
+    // 4. The play scene on a phone screen is a picture, not a blank.
+    const shot = await page.screenshot({ path: shotPath });
+    const colours = distinctColours(shot);
+    assert.ok(colours > 40, 'the play scene shows only ' + colours + ' colours');
+    log('screenshot ' + shotPath + ': ' + colours + ' colours');
+
+    // 5. Played to its end by taps: three tiles of one face at a time, turning the shape when no
+    // set is in sight; the taps go through the page's touch events.
+    let turns = 0, taps = 0;
+    for (const end = Date.now() + 240000;;) {
+      const s = await state();
+      if (s.fields['MakeCube.FinalFlag'] === true || s.fields['MakeCube.CardAmount'] === 0) break;
+      if (Date.now() > end) throw new Error(s.fields['MakeCube.CardAmount'] + ' tiles left after ' + taps + ' taps');
+      if (s.fields['MakeCube.BusyTime'] > 0 || s.fields['MakeCube.RepTime'] > 0) {
+        await frames(2);
+        continue;
+      }
+      const tiles = await probe('tiles');
+      const byFace = new Map();
+      for (const t of tiles) byFace.set(t.face, (byFace.get(t.face) || []).concat([t]));
+      // A selected tile out of sight leaves its face unknown here: turn until it shows again.
+      const selected = s.fields['MakeCube.SeledCount'];
+      // A started set is finished first; else the face with the most tiles in sight.
+      let pick = null;
+      if (selected > 0) {
+        const face = (tiles.find((t) => t.selected) || {}).face;
+        if (face) pick = byFace.get(face).filter((t) => !t.selected)[0] || null;
+      }
+      if (!pick && selected === 0) {
+        const best = [...byFace.values()].sort((a, b) => b.length - a.length)[0];
+        if (best) pick = best[0];
+      }
+      if (pick) {
+        await tapPoint(pick);
+        ++taps;
+        await frames(4);
+      } else {
+        // Alternate sideways and upward turns so every side comes into sight.
+        const w = s.width, h = s.height;
+        await drag({ x: w / 2, y: h * 0.5 }, turns % 3 === 2 ? 0 : 140, turns % 3 === 2 ? 90 : 0);
+        ++turns;
+      }
+    }
+    // The records are written as the final panel comes up.
+    const finished = await waitFor('the record of the finished level', (s) => s.fields['MenuScript.RecordRunMax'] >= 1, 20);
+    await tap('PbHome', 20);
+    await waitFor('the menu', (s) => s.scene === 'Menu', 10);
+    log('level played to its end: ' + taps + ' taps, ' + turns + ' turns, score ' + finished.fields['PlayScript.CurrentScore']);
+
+    // 6. A reload keeps the record and the consent answer: no form, the menu after the short wait.
+    transferred = 0;
+    await page.reload();
+    await waitForPaint();
+    const s = await waitFor('the menu after the reload', (x) => x.scene === 'Menu', 15);
+    const form = await probe('where ConsentButton');
+    assert.ok(form.error, 'the consent form came back after a reload');
+    await page.waitForTimeout(1500);
+    await tap('Pb_ChallengeA');
+    const grid = await waitFor('the grid', (x) => x.fields['MenuScript.SelChallenge'] === 1, 10);
+    assert.strictEqual(grid.fields['MenuScript.RecordRunMax'], 1, 'the next level is not open after a reload');
+    assert.strictEqual(grid.fields['MenuScript.RecordCount'][0], 1, 'the win was not kept');
+    log('after a reload: consent kept, level 1 won once, level 2 open (scene was ' + s.scene + ')');
+
+    assert.deepStrictEqual(problems, [], 'the page reported problems');
+    log('first load: ' + firstLoad + ' bytes transferred (target at most ' + kMaxFirstLoad + ')');
+    assert.ok(firstLoad <= kMaxFirstLoad, 'the first load transferred ' + firstLoad + ' bytes, more than ' + kMaxFirstLoad);
+    log('passed in ' + ((Date.now() - started) / 1000).toFixed(1) + ' s');
+  } finally {
+    await context.close();
+    server.kill();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+main().catch((e) => {
+  console.error('web test: FAILED: ' + (e && e.stack || e));
+  process.exit(1);
+});
