@@ -1,10 +1,17 @@
 #!/usr/bin/env bash
 # Builds the game (Release, in build/) and starts it. Arguments go to the game unchanged;
 # ./play.sh --help lists them.
+#   ./play.sh --web [--no-serve] [--port N]   the browser version, built in build-web/ and
+#                                             served on 127.0.0.1 (--no-serve: build only)
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 "$root/scripts/setup.sh"
+
+if [[ "${1:-}" == --web ]]; then
+  shift
+  exec "$root/scripts/web.sh" "$@"
+fi
 
 jobs="${TRITILE_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 if ((jobs > 8)); then jobs=8; fi

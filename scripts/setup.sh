@@ -14,6 +14,10 @@ PACKAGES=(
   desktop-file-utils appstream groff-base
   fonts-noto-core fonts-noto-color-emoji fonts-symbola fonts-dejavu-core fonts-wqy-microhei
 )
+# The browser build and its tests: the compiler, the picture and sound reducers for the page,
+# and Chromium to play it headless. Without their recommends (Chromium's alone are ~130
+# packages). emscripten's own needs are met by the Node.js already on the machine.
+WEB_PACKAGES=(emscripten pngquant lame chromium)
 
 # Callers may ask for more: ./test --fuzz needs clang and its fuzzer runtime.
 PACKAGES+=("$@")
@@ -31,21 +35,25 @@ if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>
   exit 1
 fi
 
+# "installed" only: a removed package can leave its configuration behind and still be listed.
+installed() { [[ "$(dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null || true)" == installed ]]; }
 missing=()
 for pkg in "${PACKAGES[@]}"; do
-  # "installed" only: a removed package can leave its configuration behind and still be listed.
-  status="$(dpkg-query -W -f='${db:Status-Status}' "$pkg" 2>/dev/null || true)"
-  if [[ "$status" != installed ]]; then
-    missing+=("$pkg")
-  fi
+  installed "$pkg" || missing+=("$pkg")
+done
+missing_web=()
+for pkg in "${WEB_PACKAGES[@]}"; do
+  installed "$pkg" || missing_web+=("$pkg")
 done
 
-if ((${#missing[@]} == 0)); then
+if ((${#missing[@]} + ${#missing_web[@]} == 0)); then
   exit 0
 fi
 
-install_line="apt-get update && apt-get install -y ${missing[*]}"
-say "missing packages: ${missing[*]}"
+install_line="apt-get update"
+((${#missing[@]})) && install_line+=" && apt-get install -y ${missing[*]}"
+((${#missing_web[@]})) && install_line+=" && apt-get install -y --no-install-recommends ${missing_web[*]}"
+say "missing packages: ${missing[*]} ${missing_web[*]}"
 
 if [[ "$(id -u)" == 0 ]]; then
   run=()
@@ -65,11 +73,25 @@ say "running apt-get update"
 "${run[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "${apt_opts[@]}" update </dev/null
 
 # A Node.js from outside Debian may be installed here; Debian's nodejs/npm would fight it.
-plan="$("${run[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "${apt_opts[@]}" install -s "${missing[@]}" </dev/null)"
+plan=""
+if ((${#missing[@]})); then
+  plan+="$("${run[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "${apt_opts[@]}" install -s "${missing[@]}" </dev/null)"
+fi
+if ((${#missing_web[@]})); then
+  plan+=$'\n'"$("${run[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "${apt_opts[@]}" install -s --no-install-recommends \
+    "${missing_web[@]}" </dev/null)"
+fi
 if grep -Eq '^Inst (nodejs|npm) ' <<<"$plan"; then
-  say "refusing: installing ${missing[*]} would also install Debian's nodejs or npm."
+  say "refusing: installing ${missing[*]} ${missing_web[*]} would also install Debian's nodejs or npm."
   exit 1
 fi
 
-say "installing ${missing[*]}"
-"${run[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "${apt_opts[@]}" install -y "${missing[@]}" </dev/null
+if ((${#missing[@]})); then
+  say "installing ${missing[*]}"
+  "${run[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "${apt_opts[@]}" install -y "${missing[@]}" </dev/null
+fi
+if ((${#missing_web[@]})); then
+  say "installing ${missing_web[*]} (without recommended packages)"
+  "${run[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "${apt_opts[@]}" install -y --no-install-recommends \
+    "${missing_web[@]}" </dev/null
+fi

@@ -64,6 +64,17 @@ cp "$host_build/assets/licenses/"* "$site/licenses/"
 node "$root/platform/web/compress.js" "$site"/index.html "$site"/tritile.js "$site"/tritile.wasm "$site"/tritile.data
 
 say "built $site"
+if [[ "$tests" == ON ]]; then
+  # The browser tests' driver, at the version package-lock.json pins.
+  lock="$root/tests/web/package-lock.json"
+  have="$root/tests/web/node_modules/playwright-core/package.json"
+  if ! [[ -f "$have" ]] || ! node -e '
+      const [lock, have] = process.argv.slice(1);
+      process.exit(require(lock).packages["node_modules/playwright-core"].version === require(have).version ? 0 : 1);
+    ' "$lock" "$have"; then
+    (cd "$root/tests/web" && npm ci --no-audit --no-fund --loglevel=error)
+  fi
+fi
 if ((serve)); then
   exec node "$root/platform/web/serve.js" "$out/site" "$port"
 fi

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "engine/AudioClip.h"
 #include "engine/Log.h"
@@ -63,7 +64,13 @@ Mix_Chunk* MixerAudioOutput::ChunkFor(const std::string& file) {
     auto it = chunks_.find(file);
     if (it != chunks_.end()) return it->second;
     if (failed_.count(file)) return nullptr;
-    Mix_Chunk* chunk = Mix_LoadWAV(engine::Resources::AssetFile(file).c_str());
+    std::string path = engine::Resources::AssetFile(file);
+#ifdef __EMSCRIPTEN__
+    // The page carries its sounds compressed, as MP3 beside the name the game knows.
+    if (size_t dot = path.rfind('.'); dot != std::string::npos && !std::filesystem::exists(path))
+        path = path.substr(0, dot) + ".mp3";
+#endif
+    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
     if (!chunk) {
         // Once per file: a missing sound must not flood the log at every play.
         failed_.insert(file);

@@ -85,4 +85,8 @@ function(tritile_add_web_tests)
       --js-library ${CMAKE_SOURCE_DIR}/platform/web/library_tritile.js)
     add_test(NAME web.units.${folder} COMMAND node --no-experimental-fetch $<TARGET_FILE:webtest_${folder}>)
   endforeach()
+  # The page as scripts/web.sh lays it out beside this tree, on a phone in headless Chromium.
+  get_filename_component(site ${CMAKE_BINARY_DIR}/../site ABSOLUTE)
+  add_test(NAME web.browser COMMAND node ${CMAKE_SOURCE_DIR}/tests/web/browser.test.js ${site}
+    ${CMAKE_BINARY_DIR}/play-scene.png)
 endfunction()
