@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "app/Driver.h"
 #include "board/MakeCube.h"
 #include "engine/Camera.h"
 #include "engine/Collider.h"
@@ -12,7 +13,6 @@
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/Screen.h"
-#include "engine/SharedFields.h"
 #include "engine/Texture.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
@@ -133,11 +133,10 @@ std::string Tiles() {
 
 std::string Probe(const std::string& request) {
     if (request == "state") {
-        std::ostringstream out;
-        out << "{\"scene\":" << Quoted(engine::World::Current().activeScene()) << ",\"width\":"
-            << engine::Screen::width() << ",\"height\":" << engine::Screen::height()
-            << ",\"fields\":" << engine::SharedFields::DumpJson() << "}";
-        return out.str();
+        // The driver's dump, {"scene", "fields"}, with the screen size in front.
+        std::string dump = DumpJson();
+        return "{\"width\":" + std::to_string(engine::Screen::width()) + ",\"height\":" +
+               std::to_string(engine::Screen::height()) + "," + dump.substr(1);
     }
     if (request.rfind("where ", 0) == 0) return Where(request.substr(6));
     if (request == "tiles") return Tiles();

@@ -17,15 +17,13 @@
 #include "engine/Camera.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
-#include "engine/RenderState.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/Screen.h"
 #include "engine/World.h"
 #include "engine/ui/Font.h"
 #include "platform/audio/MixerAudioOutput.h"
-#include "platform/gl/AtlasFont.h"
-#include "platform/gl/GlRenderer.h"
+#include "platform/FrameLoop.h"
 #include "platform/web/Browser.h"
 
 extern "C" void tritile_first_frame_shown();
@@ -64,59 +62,30 @@ KeyCode KeyForCode(const char* code) {
     return it == kNamed.end() ? KeyCode::None : it->second;
 }
 
-// Everything a frame shows besides what the render-state counter sees: the cameras' settings
-// and the number of objects (as the desktop window decides).
-uint64_t ViewHash() {
-    uint64_t h = 1469598103934665603ull;
-    auto mix = [&h](const void* p, size_t n) {
-        const auto* b = static_cast<const unsigned char*>(p);
-        for (size_t i = 0; i < n; ++i) {
-            h ^= b[i];
-            h *= 1099511628211ull;
-        }
-    };
-    for (engine::Camera* c : engine::Camera::allCameras()) {
-        if (!c->enabled()) continue;
-        engine::Matrix4 v = c->worldToCameraMatrix(), p = c->projectionMatrix();
-        mix(&v[0][0], sizeof(float) * 16);
-        mix(&p[0][0], sizeof(float) * 16);
-        mix(&c->backgroundColor[0], sizeof(float) * 4);
-        unsigned flags[2] = {c->cullingMask, c->clearColor ? 1u : 0u};
-        mix(flags, sizeof(flags));
-        mix(&c->depth, sizeof(float));
-    }
-    size_t objects = engine::World::Current().objects().size();
-    mix(&objects, sizeof(objects));
-    return h;
-}
-
-// The page's one game: created once, never destroyed (the page's life is the game's).
-struct Page {
+// The page's canvas as the frame loop's host. Events arrive in the browser's callbacks between
+// frames and go straight into the loop's input queue.
+struct Page : FrameHost {
     PageOptions options;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
-    std::unique_ptr<gl::GlRenderer> renderer;
-    std::shared_ptr<gl::AtlasFont> font;
-    engine::InputQueue queue;
-    std::map<long, int> fingers;  // browser touch identifier -> the game's finger number
+    std::unique_ptr<FrameLoop> loop;  // none while the WebGL context is lost
+    std::map<long, int> fingers;      // browser touch identifier -> the game's finger number
     std::set<int> buttons;
     std::set<KeyCode> keys;
-    // Fingers and buttons pressed since the last frame began: a release that comes before the
-    // frame has seen the press waits one frame, so a quick tap on a slow phone is a tap.
+    // A release that comes before the frame has seen its press waits one frame, so that a quick
+    // tap on a slow phone is still a press and then a release.
     std::set<int> freshFingers, freshButtons;
-    std::vector<int> lateFingerUps, lateButtonUps;
+    std::vector<int> pendingFingerUps, pendingButtonUps, heldFingerUps, heldButtonUps;
     Vector2 pointer{0.0f};
     int pixelW = 1, pixelH = 1;
     double cssW = 1, cssH = 1;
     bool resized = true;
     bool redraw = true;
     bool hidden = false;
-    bool contextLost = false;
     bool audioRunning = false;
     bool firstFrameShown = false;
-    bool drawThisFrame = false;
-    bool drewThisFrame = false;
-    uint64_t lastCounter = ~0ull, lastView = 0, lastSignature = 0;
     double lastTime = 0;
+
+    engine::InputQueue* queue() { return loop ? &loop->input() : nullptr; }
 
     // Canvas pixels from the page's CSS pixels, y up from the bottom-left. The canvas fills the
     // viewport from its top-left corner, so client coordinates are canvas coordinates.
@@ -143,30 +112,29 @@ struct Page {
         }
         engine::Screen::SetSize(pixelW, pixelH);
         engine::Screen::SetDpi(static_cast<float>(96.0 * dpr));
-        if (renderer) renderer->Resize(pixelW, pixelH);
     }
 
-    bool StartRenderer() {
-        renderer = std::make_unique<gl::GlRenderer>();
+    bool StartLoop() {
+        loop = std::make_unique<FrameLoop>(*this);
         std::string error;
-        if (!renderer->Init(&error)) {
+        if (!loop->Init(&error)) {
             engine::Log::Error("Renderer: " + error);
-            renderer.reset();
+            loop.reset();
             return false;
         }
-        if (font) renderer->SetFont(font);
-        renderer->Resize(pixelW, pixelH);
-        lastCounter = ~0ull;
         redraw = true;
         return true;
     }
 
     void ReleaseAll() {
-        for (int b : buttons) queue.PointerUp(pointer, b);
+        engine::InputQueue* q = queue();
+        if (q) {
+            for (int b : buttons) q->PointerUp(pointer, b);
+            for (auto& [touch, id] : fingers) q->TouchUp(id);
+            for (KeyCode k : keys) q->KeyUp(k);
+        }
         buttons.clear();
-        for (auto& [touch, id] : fingers) queue.TouchUp(id);
         fingers.clear();
-        for (KeyCode k : keys) queue.KeyUp(k);
         keys.clear();
     }
 
@@ -174,44 +142,41 @@ struct Page {
         if (!audioRunning) audioRunning = ResumeAudio();
     }
 
-    void Render() {
-        if (!renderer || contextLost || hidden) return;
-        uint64_t counter = engine::RenderState::Counter();
-        uint64_t view = ViewHash();
-        bool changed = counter != lastCounter || view != lastView;
-        if (!drawThisFrame && !changed) return;
-        lastCounter = counter;
-        lastView = view;
-        // Something changed, but maybe nothing anyone sees: the digest of what would be drawn
-        // decides.
-        uint64_t signature = renderer->Signature();
-        if (!drawThisFrame && signature == lastSignature) return;
-        lastSignature = signature;
-        renderer->Render();
-        drewThisFrame = true;
+    // FrameHost
+    void PollEvents(engine::InputQueue& q) override {
+        for (int id : heldFingerUps) q.TouchUp(id);
+        for (int b : heldButtonUps) q.PointerUp(pointer, b);
+        heldFingerUps = std::move(pendingFingerUps);
+        heldButtonUps = std::move(pendingButtonUps);
+        pendingFingerUps.clear();
+        pendingButtonUps.clear();
+        freshFingers.clear();
+        freshButtons.clear();
+        if (resized) UpdateSize();
+    }
+    bool quitRequested() const override { return false; }
+    bool visible() const override { return !hidden; }
+    bool TakeRedraw() override {
+        bool r = redraw;
+        redraw = false;
+        return r;
+    }
+    int drawableWidth() const override { return pixelW; }
+    int drawableHeight() const override { return pixelH; }
+    // The browser shows what was drawn when the frame's callback returns.
+    void Present() override {
+        if (firstFrameShown) return;
+        firstFrameShown = true;
+        tritile_first_frame_shown();
     }
 
     void Frame() {
         double now = emscripten_get_now();
         float dt = lastTime > 0 ? static_cast<float>((now - lastTime) / 1000.0) : 1.0f / 60.0f;
         lastTime = now;
-        if (resized) UpdateSize();
-        drawThisFrame = redraw;
-        redraw = false;
-        drewThisFrame = false;
-        engine::Input::SetSnapshot(queue.TakeFrame());
-        freshFingers.clear();
-        freshButtons.clear();
-        for (int id : lateFingerUps) queue.TouchUp(id);
-        for (int b : lateButtonUps) queue.PointerUp(pointer, b);
-        lateFingerUps.clear();
-        lateButtonUps.clear();
-        engine::World::Current().RunFrame(dt);
-        if (drewThisFrame && !firstFrameShown) {
-            firstFrameShown = true;
-            tritile_first_frame_shown();
-        }
-        if (engine::Application::isQuitting()) {
+        // A lost context pauses the game until the browser gives it back.
+        if (!loop) return;
+        if (!loop->Step(dt)) {
             // A page cannot close itself: the game stops and says so.
             emscripten_cancel_main_loop();
             engine::Log::Info("The game has ended; reload the page to play again");
@@ -220,10 +185,10 @@ struct Page {
     }
 };
 
-Page* g_page = nullptr;
-
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* data) {
     auto* page = static_cast<Page*>(data);
+    engine::InputQueue* queue = page->queue();
+    if (!queue) return EM_TRUE;
     for (int i = 0; i < e->numTouches; ++i) {
         const EmscriptenTouchPoint& t = e->touches[i];
         if (!t.isChanged) continue;
@@ -234,18 +199,19 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* data) {
             // The lowest number not in use, as phones number fingers.
             auto used = [page](int id) {
                 return std::any_of(page->fingers.begin(), page->fingers.end(), [id](const auto& f) { return f.second == id; }) ||
-                       std::find(page->lateFingerUps.begin(), page->lateFingerUps.end(), id) != page->lateFingerUps.end();
+                       std::count(page->pendingFingerUps.begin(), page->pendingFingerUps.end(), id) ||
+                       std::count(page->heldFingerUps.begin(), page->heldFingerUps.end(), id);
             };
             int id = 0;
             while (used(id)) ++id;
             page->fingers[t.identifier] = id;
-            page->queue.TouchDown(id, p);
+            queue->TouchDown(id, p);
             page->freshFingers.insert(id);
         } else if (it != page->fingers.end()) {
-            page->queue.TouchMove(it->second, p);
+            queue->TouchMove(it->second, p);
             if (type != EMSCRIPTEN_EVENT_TOUCHMOVE) {
-                if (page->freshFingers.count(it->second)) page->lateFingerUps.push_back(it->second);
-                else page->queue.TouchUp(it->second);
+                if (page->freshFingers.count(it->second)) page->pendingFingerUps.push_back(it->second);
+                else queue->TouchUp(it->second);
                 page->fingers.erase(it);
             }
         }
@@ -266,20 +232,22 @@ int EngineButton(unsigned short button) {
 
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* data) {
     auto* page = static_cast<Page*>(data);
+    engine::InputQueue* queue = page->queue();
+    if (!queue) return EM_FALSE;
     page->pointer = page->Pixels(static_cast<double>(e->clientX), static_cast<double>(e->clientY));
     if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
-        page->queue.PointerMove(page->pointer);
+        queue->PointerMove(page->pointer);
         return EM_FALSE;
     }
     int b = EngineButton(e->button);
     if (b < 0) return EM_FALSE;
     if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
-        page->queue.PointerDown(page->pointer, b);
+        queue->PointerDown(page->pointer, b);
         page->buttons.insert(b);
         page->freshButtons.insert(b);
     } else if (page->buttons.erase(b)) {
-        if (page->freshButtons.count(b)) page->lateButtonUps.push_back(b);
-        else page->queue.PointerUp(page->pointer, b);
+        if (page->freshButtons.count(b)) page->pendingButtonUps.push_back(b);
+        else queue->PointerUp(page->pointer, b);
         page->StartAudioOnGesture();
     }
     return EM_TRUE;
@@ -291,19 +259,20 @@ EM_BOOL OnWheel(int, const EmscriptenWheelEvent* e, void* data) {
     double d = e->deltaY;
     if (e->deltaMode == DOM_DELTA_PIXEL) d /= 100.0;
     else if (e->deltaMode == DOM_DELTA_LINE) d /= 3.0;
-    if (d != 0.0) page->queue.Wheel(static_cast<float>(-d));
+    if (d != 0.0 && page->queue()) page->queue()->Wheel(static_cast<float>(-d));
     return EM_TRUE;
 }
 
 EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* data) {
     auto* page = static_cast<Page*>(data);
     KeyCode k = KeyForCode(e->code);
-    if (k == KeyCode::None) return EM_FALSE;
+    engine::InputQueue* queue = page->queue();
+    if (k == KeyCode::None || !queue) return EM_FALSE;
     if (type == EMSCRIPTEN_EVENT_KEYDOWN) {
         page->StartAudioOnGesture();
-        if (!e->repeat && page->keys.insert(k).second) page->queue.KeyDown(k);
+        if (!e->repeat && page->keys.insert(k).second) queue->KeyDown(k);
     } else if (page->keys.erase(k)) {
-        page->queue.KeyUp(k);
+        queue->KeyUp(k);
     }
     // The browser keeps its own keys (reload, developer tools, ...).
     return k >= KeyCode::F1 ? EM_FALSE : EM_TRUE;
@@ -332,19 +301,19 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* data) 
 
 EM_BOOL OnContextLost(int, const void*, void* data) {
     auto* page = static_cast<Page*>(data);
-    page->contextLost = true;
-    engine::Log::Info("WebGL context lost; drawing again once the browser restores it");
+    // Everything the context held is gone; GL calls do nothing now, so the renderer can go.
+    page->ReleaseAll();
+    page->loop.reset();
+    engine::Log::Info("WebGL context lost; the game waits until the browser restores it");
     // Handled: the browser may then restore the context.
     return EM_TRUE;
 }
 
 EM_BOOL OnContextRestored(int, const void*, void* data) {
     auto* page = static_cast<Page*>(data);
-    page->contextLost = false;
-    // Everything the old context held is gone: a new renderer uploads it all again.
-    page->renderer.reset();
+    // A new renderer uploads everything again; the game goes on where it was.
     emscripten_webgl_make_context_current(page->context);
-    if (page->StartRenderer()) engine::Log::Info("WebGL context restored");
+    if (page->StartLoop()) engine::Log::Info("WebGL context restored");
     return EM_TRUE;
 }
 
@@ -359,7 +328,6 @@ int RunInPage(const PageOptions& options) {
         return 1;
     }
     auto* page = new Page();
-    g_page = page;
     page->options = options;
 
     EmscriptenWebGLContextAttributes attrs;
@@ -380,12 +348,7 @@ int RunInPage(const PageOptions& options) {
     }
     emscripten_webgl_make_context_current(page->context);
     page->UpdateSize();
-
-    std::string fontSource;
-    page->font = gl::AtlasFont::LoadDefault(&fontSource);
-    if (page->font) engine::ui::Font::Install(page->font);
-    else engine::Log::Info("No interface font: " + fontSource);
-    if (!page->StartRenderer()) {
+    if (!page->StartLoop()) {
         EM_ASM({ if (typeof Module.onNoWebGL === 'function') Module.onNoWebGL(); });
         return 1;
     }
@@ -394,13 +357,6 @@ int RunInPage(const PageOptions& options) {
 
     std::string locale = options.locale.empty() ? BrowserLocale() : options.locale;
     if (!locale.empty()) engine::Application::SetSystemLanguage(engine::Application::LanguageFromLocale(locale));
-
-    engine::World& world = engine::World::Current();
-    engine::Camera::SetRenderHandler([page](engine::Camera& c) {
-        if (page->renderer) page->renderer->RequestCameraRender(c);
-    });
-    world.SetRenderHook([page] { page->Render(); });
-    page->queue.SetMouseIsFinger(true);
 
     emscripten_set_touchstart_callback(kCanvas, page, EM_FALSE, OnTouch);
     emscripten_set_touchmove_callback(kCanvas, page, EM_FALSE, OnTouch);
@@ -419,7 +375,7 @@ int RunInPage(const PageOptions& options) {
     emscripten_set_webglcontextlost_callback(kCanvas, page, EM_FALSE, OnContextLost);
     emscripten_set_webglcontextrestored_callback(kCanvas, page, EM_FALSE, OnContextRestored);
 
-    world.LoadSceneNow(scene);
+    page->loop->Enter(scene);
     // One step per animation frame; the browser paces it to the display and pauses it while
     // the page is hidden.
     emscripten_set_main_loop_arg(FrameStep, page, 0, EM_FALSE);

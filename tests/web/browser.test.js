@@ -199,42 +199,86 @@ async function main() {
     assert.ok(colours > 40, 'the play scene shows only ' + colours + ' colours');
     log('screenshot ' + shotPath + ': ' + colours + ' colours');
 
-    // 5. Played to its end by taps: three tiles of one face at a time, turning the shape when no
-    // set is in sight; the taps go through the page's touch events.
-    let turns = 0, taps = 0;
-    for (const end = Date.now() + 240000;;) {
+    // 5. Played to its end by taps, as a player does: a whole set of one face in sight is taken;
+    // a started set is finished when its face shows; when nothing shows the shape is turned, and
+    // after some turns a set is collected across views. A set whose last tile stays hidden is
+    // left for later. The taps and drags go through the page's touch events.
+    const kCollectAfter = 10, kGiveUpAfter = 16;
+    let turns = 0, taps = 0, views = 0, stalled = 0, tilt = 0;
+    let missed = new Set();  // tiles whose tap took no effect from this view
+    const givenUp = new Set();
+    async function turn(s) {
+      ++turns;
+      ++views;
+      ++stalled;
+      missed = new Set();
+      const from = { x: s.width / 2, y: s.height * 0.5 };
+      // Now and then from higher or lower: tops and undersides hide tiles too.
+      if (views % 6 === 0) await drag(from, 0, [-1, 1, 1, -1][tilt++ % 4] * 90);
+      else await drag(from, 140, 0);
+    }
+    async function tapTiles(list, s) {
+      for (const t of list) {
+        const before = await state();
+        if (before.fields['MakeCube.BusyTime'] > 0 || before.fields['MakeCube.RepTime'] > 0) return;
+        await tapPoint(t);
+        ++taps;
+        await frames(4);
+        const after = await state();
+        const left = before.fields['MakeCube.CardAmount'], now = after.fields['MakeCube.CardAmount'];
+        if (now < left) {
+          views = 0;
+          givenUp.clear();
+        }
+        if (now < left || after.fields['MakeCube.SeledCount'] > before.fields['MakeCube.SeledCount']) {
+          stalled = 0;
+        } else {
+          missed.add(t.name);
+          return;
+        }
+        if (now < left) return;
+      }
+    }
+    for (const end = Date.now() + 300000;;) {
       const s = await state();
-      if (s.fields['MakeCube.FinalFlag'] === true || s.fields['MakeCube.CardAmount'] === 0) break;
-      if (Date.now() > end) throw new Error(s.fields['MakeCube.CardAmount'] + ' tiles left after ' + taps + ' taps');
+      const left = s.fields['MakeCube.CardAmount'];
+      if (s.fields['MakeCube.FinalFlag'] === true || left === 0) break;
+      if (Date.now() > end) {
+        await page.screenshot({ path: shotPath + '.stuck.png' });
+        throw new Error(left + ' tiles left after ' + taps + ' taps and ' + turns + ' turns (' + shotPath + '.stuck.png)');
+      }
       if (s.fields['MakeCube.BusyTime'] > 0 || s.fields['MakeCube.RepTime'] > 0) {
         await frames(2);
         continue;
       }
-      const tiles = await probe('tiles');
+      const all = await probe('tiles');
+      const tiles = all.filter((t) => !missed.has(t.name) && !t.selected);
       const byFace = new Map();
       for (const t of tiles) byFace.set(t.face, (byFace.get(t.face) || []).concat([t]));
-      // A selected tile out of sight leaves its face unknown here: turn until it shows again.
-      const selected = s.fields['MakeCube.SeledCount'];
-      // A started set is finished first; else the face with the most tiles in sight.
-      let pick = null;
-      if (selected > 0) {
-        const face = (tiles.find((t) => t.selected) || {}).face;
-        if (face) pick = byFace.get(face).filter((t) => !t.selected)[0] || null;
+      let selectedFace = (all.find((t) => t.selected) || {}).face || null;
+      const selectedCount = s.fields['MakeCube.SeledCount'];
+      if (selectedCount > 0 && selectedFace && stalled >= kGiveUpAfter) {
+        givenUp.add(selectedFace);
+        stalled = 0;
       }
-      if (!pick && selected === 0) {
-        const best = [...byFace.values()].sort((a, b) => b.length - a.length)[0];
-        if (best) pick = best[0];
+      if (selectedFace && givenUp.has(selectedFace)) selectedFace = null;
+      if (selectedCount > 0 && !givenUp.size && !selectedFace) {
+        await turn(s);  // the selection is out of sight
+        continue;
       }
-      if (pick) {
-        await tapPoint(pick);
-        ++taps;
-        await frames(4);
-      } else {
-        // Alternate sideways and upward turns so every side comes into sight.
-        const w = s.width, h = s.height;
-        await drag({ x: w / 2, y: h * 0.5 }, turns % 3 === 2 ? 0 : 140, turns % 3 === 2 ? 90 : 0);
-        ++turns;
+      if (selectedFace) {
+        const next = (byFace.get(selectedFace) || []).slice(0, 3 - selectedCount);
+        if (next.length) await tapTiles(next, s);
+        else await turn(s);
+        continue;
       }
+      let set = [...byFace.values()].find((list) => list.length >= 3);
+      if (!set && views >= kCollectAfter) {
+        set = [...byFace.entries()].filter(([face]) => !givenUp.has(face))
+          .map(([, list]) => list).sort((a, b) => b.length - a.length)[0];
+      }
+      if (set) await tapTiles(set.slice(0, 3), s);
+      else await turn(s);
     }
     // The records are written as the final panel comes up.
     const finished = await waitFor('the record of the finished level', (s) => s.fields['MenuScript.RecordRunMax'] >= 1, 20);
