@@ -12,7 +12,6 @@
 #include "app/BoardTestScene.h"
 #include "app/Driver.h"
 #include "app/Help.h"
-#include "app/Monkey.h"
 #include "levels/LevelCheck.h"
 #include "levels/LevelTables.h"
 #include "engine/Application.h"
@@ -36,6 +35,7 @@
 #include "platform/web/WebApp.h"
 #else
 #include "app/Bench.h"
+#include "app/Monkey.h"
 #include "app/WindowRun.h"
 #include "platform/LogFile.h"
 #include "platform/SqlitePreferenceStore.h"
@@ -207,9 +207,7 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
     }
     engine::Application::SetPersistentDataPath(dir.path);
     platform::web::KeepDataFiles(dir.path);
-    std::shared_ptr<engine::PreferenceStore> store = platform::web::OpenBrowserPreferenceStore();
-    engine::PreferenceStore::Install(store);
-    const std::string storePath;  // a slot of the browser's storage, no file to check
+    engine::PreferenceStore::Install(platform::web::OpenBrowserPreferenceStore());
 #else
     // Said before anything is made: SDL would otherwise fall back to an unseen window that runs
     // until killed.
@@ -247,7 +245,6 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
         err << "tritile: " << e.what() << "\n";
         return 2;
     }
-    const std::string storePath = platform::PreferenceStorePath(dir.path);
 #endif
 
     if (!ConfigureAds(o, dir.path, err)) return 2;
@@ -269,11 +266,11 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
         b.msaa = o.msaa;
         return RunBenchProbe(o.benchProbe, b, out, err);
     }
-#endif
     if (o.monkey) {
         engine::Screen::SetSize(o.width ? o.width : 720, o.height ? o.height : 1280);
-        return RunMonkey(*o.monkey, o.seed.value_or(1), store, storePath, out);
+        return RunMonkey(*o.monkey, o.seed.value_or(1), store, platform::PreferenceStorePath(dir.path), out);
     }
+#endif
     if (o.headless && o.screenshot.empty()) return RunHeadless(o, out, err);
     return RunWindowed(o, out, err);
 }
