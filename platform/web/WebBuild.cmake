@@ -65,6 +65,11 @@ endfunction()
 # The unit tests that need neither a window nor the game binary, built for the browser's engine
 # and run under node.
 function(tritile_add_web_tests)
+  string(JOIN ":" TRITILE_WEB_SKIPPED_TESTS
+    SafeFileTest.ReadsPlainFilesWithinTheCapAndRefusesEverythingElse
+    SafeFileTest.AKillWhileReplacingLeavesTheOldFileOrTheNewOneWhole
+    StartupTest.HostileSettingsAndConsentFilesCannotHangFloodOrRedirect
+    EditorFileTest.ReadingSaysWhyItFailed)
   set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
@@ -83,10 +88,11 @@ function(tritile_add_web_tests)
     # NODERAWFS: the tests' temporary files go to the real disk, as on the host.
     target_link_options(webtest_${folder} PRIVATE ${TRITILE_WEB_LINK_OPTIONS} -sNODERAWFS=1 -sEXIT_RUNTIME=1
       --js-library ${CMAKE_SOURCE_DIR}/platform/web/library_tritile.js)
-    # FIFOs, devices and links planted in the data directory are the desktop's worry: node's
-    # view of the disk does not give them their kinds, and a page's files are its own.
+    # FIFOs, devices, planted links and killed processes are the desktop's worry: node's view
+    # of the disk does not give special files their kinds, there is no fork, and a page's
+    # files are its own.
     add_test(NAME web.units.${folder} COMMAND node --no-experimental-fetch $<TARGET_FILE:webtest_${folder}>
-      --gtest_filter=-SafeFileTest.ReadsPlainFilesWithinTheCapAndRefusesEverythingElse:StartupTest.HostileSettingsAndConsentFilesCannotHangFloodOrRedirect)
+      --gtest_filter=-${TRITILE_WEB_SKIPPED_TESTS})
   endforeach()
   # The page as scripts/web.sh lays it out beside this tree, on a phone in headless Chromium.
   get_filename_component(site ${CMAKE_BINARY_DIR}/../site ABSOLUTE)

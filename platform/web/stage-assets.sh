@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Copies the baked assets the game reads into the folder the page's data package is made from,
-# made smaller for the download: pictures reduced to a palette of at most 256 colours where
-# that keeps them looking the same (pngquant's quality floor), sounds as MP3 (every phone
+# made smaller for the download: colour pictures reduced to a palette of at most 256 colours
+# where that keeps them looking the same (pngquant's quality floor), sounds as MP3 (every phone
 # browser decodes it).
 #   stage-assets.sh HOST_ASSETS STAGED
 set -euo pipefail
@@ -24,6 +24,12 @@ mkdir -p "$dst"
     mkdir -p "$dst/$(dirname "$f")"
     case "$f" in
       *.png)
+        # Grey pictures (the glyph atlas) are coverage, read by their one channel: a palette
+        # would turn them into colours. They stay as they are.
+        if [[ "$(od -An -tu1 -j25 -N1 "$src/$f" | tr -d ' ')" =~ ^(0|4)$ ]]; then
+          cp "$src/$f" "$dst/$f"
+          continue
+        fi
         # 99: the quality floor cannot be met, 98: no smaller; the original goes then.
         pngquant --quality=80-98 --speed 1 --strip --skip-if-larger --output "$dst/$f" -- "$src/$f" ||
           cp "$src/$f" "$dst/$f"
