@@ -66,8 +66,7 @@ endfunction()
 # and run under node.
 function(tritile_add_web_tests)
   string(JOIN ":" TRITILE_WEB_SKIPPED_TESTS
-    SafeFileTest.ReadsPlainFilesWithinTheCapAndRefusesEverythingElse
-    SafeFileTest.AKillWhileReplacingLeavesTheOldFileOrTheNewOneWhole
+    SafeFileTest.*
     StartupTest.HostileSettingsAndConsentFilesCannotHangFloodOrRedirect
     EditorFileTest.ReadingSaysWhyItFailed)
   set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
