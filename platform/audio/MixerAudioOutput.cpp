@@ -34,16 +34,21 @@ MixerAudioOutput::MixerAudioOutput() {
     }
     channels_ = Mix_AllocateChannels(kInitialChannels);
     open_ = true;
+#ifndef __EMSCRIPTEN__
     // SDL_mixer does not name the device it opened: it is the one open output device (ids of
-    // opened devices start at 2; 1 is the legacy device).
+    // opened devices start at 2; 1 is the legacy device). In a browser each sound is a Web Audio
+    // source of its own: there is no device streaming silence to pause.
     for (SDL_AudioDeviceID id = 2; id < 64 && device_ == 0; ++id)
         if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) device_ = id;
+#endif
     SetPaused(true);
 }
 
 void MixerAudioOutput::SetPaused(bool paused) {
     if (device_ == 0 || paused == paused_) return;
+#ifndef __EMSCRIPTEN__
     SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+#endif
     paused_ = paused;
 }
 
