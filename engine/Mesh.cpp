@@ -1,5 +1,6 @@
 #include "engine/Mesh.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -96,12 +97,11 @@ std::shared_ptr<Mesh> Mesh::Sphere() {
 
 std::shared_ptr<Mesh> Mesh::Tile(float edge, float inset) {
     auto m = std::make_shared<Mesh>("Tile");
-    m->submeshes.resize(2);
+    m->submeshes.resize(1);
     float h = edge * 0.5f;
     for (auto& s : kSides) AddQuad(*m, m->submeshes[0], s.n * h, s.u * h, s.v * h, s.n);
-    // Face pictures a hair above each side, inset so the body shows as a rim around them.
-    float f = h - inset;
-    for (auto& s : kSides) AddQuad(*m, m->submeshes[1], s.n * (h + 0.002f), s.u * f, s.v * f, s.n);
+    // Each side's uv runs 0..1 over the edge: the picture keeps the inset clear as a body rim.
+    m->faceInset = edge > 0.0f ? std::clamp(inset / edge, 0.0f, 0.49f) : 0.0f;
     return m;
 }
 

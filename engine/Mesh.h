@@ -17,6 +17,9 @@ public:
     std::vector<Vector3> normals;
     std::vector<Vector2> uvs;
     std::vector<std::vector<uint32_t>> submeshes;
+    // Above 0, every side also shows a picture inset by this fraction of its uv range: such a
+    // mesh takes one material more than it has submeshes, the last being that picture.
+    float faceInset = 0.0f;
 
     Vector3 boundsMin() const;
     Vector3 boundsMax() const;
@@ -25,8 +28,9 @@ public:
     static std::shared_ptr<Mesh> Cube();    // edge 1, centred, uv 0..1 on every side
     static std::shared_ptr<Mesh> Quad();    // 1 x 1 in the xy plane facing -z, centred
     static std::shared_ptr<Mesh> Sphere();  // diameter 1
-    // A tile: submesh 0 the body, a cube of the given edge; submesh 1 a face picture on each of
-    // the six sides (inset by the given margin), so any side the player sees names the tile.
+    // A tile: one submesh, a cube of the given edge, with the face picture (material 1) inset by
+    // the given margin on each of the six sides, so any side the player sees names the tile.
+    // Body and picture are one surface, drawn in one pass.
     static std::shared_ptr<Mesh> Tile(float edge, float inset);
 };
 

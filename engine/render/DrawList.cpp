@@ -27,6 +27,7 @@ uint64_t DrawList::Digest() const {
     for (const MeshDraw& d : draws) {
         h.Add(d.mesh).Add(d.submesh).Add(d.shader).Add(d.frontClockwise).Add(d.texture).Add(d.reflection);
         h.Add(d.model).Add(d.color).Add(d.highlight).Add(d.sortingOrder);
+        h.Add(d.faceTexture).Add(d.faceColor).Add(d.faceHighlight).Add(d.faceInset);
     }
     for (const Blended& b : blended) h.Add(b.kind).Add(b.first).Add(b.count);
     for (const QuadVertex& v : vertices) h.Add(v.position).Add(v.uv).Add(v.color);

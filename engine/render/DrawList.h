@@ -29,6 +29,12 @@ struct MeshDraw {
     Matrix4 model;
     Vector4 color;
     float highlight;  // the tile shader's selection look
+    // A mesh with a face inset: the picture inside the inset of every side, with its own
+    // colour and selection look (the main texture is the body around it). Null: body only.
+    const Texture* faceTexture;
+    Vector4 faceColor;
+    float faceHighlight;
+    float faceInset;  // of each side's uv range; 0: no picture
     float depth;      // along the view, for ordering blended things
     int sortingOrder;
 };

@@ -22,6 +22,12 @@ namespace engine::render {
 namespace {
 
 const std::string kHighlight = "_Highlight";
+
+float HighlightOf(const Material& m) {
+    auto h = m.floats.find(kHighlight);
+    return h == m.floats.end() ? 0.0f : h->second;
+}
+
 const std::string kReflectionTex = "_ReflectionTex";
 
 float Det3(const Matrix4& m) { return glm::determinant(glm::mat3(m)); }
@@ -171,8 +177,16 @@ void DrawListBuilder::AddPass(DrawList& list, Camera& camera, bool requested) {
                     if (mat->shader == ShaderKind::Mirror) d.reflection = mat->GetRenderTexture(kReflectionTex).get();
                     d.model = model;
                     d.color = mat->color;
-                    auto h = mat->floats.find(kHighlight);
-                    d.highlight = h == mat->floats.end() ? 0.0f : h->second;
+                    d.highlight = HighlightOf(*mat);
+                    // The picture inside the inset rides on the body's draw: one pass per surface.
+                    const Material* face = subs < materials.size() ? materials[subs].get() : nullptr;
+                    if (mr->mesh->faceInset > 0.0f && face && mr->mesh->submeshes.size() == 1 &&
+                        mat->shader == ShaderKind::Tile) {
+                        d.faceTexture = face->mainTexture.get();
+                        d.faceColor = face->color;
+                        d.faceHighlight = HighlightOf(*face);
+                        d.faceInset = mr->mesh->faceInset;
+                    }
                     d.depth = depth;
                     d.sortingOrder = mr->sortingOrder;
                     const bool blended =

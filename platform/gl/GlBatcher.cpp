@@ -81,10 +81,12 @@ void Batcher::Resolve(const DrawList& list, MeshCache& meshes, TextureCache& tex
         r.textureMode = 0;
         r.texture = 0;
         r.layer = -1.0f;
+        r.faceLayer = -1.0f;
         r.reflection = 0;
         if (d.shader == ShaderKind::Tile) {
             r.textureMode = 2;
             r.layer = static_cast<float>(textures.Layer(d.texture));
+            if (d.faceInset > 0.0f) r.faceLayer = static_cast<float>(textures.Layer(d.faceTexture));
         } else if (d.texture) {
             r.textureMode = 1;
             r.texture = textures.Get(d.texture);
@@ -104,6 +106,11 @@ Batcher::Instance Batcher::InstanceOf(const DrawList& list, uint32_t draw) const
     inst.params[1] = resolved_[draw].layer;
     inst.params[2] = Lit(d.shader) ? 1.0f : 0.0f;
     inst.params[3] = 0.0f;
+    inst.face[0] = resolved_[draw].faceLayer;
+    inst.face[1] = d.faceHighlight;
+    inst.face[2] = resolved_[draw].textureMode == 2 ? d.faceInset : 0.0f;
+    inst.face[3] = 0.0f;
+    std::memcpy(inst.faceColor, &d.faceColor[0], sizeof inst.faceColor);
     return inst;
 }
 
@@ -210,6 +217,10 @@ void Batcher::DrawRun(uint32_t firstInstance, uint32_t count, uint32_t draw, Fra
                           reinterpret_cast<void*>(base + offsetof(Instance, color)));
     glVertexAttribPointer(kAttrParams, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                           reinterpret_cast<void*>(base + offsetof(Instance, params)));
+    glVertexAttribPointer(kAttrFace, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          reinterpret_cast<void*>(base + offsetof(Instance, face)));
+    glVertexAttribPointer(kAttrFaceColor, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          reinterpret_cast<void*>(base + offsetof(Instance, faceColor)));
     const auto& sub = mesh.submeshes[head.submesh];
     glDrawElementsInstanced(GL_TRIANGLES, sub.second, GL_UNSIGNED_INT,
                             reinterpret_cast<void*>(static_cast<size_t>(sub.first) * sizeof(uint32_t)),

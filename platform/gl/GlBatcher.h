@@ -14,7 +14,7 @@ class TextureCache;
 struct FrameStats;
 
 // Draws the list's meshes. Opaque draws that share geometry, submesh, winding and texture become
-// one instanced call: a board of tiles is a call per submesh whatever its size, its pictures
+// one instanced call: a board of tiles is one call whatever its size, bodies and pictures
 // coming from the layers of one texture array.
 class Batcher {
 public:
@@ -45,12 +45,15 @@ private:
         int textureMode;  // 0 none, 1 2D texture, 2 array layer
         GLuint texture;
         float layer;
+        float faceLayer;
         GLuint reflection;
     };
     struct Instance {
         float model[16];
         float color[4];
         float params[4];  // highlight, texture layer, lit, unused
+        float face[4];    // the inset picture's texture layer, highlight, inset, unused
+        float faceColor[4];
     };
     struct Uniforms {
         GLint viewProj = -1, texture = -1, layers = -1, textureMode = -1, lightDirection = -1, lightColor = -1,

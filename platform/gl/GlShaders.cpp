@@ -14,11 +14,15 @@ layout(location = 5) in vec4 iModel2;
 layout(location = 6) in vec4 iModel3;
 layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iParams;
+layout(location = 9) in vec4 iFace;
+layout(location = 10) in vec4 iFaceColor;
 uniform mat4 uViewProj;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 out vec4 vParams;
+out vec4 vFace;
+out vec4 vFaceColor;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     gl_Position = uViewProj * (model * vec4(aPosition, 1.0));
@@ -27,6 +31,8 @@ void main() {
     vUv = vec2(aUv.x, 1.0 - aUv.y);
     vColor = iColor;
     vParams = iParams;
+    vFace = iFace;
+    vFaceColor = iFaceColor;
 }
 )";
 
@@ -37,6 +43,8 @@ in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vParams;
+in vec4 vFace;       // the picture inside the inset: layer, selection look, inset, unused
+in vec4 vFaceColor;
 uniform sampler2D uTexture;
 uniform sampler2DArray uLayers;
 uniform int uTextureMode;  // 0 none, 1 uTexture, 2 a layer of uLayers
@@ -44,26 +52,44 @@ uniform vec3 uLightDirection;  // towards the light, world space
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 out vec4 fragColor;
+// Selected tiles, on every side: a warm tint over their own picture, an orange glow from the
+// edges and a gold border, so the selection reads at a glance.
+vec3 Selected(vec3 rgb, vec2 uv, float look) {
+    float h = clamp(look, 0.0, 1.0);
+    if (h <= 0.0) return rgb;
+    vec2 e = min(uv, 1.0 - uv);
+    float edge = min(e.x, e.y);
+    vec3 warm = rgb * vec3(1.08, 0.96, 0.72) + vec3(0.2, 0.14, 0.0);
+    warm = mix(warm, vec3(1.0, 0.5, 0.08), 0.75 * (1.0 - smoothstep(0.0, 0.2, edge)));
+    warm = mix(warm, vec3(1.0, 0.78, 0.16), 1.0 - smoothstep(0.03, 0.05, edge));
+    return mix(rgb, warm, h);
+}
 void main() {
-    vec4 base = vColor;
-    if (uTextureMode == 1) base *= texture(uTexture, vUv);
-    else if (uTextureMode == 2 && vParams.y >= 0.0) base *= texture(uLayers, vec3(vUv, vParams.y));
     vec3 n = normalize(vNormal);
     float diffuse = max(dot(n, uLightDirection), 0.0);
     vec3 light = mix(vec3(1.0), uAmbient + uLightColor * diffuse, vParams.z);
-    vec3 rgb = base.rgb * light;
-    // Selected tiles, on every side: a warm tint over their own picture, an orange glow from
-    // the edges and a gold border, so the selection reads at a glance.
-    float h = clamp(vParams.x, 0.0, 1.0);
-    if (h > 0.0) {
-        vec2 e = min(vUv, 1.0 - vUv);
-        float edge = min(e.x, e.y);
-        vec3 warm = rgb * vec3(1.08, 0.96, 0.72) + vec3(0.2, 0.14, 0.0);
-        warm = mix(warm, vec3(1.0, 0.5, 0.08), 0.75 * (1.0 - smoothstep(0.0, 0.2, edge)));
-        warm = mix(warm, vec3(1.0, 0.78, 0.16), 1.0 - smoothstep(0.03, 0.05, edge));
-        rgb = mix(rgb, warm, h);
+    // How much of the pixel the picture covers; its border is smoothed over a pixel, as the
+    // edge of a surface of its own would be.
+    float cover = 0.0;
+    vec2 faceUv = vec2(0.0);
+    if (vFace.z > 0.0) {
+        faceUv = (vUv - vFace.z) / (1.0 - 2.0 * vFace.z);
+        vec2 inside = min(faceUv, 1.0 - faceUv) / max(fwidth(faceUv), vec2(1e-5));
+        cover = clamp(inside.x + 0.5, 0.0, 1.0) * clamp(inside.y + 0.5, 0.0, 1.0);
     }
-    fragColor = vec4(rgb, base.a);
+    vec4 color = vec4(0.0);
+    if (cover < 1.0) {
+        vec4 base = vColor;
+        if (uTextureMode == 1) base *= texture(uTexture, vUv);
+        else if (uTextureMode == 2 && vParams.y >= 0.0) base *= texture(uLayers, vec3(vUv, vParams.y));
+        color = vec4(Selected(base.rgb * light, vUv, vParams.x), base.a);
+    }
+    if (cover > 0.0) {
+        vec4 face = vFaceColor;
+        if (vFace.x >= 0.0) face *= texture(uLayers, vec3(faceUv, vFace.x));
+        color = mix(color, vec4(Selected(face.rgb * light, faceUv, vFace.y), face.a), cover);
+    }
+    fragColor = color;
 }
 )";
 

@@ -13,6 +13,8 @@ enum Attribute : GLuint {
     kAttrModel0 = 3,  // per instance: model matrix columns 3..6
     kAttrColor = 7,   // per instance (meshes) or per vertex (quads)
     kAttrParams = 8,  // per instance: highlight, texture layer, lit, unused
+    kAttrFace = 9,    // per instance: the inset picture's layer, highlight, inset, unused
+    kAttrFaceColor = 10,
 };
 
 // Meshes: lit, unlit and tile materials in one program (lighting and texture layer per instance).

@@ -61,8 +61,9 @@ TEST_F(DrawListTest, ListsWhatTheCameraSeesAndItsDigestChangesOnlyWithThePicture
     Build();
     ASSERT_EQ(list.passes.size(), 1u);
     EXPECT_EQ(list.meshes.size(), 1u) << "one mesh shared by every tile";
-    EXPECT_EQ(list.passes[0].opaqueCount, 4u) << "body and face of the two tiles in view";
+    ASSERT_EQ(list.passes[0].opaqueCount, 2u) << "one draw for each tile in view, body and picture";
     EXPECT_EQ(list.draws[1].shader, engine::ShaderKind::Tile);
+    EXPECT_GT(list.draws[1].faceInset, 0.0f);
     const uint64_t first = list.Digest();
 
     away->transform()->Rotate(Vector3(0, 30, 0));
@@ -76,8 +77,51 @@ TEST_F(DrawListTest, ListsWhatTheCameraSeesAndItsDigestChangesOnlyWithThePicture
     EXPECT_NE(Build().Digest(), first);
     face->SetColor(Vector4(1));
     EXPECT_EQ(Build().Digest(), first);
+    face->SetFloat("_Highlight", 1.0f);
+    EXPECT_NE(Build().Digest(), first) << "the picture's selection look";
+    face->SetFloat("_Highlight", 0.0f);
+    face->mainTexture = picture;
+    EXPECT_NE(Build().Digest(), first) << "another picture";
+    face->mainTexture = nullptr;
     builder.Build(list, 360, 640);
     EXPECT_NE(list.Digest(), first) << "another screen size";
+}
+
+// The picture rides on the body's draw only where the mesh has an inset for it and the body is
+// drawn by the tile shader; otherwise the body shows alone, as an undressed tile does.
+TEST_F(DrawListTest, TilePictureJoinsTheBodysDrawOnlyWhereTheMeshAndShaderTakeIt) {
+    auto face = std::make_shared<engine::Material>("Face", "tile");
+    face->mainTexture = picture;
+    face->SetColor(Vector4(0.5f, 1, 1, 1));
+    auto lit = std::make_shared<engine::Material>("Lit", "lit");
+    struct Case {
+        const char* what;
+        std::shared_ptr<engine::Mesh> mesh;
+        std::vector<std::shared_ptr<engine::Material>> materials;
+        bool picture;
+    } cases[] = {
+        {"a dressed tile", mesh, {body, face}, true},
+        {"no picture material", mesh, {body}, false},
+        {"an empty picture slot", mesh, {body, nullptr}, false},
+        {"a body of another shader", mesh, {lit, face}, false},
+        {"a mesh without an inset", engine::Mesh::Cube(), {body, face}, false},
+    };
+    for (const Case& c : cases) {
+        auto* o = engine::GameObject::Create("Cell");
+        auto* r = o->AddComponent<engine::MeshRenderer>();
+        r->mesh = c.mesh;
+        r->SetMaterials(c.materials);
+        Build();
+        ASSERT_EQ(list.passes[0].opaqueCount, 1u) << c.what;
+        const engine::render::MeshDraw& d = list.draws[0];
+        EXPECT_EQ(d.faceInset > 0.0f, c.picture) << c.what;
+        EXPECT_EQ(d.faceTexture, c.picture ? picture.get() : nullptr) << c.what;
+        if (c.picture) {
+            EXPECT_NEAR(d.faceInset, 0.12f / 1.8f, 1e-6f) << c.what << ": the margin over the edge";
+            EXPECT_EQ(d.faceColor, Vector4(0.5f, 1, 1, 1)) << c.what;
+        }
+        o->SetActive(false);
+    }
 }
 
 TEST_F(DrawListTest, BlendedThingsDrawFarToNearWithoutQuadsJumpingAMeshBetweenThem) {

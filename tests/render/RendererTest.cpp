@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -40,7 +41,7 @@ std::string SolidPng(const std::string& name, uint8_t r, uint8_t g, uint8_t b) {
 
 class RendererTest : public render_test::RenderTest {};
 
-TEST_F(RendererTest, BoardOfTilesIsTwoInstancedDrawsWhateverItsFacesAndLooks) {
+TEST_F(RendererTest, BoardOfTilesIsOneInstancedDrawWhateverItsFacesAndLooks) {
     auto* camera = AddCamera(Vector3(0, 0, -60), Vector3(0, 0, 0), kBackground);
     auto body = Colour(Vector4(0.95f, 0.92f, 0.85f, 1), "tile");
     std::vector<std::shared_ptr<engine::Material>> faces;
@@ -65,8 +66,9 @@ TEST_F(RendererTest, BoardOfTilesIsTwoInstancedDrawsWhateverItsFacesAndLooks) {
         tiles.push_back(t);
     }
     Draw();
-    EXPECT_EQ(renderer->stats().drawCalls, 2);
-    EXPECT_EQ(renderer->stats().instances, 366);
+    EXPECT_EQ(renderer->stats().drawCalls, 1) << "bodies and pictures in one pass";
+    EXPECT_EQ(renderer->stats().tileDrawCalls, 1);
+    EXPECT_EQ(renderer->stats().instances, 183);
 
     // Every tile shows where the camera projects its centre, with its own picture.
     int shown = 0;
@@ -354,5 +356,11 @@ TEST_F(TilePictureTest, FrontSideShowsThePictureUnmirroredAndTopUp) {
         EXPECT_LT(Distance(turned(-0.4f, 0.4f), red), 0.35f) << what << ": red at the top left";
         EXPECT_LT(Distance(turned(0.4f, 0.4f), green), 0.35f) << what << ": green at the top right";
         EXPECT_LT(Distance(turned(-0.4f, -0.4f), blue), 0.35f) << what << ": blue at the bottom left";
+        // Outside the picture (it spans 0.78 either side), the rim shows the grey body.
+        for (const Vector4 rim : {turned(-0.86f, 0.0f), turned(0.86f, 0.3f), turned(0.2f, -0.86f)}) {
+            const float spread = std::max({rim.r, rim.g, rim.b}) - std::min({rim.r, rim.g, rim.b});
+            EXPECT_LT(spread, 0.1f) << what << ": the body's rim";
+            EXPECT_GT(rim.r, 0.3f) << what << ": the body's rim, not the background";
+        }
     }
 }
