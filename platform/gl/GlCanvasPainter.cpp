@@ -65,7 +65,15 @@ GLuint CanvasPainter::FontTexture() {
         warnedNoFont_ = true;
         return 0;
     }
-    if (!fontTexture_) fontTexture_ = UploadTexture(font_->atlas(), true);
+#ifdef __EMSCRIPTEN__
+    // Under WebGL 2 (seen with SwiftShader) glyphs from the mipmapped atlas came out as opaque
+    // black boxes; a page draws at the device's pixel ratio, near the atlas's own size, where mip
+    // levels add little.
+    constexpr bool kGlyphMipmaps = false;
+#else
+    constexpr bool kGlyphMipmaps = true;
+#endif
+    if (!fontTexture_) fontTexture_ = UploadTexture(font_->atlas(), kGlyphMipmaps);
     return fontTexture_;
 }
 
