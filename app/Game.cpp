@@ -114,6 +114,8 @@ int RunWindowed(const Options& o, std::ostream& out, std::ostream& err) {
     if (o.width) {
         w.width = o.width;
         w.height = o.height;
+    } else {
+        w.fitDisplay = true;
     }
     w.fullscreen = o.fullscreen;
     w.msaa = o.msaa;

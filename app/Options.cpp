@@ -199,8 +199,8 @@ Options (a value may also be joined to its option: --size=1080x1920):
   --version               print the version and stop
   --scene NAME            start on scene NAME (Start, Menu, Level, MainGame, Sandbox ...) with the
                           current selection
-  --size WxH              window or frame size in pixels (default 540x960 in a window,
-                          720x1280 headless)
+  --size WxH              window or frame size in pixels (default 540x960 in a window, made
+                          smaller to fit a screen too small for it; 720x1280 headless)
   --fullscreen            open the window full screen
   --data-dir DIR          keep progress, settings, the log and the editor file in DIR
                           (default: progress in $XDG_DATA_HOME/tritile, else

@@ -65,6 +65,7 @@ int RunWindow(const WindowRun& run) {
     platform::sdl::WindowConfig config;
     config.width = run.width;
     config.height = run.height;
+    config.fitDisplay = run.fitDisplay;
     config.fullscreen = run.fullscreen;
     config.samples = run.msaa;
     config.offscreen = picture;

@@ -13,6 +13,20 @@ namespace platform::sdl {
 
 SdlWindow::~SdlWindow() { Close(); }
 
+void SdlWindow::FitInside(int& w, int& h, int areaW, int areaH) {
+    // The desktop's own title bar and borders are not part of the window's size.
+    constexpr int kFrameW = 16, kFrameH = 64;
+    const int roomW = areaW - kFrameW, roomH = areaH - kFrameH;
+    if (w <= 0 || h <= 0 || roomW <= 0 || roomH <= 0 || (w <= roomW && h <= roomH)) return;
+    if (static_cast<long>(roomW) * h < static_cast<long>(roomH) * w) {  // the width is the limit
+        h = std::max(1, static_cast<int>(static_cast<long>(h) * roomW / w));
+        w = roomW;
+    } else {
+        w = std::max(1, static_cast<int>(static_cast<long>(w) * roomH / h));
+        h = roomH;
+    }
+}
+
 bool SdlWindow::Open(const Config& config, std::string* error) {
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -37,6 +51,11 @@ bool SdlWindow::Open(const Config& config, std::string* error) {
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
 
+    Config sized = config;
+    SDL_Rect area;
+    if (config.fitDisplay && !config.fullscreen && !config.hidden && SDL_GetDisplayUsableBounds(0, &area) == 0)
+        FitInside(sized.width, sized.height, area.w, area.h);
+
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (config.hidden) flags |= SDL_WINDOW_HIDDEN;
@@ -44,7 +63,7 @@ bool SdlWindow::Open(const Config& config, std::string* error) {
     if (samples < 0) {
         // A software renderer pays for every sample on the CPU, in time and framebuffer memory:
         // see what draws before choosing.
-        if (CreateSurface(config, flags, 0)) {
+        if (CreateSurface(sized, flags, 0)) {
             SDL_GL_MakeCurrent(window_, context_);
             samples = IsSoftwareRenderer(rendererName()) ? 0 : 4;
             if (samples > 0) {
@@ -58,7 +77,7 @@ bool SdlWindow::Open(const Config& config, std::string* error) {
     // Smooth edges where the driver offers them; without, a plain context.
     if (!window_)
         for (int s : {std::max(samples, 0), 0})
-            if (CreateSurface(config, flags, s)) break;
+            if (CreateSurface(sized, flags, s)) break;
     if (!window_ || !context_) {
         if (error) *error = std::string("cannot open an OpenGL ES 3.0 window: ") + SDL_GetError();
         Close();

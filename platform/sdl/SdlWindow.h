@@ -16,12 +16,19 @@ public:
     struct Config {
         int width = 540;
         int height = 960;
+        // The size is the game's default, not the player's: on a display too small for it the
+        // window shrinks, keeping its shape, to fit the display's free area.
+        bool fitDisplay = false;
         bool fullscreen = false;
         bool hidden = false;  // offscreen pictures: nothing is shown
         // Samples per pixel for smooth edges; -1: 4, or none on a software renderer.
         int samples = -1;
         std::string title = "Tritile";
     };
+
+    // The largest size of the shape w x h, at most w x h itself, whose window (with room for
+    // the title bar and borders that the desktop adds) fits a free area of areaW x areaH.
+    static void FitInside(int& w, int& h, int areaW, int areaH);
 
     SdlWindow() = default;
     ~SdlWindow() override;

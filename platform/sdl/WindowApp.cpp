@@ -24,6 +24,7 @@ bool WindowApp::Open(const WindowConfig& config, std::string* error) {
     SdlWindow::Config c;
     c.width = std::max(1, config.width);
     c.height = std::max(1, config.height);
+    c.fitDisplay = config.fitDisplay;
     c.fullscreen = config.fullscreen && !config.offscreen;
     c.hidden = config.offscreen;
     c.samples = config.samples;

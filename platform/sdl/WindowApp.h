@@ -12,6 +12,7 @@ namespace platform::sdl {
 struct WindowConfig {
     int width = 540;  // in points (portrait 9:16); offscreen in pixels
     int height = 960;
+    bool fitDisplay = false;  // a default size: shrunk to fit a small display
     bool fullscreen = false;
     // Hidden, drawn through EGL without a display (pictures, benches); no sound.
     bool offscreen = false;
