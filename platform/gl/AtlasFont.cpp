@@ -54,7 +54,7 @@ std::shared_ptr<AtlasFont> AtlasFont::LoadBaked(const std::string& jsonPath, std
         std::string atlasName = doc.value("atlas", std::string("ui.png"));
         std::string dir = jsonPath.substr(0, jsonPath.find_last_of('/') + 1);
         std::string atlasError;
-        if (!LoadImage(dir + atlasName, font->atlas_, &atlasError, true)) return fail(atlasName + ": " + atlasError);
+        if (!LoadCoverage(dir + atlasName, font->atlas_, &atlasError)) return fail(atlasName + ": " + atlasError);
         const float w = static_cast<float>(font->atlas_.width), h = static_cast<float>(font->atlas_.height);
         const auto& faces = doc.at("faces");
         if (!faces.is_array() || faces.empty()) return fail("no faces");
@@ -145,12 +145,7 @@ std::shared_ptr<AtlasFont> AtlasFont::FromTrueType(const std::string& regularPat
     stbtt_PackEnd(&pack);
     font->atlas_.width = width;
     font->atlas_.height = height;
-    font->atlas_.rgba.resize(coverage.size() * 4);
-    for (size_t i = 0; i < coverage.size(); ++i) {
-        unsigned char* p = font->atlas_.rgba.data() + i * 4;
-        p[0] = p[1] = p[2] = 255;
-        p[3] = coverage[i];
-    }
+    font->atlas_.alpha = std::move(coverage);
     return font;
 }
 

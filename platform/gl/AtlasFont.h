@@ -25,8 +25,8 @@ public:
     float ascent() const override { return ascent_; }
     engine::ui::Glyph GetGlyph(uint32_t codepoint, bool bold) const override;
 
-    // Coverage as white with alpha, rows from the top (glyph rectangles count v from the top).
-    const Image& atlas() const { return atlas_; }
+    // Glyph coverage, one channel, rows from the top (glyph rectangles count v from the top).
+    const Coverage& atlas() const { return atlas_; }
     size_t glyphCount(bool bold) const { return faces_[bold ? 1 : 0].size(); }
 
 private:
@@ -35,7 +35,7 @@ private:
     float lineHeight_ = 56.0f;
     float ascent_ = 44.0f;
     Face faces_[2];
-    Image atlas_;
+    Coverage atlas_;
 };
 
 }  // namespace platform::gl

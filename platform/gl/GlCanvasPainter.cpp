@@ -30,6 +30,7 @@ bool CanvasPainter::Init(std::string* error) {
     if (!program_) return false;
     viewProj_ = glGetUniformLocation(program_, "uViewProj");
     texture_ = glGetUniformLocation(program_, "uTexture");
+    coverage_ = glGetUniformLocation(program_, "uCoverage");
     glUseProgram(program_);
     glUniform1i(texture_, 0);
     glGenVertexArrays(1, &vao_);
@@ -73,7 +74,7 @@ GLuint CanvasPainter::FontTexture() {
 #else
     constexpr bool kGlyphMipmaps = true;
 #endif
-    if (!fontTexture_) fontTexture_ = UploadTexture(font_->atlas(), kGlyphMipmaps);
+    if (!fontTexture_) fontTexture_ = UploadCoverage(font_->atlas(), kGlyphMipmaps);
     return fontTexture_;
 }
 
@@ -128,6 +129,7 @@ void CanvasPainter::Draw(const engine::render::DrawList& list, uint32_t first, u
         }
         if (!texture) continue;
         glBlendFunc(GL_SRC_ALPHA, run.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        glUniform1i(coverage_, run.texture.kind == QuadTexture::Kind::Glyphs ? 1 : 0);
         glBindTexture(GL_TEXTURE_2D, texture);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.quadCount * 6), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<size_t>(run.firstQuad) * 6 * sizeof(uint32_t)));

@@ -33,7 +33,7 @@ private:
     GLuint FontTexture();
 
     GLuint program_ = 0;
-    GLint viewProj_ = -1, texture_ = -1;
+    GLint viewProj_ = -1, texture_ = -1, coverage_ = -1;
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
     size_t capacity_ = 0, indexCapacity_ = 0;
     std::shared_ptr<AtlasFont> font_;

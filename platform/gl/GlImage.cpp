@@ -25,6 +25,25 @@
 
 namespace platform::gl {
 
+bool LoadCoverage(const std::string& path, Coverage& out, std::string* error) {
+    int w = 0, h = 0, channels = 0;
+    unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, 0);
+    if (!data) {
+        if (error) *error = std::string(stbi_failure_reason() ? stbi_failure_reason() : "unreadable");
+        return false;
+    }
+    out.width = w;
+    out.height = h;
+    const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
+    out.alpha.resize(n);
+    // Grey alone is coverage; grey or colour with alpha keep it in the last channel; colour
+    // without alpha is fully covered.
+    const int from = channels == 1 ? 0 : channels == 2 ? 1 : channels == 4 ? 3 : -1;
+    for (size_t i = 0; i < n; ++i) out.alpha[i] = from < 0 ? 255 : data[i * static_cast<size_t>(channels) + static_cast<size_t>(from)];
+    stbi_image_free(data);
+    return true;
+}
+
 bool LoadImage(const std::string& path, Image& out, std::string* error, bool greyIsCoverage) {
     int w = 0, h = 0, channels = 0;
     unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, 0);

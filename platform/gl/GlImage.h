@@ -12,9 +12,18 @@ struct Image {
     std::vector<uint8_t> rgba;
 };
 
+// One 8-bit channel, rows from the top: a glyph atlas's coverage.
+struct Coverage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> alpha;
+};
+
 // Any PNG (grey, grey+alpha, RGB, RGBA) as RGBA. With greyIsCoverage a grey picture without
 // alpha is read as a coverage mask (white, the grey level as alpha), as glyph atlases are stored.
 bool LoadImage(const std::string& path, Image& out, std::string* error = nullptr, bool greyIsCoverage = false);
+// A PNG's coverage: the grey level of a grey picture, else its alpha.
+bool LoadCoverage(const std::string& path, Coverage& out, std::string* error = nullptr);
 // Scales to the given size (used to fit pictures into the layers of a texture array).
 Image ResizeImage(const Image& in, int width, int height);
 // Writes rows given from the top.

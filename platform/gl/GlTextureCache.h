@@ -63,5 +63,7 @@ private:
 
 // Uploads RGBA pixels with mipmaps.
 GLuint UploadTexture(const Image& image, bool mipmaps = true);
+// Uploads one channel (sampled as .r): a quarter of the memory of RGBA.
+GLuint UploadCoverage(const Coverage& coverage, bool mipmaps = true);
 
 }  // namespace platform::gl

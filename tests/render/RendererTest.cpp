@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "platform/gl/AtlasFont.h"
 #include "platform/gl/GlImage.h"
+#include <stb/stb_image_write.h>
 #include "tests/render/RenderFixture.h"
 
 namespace {
@@ -364,3 +365,38 @@ TEST_F(TilePictureTest, FrontSideShowsThePictureUnmirroredAndTopUp) {
         }
     }
 }
+
+namespace {
+
+// The glyph atlas keeps one channel: whichever of a picture's channels carries coverage.
+TEST(CoverageTest, ReadsTheChannelThatCarriesCoverageWhateverThePictureStores) {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "tritile_render_test";
+    std::filesystem::create_directories(dir);
+    // Two pixels each: the first half covered, the second fully.
+    struct Case {
+        const char* what;
+        int channels;
+        std::vector<uint8_t> pixels;
+        uint8_t expected[2];
+    } cases[] = {
+        {"grey", 1, {128, 255}, {128, 255}},
+        {"grey with alpha", 2, {255, 128, 0, 255}, {128, 255}},
+        {"colour", 3, {10, 20, 30, 40, 50, 60}, {255, 255}},
+        {"colour with alpha", 4, {255, 255, 255, 128, 0, 0, 0, 255}, {128, 255}},
+    };
+    for (const Case& c : cases) {
+        const std::string path = (dir / ("coverage" + std::to_string(c.channels) + ".png")).string();
+        ASSERT_TRUE(stbi_write_png(path.c_str(), 2, 1, c.channels, c.pixels.data(), 2 * c.channels)) << c.what;
+        platform::gl::Coverage coverage;
+        ASSERT_TRUE(platform::gl::LoadCoverage(path, coverage)) << c.what;
+        EXPECT_EQ(coverage.width, 2) << c.what;
+        EXPECT_EQ(coverage.height, 1) << c.what;
+        EXPECT_EQ(coverage.alpha, std::vector<uint8_t>(c.expected, c.expected + 2)) << c.what;
+    }
+    platform::gl::Coverage missing;
+    std::string error;
+    EXPECT_FALSE(platform::gl::LoadCoverage((dir / "no such picture.png").string(), missing, &error));
+    EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
