@@ -1,7 +1,7 @@
 // The browser version on a phone-sized touch screen in headless Chromium: the first load and
 // its size, the consent form, the menu, a level started and played to its end by taps, a drag
-// that turns the shape, a screenshot of the play scene, and a reload that keeps the record and
-// the consent answer.
+// that turns the shape, a screenshot of the play scene, a reload that keeps the record and
+// the consent answer, a lost and restored WebGL context, and a damaged stored file.
 //   node browser.test.js SITE_DIR [SCREENSHOT.png]
 'use strict';
 const assert = require('assert');
@@ -149,6 +149,13 @@ async function main() {
       }
       await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
       await frames(2);
+    }
+    const consoleLines = [];
+    page.on('console', (m) => consoleLines.push(m.text()));
+    async function waitForConsole(pattern, seconds) {
+      for (const end = Date.now() + seconds * 1000; Date.now() < end; await page.waitForTimeout(100))
+        if (consoleLines.some((l) => pattern.test(l))) return true;
+      return false;
     }
     const waitForPaint = () => page.waitForSelector('#cover.gone', { state: 'attached', timeout: 60000 });
 
@@ -299,6 +306,38 @@ async function main() {
     assert.strictEqual(grid.fields['MenuScript.RecordRunMax'], 1, 'the next level is not open after a reload');
     assert.strictEqual(grid.fields['MenuScript.RecordCount'][0], 1, 'the win was not kept');
     log('after a reload: consent kept, level 1 won once, level 2 open (scene was ' + s.scene + ')');
+
+    // 7. A lost WebGL context pauses the game; once the browser restores it, the game draws again.
+    const lost = await page.evaluate(() => {
+      const gl = document.getElementById('canvas').getContext('webgl2');
+      const ext = gl && gl.getExtension('WEBGL_lose_context');
+      if (!ext) return false;
+      ext.loseContext();
+      return new Promise((done) => setTimeout(() => { ext.restoreContext(); done(true); }, 300));
+    });
+    assert.ok(lost, 'no WEBGL_lose_context to try a lost context with');
+    const restored = await waitForConsole(/WebGL context restored/, 10);
+    assert.ok(restored, 'no restored context after a loss');
+    await frames(30);
+    const again = distinctColours(await page.screenshot());
+    assert.ok(again > 40, 'after a restored context the page shows only ' + again + ' colours');
+    log('a lost WebGL context came back and the game draws again (' + again + ' colours)');
+
+    // 8. A damaged stored file is set aside with one console line, and the game starts without
+    // it: here the consent answer, so the form asks again.
+    await page.evaluate(() => localStorage.setItem('tritile/file/ads-consent.json', 'b64:%%% not base64'));
+    const expected = [];
+    page.removeAllListeners('console');
+    page.on('console', (m) => {
+      if (m.type() === 'error') (/Stored file ads-consent\.json is damaged/.test(m.text()) ? expected : problems).push(m.text());
+    });
+    await page.reload();
+    await waitForPaint();
+    await tap('ConsentButton', 20);
+    assert.strictEqual(expected.length, 1, 'expected one line on the damaged file, got ' + JSON.stringify(expected));
+    const aside = await page.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith('tritile/damaged/')));
+    assert.strictEqual(aside.length, 1, 'the damaged file was not kept aside: ' + JSON.stringify(aside));
+    log('a damaged stored file was set aside (' + aside[0] + ') and the consent form asked again');
 
     assert.deepStrictEqual(problems, [], 'the page reported problems');
     log('first load: ' + firstLoad + ' bytes transferred (target at most ' + kMaxFirstLoad + ')');
