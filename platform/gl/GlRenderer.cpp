@@ -18,6 +18,7 @@ using engine::render::Pass;
 
 GlRenderer::~GlRenderer() {
     if (!ready_) return;
+    if (lastFrame_) glDeleteSync(lastFrame_);
     for (auto& [key, t] : targets_) DeleteTarget(t);
     textures_.Release();
 }
@@ -129,6 +130,16 @@ void GlRenderer::Render(const DrawList& list) {
     Matrix4 ortho = glm::orthoRH_NO(0.0f, static_cast<float>(width_), 0.0f, static_cast<float>(height_), -1.0f, 1.0f);
     painter_.Draw(list, list.firstInterfaceRun, list.interfaceRunCount, ortho, textures_, stats_);
     glBindVertexArray(0);
+#ifndef __EMSCRIPTEN__
+    // At most one frame queued behind the one being drawn: a software renderer keeps the memory
+    // of every frame it has in hand, and a window without a swap interval never waits otherwise.
+    // (A browser paces frames itself and may not block.)
+    if (lastFrame_) {
+        glClientWaitSync(lastFrame_, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000);
+        glDeleteSync(lastFrame_);
+    }
+    lastFrame_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+#endif
 }
 
 void GlRenderer::DrawPass(const DrawList& list, const Pass& pass) {

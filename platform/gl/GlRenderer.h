@@ -70,6 +70,7 @@ private:
     void DrawPass(const engine::render::DrawList& list, const engine::render::Pass& pass);
 
     bool ready_ = false;
+    GLsync lastFrame_ = nullptr;  // the previous frame's commands, done when signalled
     int width_ = 1, height_ = 1;
     TextureCache textures_;
     MeshCache meshes_;
