@@ -1,7 +1,8 @@
 // The browser version on a phone-sized touch screen in headless Chromium: the first load and
 // its size, the consent form, the menu, a level started and played to its end by taps, a drag
 // that turns the shape, a screenshot of the play scene, a reload that keeps the record and
-// the consent answer, a lost and restored WebGL context, and a damaged stored file.
+// the consent answer, the page hidden and shown, a lost and restored WebGL context, and a
+// damaged stored file.
 //   node browser.test.js SITE_DIR [SCREENSHOT.png]
 'use strict';
 const assert = require('assert');
@@ -93,7 +94,9 @@ async function main() {
     const problems = [];
     page.on('pageerror', (e) => problems.push('page error: ' + e.message));
     page.on('console', (m) => {
-      if (m.type() === 'error') problems.push('console error: ' + m.text());
+      // Coming back from the background asks for the app-open advertisement, which may not
+      // have loaded yet: the advertising platform logs that as an error and the game goes on.
+      if (m.type() === 'error' && m.text() !== 'App open ad is not ready yet.') problems.push('console error: ' + m.text());
       if (process.env.TRITILE_WEB_VERBOSE) log('console: ' + m.text());
     });
     let transferred = 0;
@@ -307,7 +310,20 @@ async function main() {
     assert.strictEqual(grid.fields['MenuScript.RecordCount'][0], 1, 'the win was not kept');
     log('after a reload: consent kept, level 1 won once, level 2 open (scene was ' + s.scene + ')');
 
-    // 7. A lost WebGL context pauses the game; once the browser restores it, the game draws again.
+    // 7. The page hidden (another tab, the phone's home button) and shown again: the game goes
+    // to the background and comes back, as the advertising platform is told.
+    const setHidden = (hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await setHidden(true);
+    assert.ok(await waitForConsole(/App State is Background/, 5), 'a hidden page did not go to the background');
+    await setHidden(false);
+    assert.ok(await waitForConsole(/App State is Foreground/, 5), 'a shown page did not come back to the foreground');
+    log('a hidden page went to the background and came back');
+
+    // 8. A lost WebGL context pauses the game; once the browser restores it, the game draws again.
     const lost = await page.evaluate(() => {
       const gl = document.getElementById('canvas').getContext('webgl2');
       const ext = gl && gl.getExtension('WEBGL_lose_context');
@@ -323,13 +339,14 @@ async function main() {
     assert.ok(again > 40, 'after a restored context the page shows only ' + again + ' colours');
     log('a lost WebGL context came back and the game draws again (' + again + ' colours)');
 
-    // 8. A damaged stored file is set aside with one console line, and the game starts without
+    // 9. A damaged stored file is set aside with one console line, and the game starts without
     // it: here the consent answer, so the form asks again.
     await page.evaluate(() => localStorage.setItem('tritile/file/ads-consent.json', 'b64:%%% not base64'));
     const expected = [];
     page.removeAllListeners('console');
     page.on('console', (m) => {
-      if (m.type() === 'error') (/Stored file ads-consent\.json is damaged/.test(m.text()) ? expected : problems).push(m.text());
+      if (m.type() !== 'error' || m.text() === 'App open ad is not ready yet.') return;
+      (/Stored file ads-consent\.json is damaged/.test(m.text()) ? expected : problems).push(m.text());
     });
     await page.reload();
     await waitForPaint();
