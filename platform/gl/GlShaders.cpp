@@ -74,7 +74,7 @@ void main() {
     vec2 faceUv = vec2(0.0);
     if (vFace.z > 0.0) {
         faceUv = (vUv - vFace.z) / (1.0 - 2.0 * vFace.z);
-        vec2 inside = min(faceUv, 1.0 - faceUv) / max(fwidth(faceUv), vec2(1e-5));
+        vec2 inside = min(faceUv, 1.0 - faceUv) / max(fwidth(faceUv), vec2(1e-4));
         cover = clamp(inside.x + 0.5, 0.0, 1.0) * clamp(inside.y + 0.5, 0.0, 1.0);
     }
     vec4 color = vec4(0.0);
