@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <set>
 #include <ostream>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -268,7 +268,8 @@ struct Autoplayer::Impl {
         }
         engine::Ref<PlayScript> play(found);
         r.level = play->SelLevel;
-        if (engine::GameObject* scripts = engine::GameObject::Find("Scripts")) board = scripts->GetComponent<MakeCube>();
+        if (engine::GameObject* scripts = engine::GameObject::Find("Scripts"))
+            board = scripts->GetComponent<MakeCube>();
         if (!board) {
             r.error = "the play scene has no board (object \"Scripts\" with its controller)";
             return r;

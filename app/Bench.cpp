@@ -46,7 +46,7 @@ constexpr float kDt = 1.0f / 60.0f;
 constexpr int kSettleFrames = 330;  // the play scene's opening takes a few seconds
 constexpr int kWarmFrames = 10;     // drawn before measuring: first uploads are not a frame's cost
 constexpr int kMeasuredFrames = 240;
-constexpr double kMemoryAt = 5.0;   // seconds after launch
+constexpr double kMemoryAt = 5.0;  // seconds after launch
 constexpr int kLargestMode = 2;
 constexpr const char* kPlayScene = "MainGame";
 
@@ -108,8 +108,8 @@ int FloorProbe(const BenchOptions& o, int width, int height, bool frames, std::o
     window.Present();
     Report(out, "first-frame", Ms(Clock::now() - kProcessStart));
     if (!frames) {
-        std::this_thread::sleep_until(kProcessStart + std::chrono::duration_cast<Clock::duration>(
-                                                          std::chrono::duration<double>(kMemoryAt)));
+        std::this_thread::sleep_until(
+            kProcessStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kMemoryAt)));
         Report(out, "resident-kb", static_cast<double>(ResidentKb()));
         return 0;
     }
@@ -141,7 +141,8 @@ int FrameProbe(const BenchOptions& o, std::ostream& out, std::ostream& err) {
     }
     platform::FrameLoop& loop = app.loop();
     loop.Enter(kPlayScene);
-    for (int i = 0; i < kSettleFrames; ++i) loop.Step(kDt, {.draw = i == 0 || i >= kSettleFrames - kWarmFrames, .present = false});
+    for (int i = 0; i < kSettleFrames; ++i)
+        loop.Step(kDt, {.draw = i == 0 || i >= kSettleFrames - kWarmFrames, .present = false});
     double drawn = 0, logic = 0;
     long tileCalls = 0;
     for (int i = 0; i < kMeasuredFrames; ++i) {
@@ -189,17 +190,19 @@ int IdleProbe(const BenchOptions& o, const std::string& what, std::ostream& out,
     double cpuAtSettle = 0;
     bool settled = false;
     int drawn = 0;
-    app.Run([&](engine::InputQueue&) {
-        double t = Seconds(Clock::now() - start);
-        if (!settled && t >= settle) {
-            settled = true;
-            cpuAtSettle = CpuSeconds();
-        }
-        if (t < settle + measure) return true;
-        Report(out, "cores", (CpuSeconds() - cpuAtSettle) / (t - settle));
-        Report(out, "draws-per-second", drawn / (t - settle));
-        return false;
-    }, [&](bool wasDrawn) { drawn += settled && wasDrawn; });
+    app.Run(
+        [&](engine::InputQueue&) {
+            double t = Seconds(Clock::now() - start);
+            if (!settled && t >= settle) {
+                settled = true;
+                cpuAtSettle = CpuSeconds();
+            }
+            if (t < settle + measure) return true;
+            Report(out, "cores", (CpuSeconds() - cpuAtSettle) / (t - settle));
+            Report(out, "draws-per-second", drawn / (t - settle));
+            return false;
+        },
+        [&](bool wasDrawn) { drawn += settled && wasDrawn; });
     return 0;
 }
 
@@ -229,7 +232,7 @@ int StartProbe(const BenchOptions& o, std::ostream& out, std::ostream& err) {
 
 struct Probe {
     Results values;
-    std::string text;     // "probe-text:" lines
+    std::string text;         // "probe-text:" lines
     double firstLineMs = -1;  // from the spawn to the first-frame line, as the launcher sees it
     bool ok = false;
 };
@@ -353,8 +356,7 @@ int RunBench(const BenchOptions& o, std::ostream& out, std::ostream& err) {
         std::vector<std::thread> threads;
         const char* names[] = {"idle-play", "idle-largest", "idle-Menu", "idle-Start", "idle-Level"};
         std::vector<Probe> got(std::size(names));
-        for (size_t i = 0; i < std::size(names); ++i)
-            threads.emplace_back([&, i] { got[i] = RunProbe(names[i], o); });
+        for (size_t i = 0; i < std::size(names); ++i) threads.emplace_back([&, i] { got[i] = RunProbe(names[i], o); });
         for (auto& t : threads) t.join();
         for (size_t i = 0; i < std::size(names); ++i) idle[names[i]] = got[i];
     }
@@ -378,7 +380,8 @@ int RunBench(const BenchOptions& o, std::ostream& out, std::ostream& err) {
     }
     {
         double n = frame.values["logic-us"];
-        rows.push_back({"game logic of a frame, largest level, no drawing", "", Fixed(n, 0, " us"), "", "<= 50 us", n <= 50});
+        rows.push_back(
+            {"game logic of a frame, largest level, no drawing", "", Fixed(n, 0, " us"), "", "<= 50 us", n <= 50});
     }
     {
         std::string now;
@@ -394,8 +397,8 @@ int RunBench(const BenchOptions& o, std::ostream& out, std::ostream& err) {
     {
         Probe& l = idle["idle-Level"];
         double n = l.ok ? l.values["cores"] : -1;
-        rows.push_back({"the level browser turning its preview, 540x960 window", "", n < 0 ? "failed" : Fixed(n, 2, " cores"),
-                        "", "<= 0.5 core", n >= 0 && n <= 0.5});
+        rows.push_back({"the level browser turning its preview, 540x960 window", "",
+                        n < 0 ? "failed" : Fixed(n, 2, " cores"), "", "<= 0.5 core", n >= 0 && n <= 0.5});
     }
     {
         double f = floorStart.firstLineMs, n = start.firstLineMs;

@@ -112,11 +112,13 @@ std::string CheckStep(const ScriptStep& s) {
     if (n < r.minArgs || (r.maxArgs >= 0 && n > r.maxArgs)) return std::string("expected '") + r.usage + "'";
     double d;
     long c;
-    if (s.name == "frames" && !IsCount(s.args[0], c)) return "expected a whole number of frames, got '" + s.args[0] + "'";
+    if (s.name == "frames" && !IsCount(s.args[0], c))
+        return "expected a whole number of frames, got '" + s.args[0] + "'";
     if (s.name == "seconds" && (!IsNumber(s.args[0], d) || d < 0)) return "expected seconds, got '" + s.args[0] + "'";
     if (s.name == "wheel" && !IsNumber(s.args[0], d)) return "expected a wheel amount, got '" + s.args[0] + "'";
     if (s.name == "tap" || s.name == "down" || s.name == "move") {
-        if (!IsNumber(s.args[0], d) || !IsNumber(s.args[1], d)) return std::string("expected '") + r.usage + "' with numbers";
+        if (!IsNumber(s.args[0], d) || !IsNumber(s.args[1], d))
+            return std::string("expected '") + r.usage + "' with numbers";
     }
     if (s.name == "touch-down" || s.name == "touch-move") {
         if (!IsCount(s.args[0], c) || !IsNumber(s.args[1], d) || !IsNumber(s.args[2], d))
@@ -172,7 +174,9 @@ nlohmann::ordered_json FieldsJson() {
 
 // Names and texts come from scenes and scripts: bytes that are not UTF-8 become U+FFFD rather
 // than an invalid document.
-std::string JsonText(const nlohmann::ordered_json& doc) { return doc.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace); }
+std::string JsonText(const nlohmann::ordered_json& doc) {
+    return doc.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
 
 std::string TypeName(const engine::Component& c) {
     int status = 0;
@@ -189,9 +193,9 @@ nlohmann::ordered_json TreeNode(engine::GameObject* o, const std::string& parent
     using Kind = engine::SharedFields::Kind;
     auto coordinate = [](float v) { return FieldJson(Kind::Float, engine::SharedFields::FormatFloat(v)); };
     nlohmann::ordered_json node = {{"name", o->name()},
-                           {"path", path},
-                           {"active", o->activeInHierarchy()},
-                           {"position", {coordinate(p.x), coordinate(p.y), coordinate(p.z)}}};
+                                   {"path", path},
+                                   {"active", o->activeInHierarchy()},
+                                   {"position", {coordinate(p.x), coordinate(p.y), coordinate(p.z)}}};
     nlohmann::ordered_json components = nlohmann::ordered_json::array();
     for (auto& c : o->components()) components.push_back(TypeName(*c));
     node["components"] = std::move(components);
@@ -383,7 +387,8 @@ bool ScriptRunner::Startup(const std::string& answer, std::string& error) {
     if (!controller()) world.LoadSceneNow(engine::SceneManager::FirstScene());
     namespace pads = platform::ads;
     const std::string form = std::string(pads::Overlay::kCanvasName) + "/" + pads::LocalConsent::kFormName + "/Card/";
-    const std::string button = form + (answer == "refuse" ? pads::LocalConsent::kDeclineName : pads::LocalConsent::kAcceptName);
+    const std::string button =
+        form + (answer == "refuse" ? pads::LocalConsent::kDeclineName : pads::LocalConsent::kAcceptName);
     constexpr float kLimitSeconds = 60.0f;
     const long limit = static_cast<long>(std::ceil(kLimitSeconds / dt_));
     for (long i = 0; i < limit && !world.quitRequested(); ++i) {
@@ -395,8 +400,9 @@ bool ScriptRunner::Startup(const std::string& answer, std::string& error) {
                 continue;
             }
             if (pads::Settings().formAnswer == pads::FormAnswer::Ask) {
-                error = "the consent form asks for an answer: write 'startup consent' or 'startup refuse' "
-                        "(or run with --ads formAnswer=consent)";
+                error =
+                    "the consent form asks for an answer: write 'startup consent' or 'startup refuse' "
+                    "(or run with --ads formAnswer=consent)";
                 return false;
             }
         }

@@ -12,8 +12,6 @@
 #include "app/BoardTestScene.h"
 #include "app/Driver.h"
 #include "app/Help.h"
-#include "levels/LevelCheck.h"
-#include "levels/LevelTables.h"
 #include "engine/Application.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -24,12 +22,14 @@
 #include "engine/Scene.h"
 #include "engine/Screen.h"
 #include "engine/World.h"
+#include "levels/LevelCheck.h"
+#include "levels/LevelTables.h"
 #include "platform/AssetDir.h"
 #include "platform/DataDir.h"
 #include "platform/ads/LocalAds.h"
 #include "play/PlayScript.h"
-#include "startup/StartScript.h"
 #include "resources/GameRegistry.h"
+#include "startup/StartScript.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/Browser.h"
 #include "platform/web/WebApp.h"
@@ -47,7 +47,8 @@ namespace {
 // --lang wins over the environment; the window and the headless driver both take it from here.
 engine::SystemLanguage LanguageFromEnvironment(const std::string& flag) {
     if (!flag.empty()) return engine::Application::LanguageFromLocale(flag);
-    return engine::Application::LanguageFromLocale(engine::Application::LocaleFromEnvironment([](const char* name) { return std::getenv(name); }));
+    return engine::Application::LanguageFromLocale(
+        engine::Application::LocaleFromEnvironment([](const char* name) { return std::getenv(name); }));
 }
 
 // Reads a script and checks every line before anything runs; empty steps and a message on failure.
@@ -62,8 +63,8 @@ bool LoadScript(const std::string& path, std::vector<ScriptStep>& steps, std::os
         } else if (file.status == engine::ReadStatus::TooLarge) {
             err << "tritile: script '" << path << "' is larger than 64 MiB\n";
         } else if (file.status == engine::ReadStatus::NotAFile) {
-            err << "tritile: '" << path << "' is " << (std::filesystem::is_directory(path) ? "a directory" : "not a plain file")
-                << ", not a script\n";
+            err << "tritile: '" << path << "' is "
+                << (std::filesystem::is_directory(path) ? "a directory" : "not a plain file") << ", not a script\n";
         } else {
             err << "tritile: " << file.error << "\n";
         }
@@ -148,7 +149,8 @@ int RunWindowed(const Options& o, std::ostream& out, std::ostream& err) {
 // The bench's measures play throwaway games: their progress goes to a folder of their own.
 int RunBenchCommand(const Options& o, std::ostream& out, std::ostream& err) {
     std::error_code ec;
-    std::filesystem::path dir = std::filesystem::temp_directory_path(ec) / ("tritile-bench-" + std::to_string(getpid()));
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path(ec) / ("tritile-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir, ec);
     if (ec) {
         err << "tritile: cannot make a folder for the bench: " << ec.message() << "\n";

@@ -83,8 +83,9 @@ std::string ManPage(const std::string& help, const std::string& version) {
             std::string usage = line.substr(7);
             size_t space = usage.find(' ');
             man << ".SH SYNOPSIS\n"
-                << Term(usage.substr(0, space)) << (space == std::string::npos ? "" : " " + Roff(usage.substr(space + 1)))
-                << "\n.SH DESCRIPTION\n" << Roff(title) << "\n";
+                << Term(usage.substr(0, space))
+                << (space == std::string::npos ? "" : " " + Roff(usage.substr(space + 1))) << "\n.SH DESCRIPTION\n"
+                << Roff(title) << "\n";
             paragraph = true;
             continue;
         }

@@ -10,9 +10,9 @@
 #include "app/DriverContext.h"
 #include "board/MakeCube.h"
 #include "engine/Camera.h"
+#include "engine/Collider.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
-#include "engine/Collider.h"
 #include "engine/Physics.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Scene.h"
@@ -123,8 +123,8 @@ private:
         for (auto& [key, values] : choices) {
             if (Uniform(0, 2) != 0) continue;
             std::string error;
-            platform::ads::ApplyAdsOption(key, values[static_cast<size_t>(Uniform(0, static_cast<int>(values.size()) - 1))],
-                                          error);
+            platform::ads::ApplyAdsOption(
+                key, values[static_cast<size_t>(Uniform(0, static_cast<int>(values.size()) - 1))], error);
         }
     }
 
@@ -161,7 +161,8 @@ private:
         engine::GameObject* tile = board->Cells[cell].Cobj.Get();
         engine::Vector3 p = cam->WorldToScreenPoint(tile->transform()->position());
         engine::RaycastHit hit;
-        return p.z > 0 && engine::Physics::Raycast(cam->ScreenPointToRay(engine::Vector3(p.x, p.y, 0.0f)), hit, 1000.0f) &&
+        return p.z > 0 &&
+               engine::Physics::Raycast(cam->ScreenPointToRay(engine::Vector3(p.x, p.y, 0.0f)), hit, 1000.0f) &&
                hit.collider && hit.collider->gameObject() == tile;
     }
 
@@ -177,7 +178,8 @@ private:
             std::vector<int> same;
             for (int c = 0; c < board->CellsPlaced; ++c) {
                 bool chosen = c == board->TouchLocIdx[0] || c == board->TouchLocIdx[1];
-                if (board->IsLive(c) && !chosen && board->Cells[c].Type == board->Cells[picked].Type && Seen(board, cam, c))
+                if (board->IsLive(c) && !chosen && board->Cells[c].Type == board->Cells[picked].Type &&
+                    Seen(board, cam, c))
                     same.push_back(c);
             }
             if (!same.empty()) cell = same[static_cast<size_t>(Uniform(0, static_cast<int>(same.size()) - 1))];
@@ -258,9 +260,11 @@ private:
             ++faces[board->Cells[cell].Type];
         }
         std::ostringstream why;
-        if (live != MakeCube::CardAmount) why << "CardAmount is " << MakeCube::CardAmount << " with " << live << " live tiles";
+        if (live != MakeCube::CardAmount)
+            why << "CardAmount is " << MakeCube::CardAmount << " with " << live << " live tiles";
         for (auto& [face, count] : faces) {
-            if (count % 3 != 0) why << (why.tellp() ? "; " : "") << "face " << face << " is on " << count << " live tiles";
+            if (count % 3 != 0)
+                why << (why.tellp() ? "; " : "") << "face " << face << " is on " << count << " live tiles";
         }
         failure_ = why.str();
     }

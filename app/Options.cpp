@@ -106,7 +106,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(v)) return r;
             size_t x = v.find('x');
             long w = 0, h = 0;
-            if (x == std::string::npos || !ToInt(v.substr(0, x), 64, 16384, w) || !ToInt(v.substr(x + 1), 64, 16384, h)) {
+            if (x == std::string::npos || !ToInt(v.substr(0, x), 64, 16384, w) ||
+                !ToInt(v.substr(x + 1), 64, 16384, h)) {
                 r.error = "--size takes WIDTHxHEIGHT in pixels (64 to 16384), not '" + v + "'";
                 return r;
             }

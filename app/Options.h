@@ -22,9 +22,9 @@ struct Options {
     int height = 0;
     bool fullscreen = false;
     bool bench = false;
-    bool strict = false;      // --bench: exit 1 when a target is missed
-    std::string benchProbe;   // one measurement of the bench, run by the bench in a process of its own
-    int msaa = -1;            // samples per pixel; -1: what suits the renderer found
+    bool strict = false;     // --bench: exit 1 when a target is missed
+    std::string benchProbe;  // one measurement of the bench, run by the bench in a process of its own
+    int msaa = -1;           // samples per pixel; -1: what suits the renderer found
     std::optional<int> levelsMode;
     std::string checkLevel;
     bool editor = false;
@@ -43,6 +43,7 @@ std::string HelpText();
 std::string VersionText();
 // Why the game cannot run as asked: it needs its window and there is no display to open it
 // on. Empty when it can. `getenv` reads one environment variable (null when unset).
-std::string NoDisplayMessage(const Options& o, const std::function<const char*(const char*)>& getenv);  // "tritile 1.2.3" and a line break
+std::string NoDisplayMessage(
+    const Options& o, const std::function<const char*(const char*)>& getenv);  // "tritile 1.2.3" and a line break
 
 }  // namespace app

@@ -135,8 +135,8 @@ std::string Probe(const std::string& request) {
     if (request == "state") {
         // The driver's dump, {"scene", "fields"}, with the screen size in front.
         std::string dump = DumpJson();
-        return "{\"width\":" + std::to_string(engine::Screen::width()) + ",\"height\":" +
-               std::to_string(engine::Screen::height()) + "," + dump.substr(1);
+        return "{\"width\":" + std::to_string(engine::Screen::width()) +
+               ",\"height\":" + std::to_string(engine::Screen::height()) + "," + dump.substr(1);
     }
     if (request.rfind("where ", 0) == 0) return Where(request.substr(6));
     if (request == "tiles") return Tiles();

@@ -7,11 +7,11 @@
 namespace app {
 
 struct WindowRun {
-    int width = 540;   // window size in points (portrait 9:16); offscreen pictures in pixels
+    int width = 540;  // window size in points (portrait 9:16); offscreen pictures in pixels
     int height = 960;
     bool fitDisplay = false;  // the size is the default: a window shrinks to fit a small display
     bool fullscreen = false;
-    int msaa = -1;  // samples per pixel; -1: what suits the renderer found
+    int msaa = -1;           // samples per pixel; -1: what suits the renderer found
     std::string scene;       // empty: the first scene registered for the game
     std::string screenshot;  // PNG to write; renders offscreen, no display needed
     // Frames to run before the picture is taken (at 1/60 s each). With perFrame, the picture is

@@ -4,15 +4,15 @@
 #include <algorithm>
 
 #include "board/AutoCellsStatusProc.h"
-#include "levels/LevelTables.h"
 #include "board/PathFollower.h"
 #include "engine/GameObject.h"
-#include "engine/Renderer.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/Renderer.h"
 #include "engine/Resources.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "levels/LevelTables.h"
 #include "state/Selection.h"
 
 MakeCube::MakeCube() {
@@ -88,9 +88,7 @@ void MakeCube::SetLevel0(int tileCount) {
     }
 }
 
-int MakeCube::CreateCube(int level) {
-    return CreateCubeFromString(LevelString(state::Selection::SelChallenge, level));
-}
+int MakeCube::CreateCube(int level) { return CreateCubeFromString(LevelString(state::Selection::SelChallenge, level)); }
 
 int MakeCube::CreateCubeFromString(std::string_view level) {
     const std::vector<std::string_view> pieces = SplitString(level, '*');

@@ -39,9 +39,9 @@ public:
     static constexpr const char* kEditorFileName = ::kEditorFileName;
 
     // Face ids: four groups of 16 x group + number; a trailing 0 that is never dealt.
-    static constexpr std::array<int32_t, 35> TabDefInit = {
-        1,  2,  3,  4,  5,  6,  7,  8,  9,  17, 18, 19, 20, 21, 22, 23, 24, 25,
-        33, 34, 35, 36, 37, 38, 39, 40, 41, 49, 50, 51, 52, 53, 54, 55, 0};
+    static constexpr std::array<int32_t, 35> TabDefInit = {1,  2,  3,  4,  5,  6,  7,  8,  9,  17, 18, 19,
+                                                           20, 21, 22, 23, 24, 25, 33, 34, 35, 36, 37, 38,
+                                                           39, 40, 41, 49, 50, 51, 52, 53, 54, 55, 0};
     // Picture names by face index (the position of a face id in TabDefInit).
     static const std::array<const char*, 34> TabMahjongMats;
     static const std::array<const char*, 34> TabFruitMats;

@@ -6,13 +6,13 @@
 #include <system_error>
 #include <vector>
 
-#include "levels/EditorFile.h"
-#include "levels/LevelFormat.h"
 #include "board/MakeCube.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "levels/EditorFile.h"
+#include "levels/LevelFormat.h"
 
 namespace {
 

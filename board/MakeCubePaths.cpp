@@ -23,7 +23,9 @@ void MakeCube::InitPathObject(engine::GameObject* tile, int n) {
     PathScripts[n] = follower;
 
     const engine::Vector3 local = tile->transform()->localPosition();
-    const char* pathName = local.x > 2.0f ? "Paths/PathStartLeft" : local.x < -2.0f ? "Paths/PathStartRight" : "Paths/PathStart";
+    const char* pathName = local.x > 2.0f    ? "Paths/PathStartLeft"
+                           : local.x < -2.0f ? "Paths/PathStartRight"
+                                             : "Paths/PathStart";
     const engine::Prefab* prefab = engine::Resources::LoadPrefab(pathName);
     if (!prefab) return;
     engine::GameObject* pathObject = engine::Instantiate(prefab);

@@ -2,12 +2,12 @@
 #include <sstream>
 
 #include "board/AutoCellsStatusProc.h"
-#include "levels/LevelFormat.h"
 #include "board/MakeCube.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/World.h"
+#include "levels/LevelFormat.h"
 #include "state/Play.h"
 
 int MakeCube::GetTouchedIndexXY(std::string_view name) {
@@ -58,9 +58,7 @@ void MakeCube::SeledObject(std::string name) {
                 StartSelection(name, p);
             }
             return;
-        default:
-            StartSelection(name, p);
-            return;
+        default: StartSelection(name, p); return;
     }
 }
 

@@ -16,7 +16,7 @@ public:
     static constexpr int32_t kFlying = 2;
 
     engine::Ref<engine::PathCreator> pathCreator;
-    float Speed = 5.0f;  // units per second
+    float Speed = 5.0f;                 // units per second
     engine::Vector3 FixedRotate{0.0f};  // local Euler angles kept while flying
     int32_t StartFlag = kIdle;
     float DelayTime = 0.0f;

@@ -11,7 +11,7 @@ public:
     engine::Camera* targetCamera = nullptr;  // found at start
     float zoomMax = 0.0f;                    // field-of-view bounds, degrees
     float zoomMin = 0.0f;
-    float sensitivity = 10.0f;               // degrees per wheel unit
+    float sensitivity = 10.0f;  // degrees per wheel unit
 
     void Start() override;
     void Update() override;

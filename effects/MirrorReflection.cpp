@@ -52,7 +52,8 @@ void MirrorReflection::OnWillRenderObject() {
     rt->SetPosition(oldPos);
 
     for (const auto& material : renderer->sharedMaterials())
-        if (material && material->HasProperty(kTextureProperty)) material->SetTexture(kTextureProperty, m_ReflectionTexture);
+        if (material && material->HasProperty(kTextureProperty))
+            material->SetTexture(kTextureProperty, m_ReflectionTexture);
 
     s_InsideRendering = false;
 }
@@ -68,8 +69,8 @@ engine::Camera* MirrorReflection::CreateMirrorObjects(engine::Camera& currentCam
     if (!m_ReflectionTexture || m_OldReflectionTextureSize != m_TextureSize) {
         m_ReflectionTexture.reset();
         const int size = std::max(1, m_TextureSize);
-        m_ReflectionTexture = std::make_shared<engine::RenderTexture>(
-            size, size, "__MirrorReflection" + std::to_string(GetInstanceID()));
+        m_ReflectionTexture =
+            std::make_shared<engine::RenderTexture>(size, size, "__MirrorReflection" + std::to_string(GetInstanceID()));
         m_ReflectionTexture->isPowerOfTwo = true;
         m_OldReflectionTextureSize = m_TextureSize;
     }

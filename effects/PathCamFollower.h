@@ -15,14 +15,14 @@ class PathCamFollower : public engine::Behaviour {
 public:
     engine::Ref<engine::PathCreator> pathCreator;  // without it nothing happens
     engine::EndOfPathInstruction endOfPathInstruction = engine::EndOfPathInstruction::Stop;
-    float Speed = 5.0f;                   // path units per second
-    engine::Vector3 FixedRotate{0.0f};    // local rotation angles at the end, degrees
-    int StartFlag = 0;                    // 0 idle or done, 1 waiting for DelayTime, else travelling
+    float Speed = 5.0f;                 // path units per second
+    engine::Vector3 FixedRotate{0.0f};  // local rotation angles at the end, degrees
+    int StartFlag = 0;                  // 0 idle or done, 1 waiting for DelayTime, else travelling
     float DelayTime = 0.0f;
     float distanceTravelled = 0.0f;
-    float TotalTime = 0.0f;               // the path's length, taken at start
-    float MidDistance = 0.0f;             // half of it
-    engine::Vector3 velocity{0.0f};       // state of the position smoothing
+    float TotalTime = 0.0f;          // the path's length, taken at start
+    float MidDistance = 0.0f;        // half of it
+    engine::Vector3 velocity{0.0f};  // state of the position smoothing
 
     void Start() override;
     void LateUpdate() override;

@@ -24,9 +24,7 @@ void Behaviour::SetEnabled(bool on) {
     }
 }
 
-bool Behaviour::isActiveAndEnabled() const {
-    return enabled() && gameObject() && gameObject()->activeInHierarchy();
-}
+bool Behaviour::isActiveAndEnabled() const { return enabled() && gameObject() && gameObject()->activeInHierarchy(); }
 
 bool Behaviour::Receive(const std::string& message, const MessageArg& arg) {
     auto it = handlers_.find(message);

@@ -21,7 +21,9 @@ BezierPath BezierPath::Through(const std::vector<Vector3>& anchors, bool closed,
     size_t n = anchors.size();
     if (n < 2) return BezierPath(anchors.empty() ? std::vector<Vector3>{Vector3(0.0f)} : anchors, false, spacing);
     auto anchor = [&](long i) {
-        if (closed) return anchors[static_cast<size_t>((i % static_cast<long>(n) + static_cast<long>(n)) % static_cast<long>(n))];
+        if (closed)
+            return anchors[static_cast<size_t>((i % static_cast<long>(n) + static_cast<long>(n)) %
+                                               static_cast<long>(n))];
         return anchors[static_cast<size_t>(std::clamp(i, 0L, static_cast<long>(n) - 1))];
     };
     size_t segments = closed ? n : n - 1;
@@ -77,7 +79,8 @@ void BezierPath::Sample(float spacing) {
     if (points_.size() < 2) points_.push_back(points_[0]);
 
     cumulative_.assign(points_.size(), 0.0f);
-    for (size_t i = 1; i < points_.size(); ++i) cumulative_[i] = cumulative_[i - 1] + glm::length(points_[i] - points_[i - 1]);
+    for (size_t i = 1; i < points_.size(); ++i)
+        cumulative_[i] = cumulative_[i - 1] + glm::length(points_[i] - points_[i - 1]);
     length_ = cumulative_.back();
     times_.resize(points_.size());
     for (size_t i = 0; i < points_.size(); ++i) times_[i] = length_ > 0 ? cumulative_[i] / length_ : 0.0f;
@@ -92,21 +95,19 @@ Vector3 BezierPath::GetPoint(int index) const {
     return points_[static_cast<size_t>(std::clamp(index, 0, NumPoints() - 1))];
 }
 
-float BezierPath::GetTime(int index) const { return times_[static_cast<size_t>(std::clamp(index, 0, NumPoints() - 1))]; }
+float BezierPath::GetTime(int index) const {
+    return times_[static_cast<size_t>(std::clamp(index, 0, NumPoints() - 1))];
+}
 
 void BezierPath::Locate(float t, EndOfPathInstruction end, int& index, float& fraction) const {
     switch (end) {
-        case EndOfPathInstruction::Loop:
-            t = t - std::floor(t);
-            break;
+        case EndOfPathInstruction::Loop: t = t - std::floor(t); break;
         case EndOfPathInstruction::Reverse: {
             float m = std::fmod(std::fabs(t), 2.0f);
             t = m > 1.0f ? 2.0f - m : m;
             break;
         }
-        case EndOfPathInstruction::Stop:
-            t = std::clamp(t, 0.0f, 1.0f);
-            break;
+        case EndOfPathInstruction::Stop: t = std::clamp(t, 0.0f, 1.0f); break;
     }
     auto it = std::upper_bound(times_.begin(), times_.end(), t);
     int hi = static_cast<int>(it - times_.begin());
@@ -125,7 +126,8 @@ Vector3 BezierPath::GetPointAtTime(float t, EndOfPathInstruction end) const {
     float f;
     Locate(t, end, i, f);
     if (i + 1 >= NumPoints()) return points_.back();
-    return points_[static_cast<size_t>(i)] + (points_[static_cast<size_t>(i) + 1] - points_[static_cast<size_t>(i)]) * f;
+    return points_[static_cast<size_t>(i)] +
+           (points_[static_cast<size_t>(i) + 1] - points_[static_cast<size_t>(i)]) * f;
 }
 
 Vector3 BezierPath::GetPointAtDistance(float d, EndOfPathInstruction end) const {

@@ -122,5 +122,4 @@ Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
     return Vector3((ndc.x + 1.0f) * 0.5f * pixelWidth(), (ndc.y + 1.0f) * 0.5f * pixelHeight(), -viewP.z);
 }
 
-
 }  // namespace engine

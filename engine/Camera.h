@@ -23,10 +23,10 @@ public:
     float farClipPlane = 1000.0f;
     bool orthographic = false;
     float orthographicSize = 5.0f;
-    float depth = 0.0f;           // cameras draw in increasing depth
-    unsigned cullingMask = ~0u;   // bit per layer
+    float depth = 0.0f;          // cameras draw in increasing depth
+    unsigned cullingMask = ~0u;  // bit per layer
     Vector4 backgroundColor{0.12f, 0.2f, 0.22f, 1.0f};
-    bool clearColor = true;       // false: keep what earlier cameras drew, clear depth only
+    bool clearColor = true;  // false: keep what earlier cameras drew, clear depth only
     std::shared_ptr<RenderTexture> targetTexture;
 
     // Width over height of what it draws into: the render target, else the screen.

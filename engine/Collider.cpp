@@ -29,7 +29,9 @@ bool Collider::Hittable() const {
     return enabled() && gameObject() && gameObject()->activeInHierarchy() && !gameObject()->destroyPending();
 }
 
-Rigidbody* Collider::attachedRigidbody() const { return gameObject() ? gameObject()->GetComponentInParent<Rigidbody>() : nullptr; }
+Rigidbody* Collider::attachedRigidbody() const {
+    return gameObject() ? gameObject()->GetComponentInParent<Rigidbody>() : nullptr;
+}
 
 Vector3 Collider::WorldCenter() const { return transform()->TransformPoint(center); }
 
@@ -160,7 +162,8 @@ bool RaySphere(const Ray& ray, const Vector3& c, float r, float maxDistance, flo
 }
 }  // namespace
 
-bool SphereCollider::Raycast(const Ray& ray, float maxDistance, float& distance, Vector3& point, Vector3& normal) const {
+bool SphereCollider::Raycast(const Ray& ray, float maxDistance, float& distance, Vector3& point,
+                             Vector3& normal) const {
     return RaySphere(ray, WorldCenter(), WorldRadius(), maxDistance, distance, point, normal);
 }
 

@@ -50,7 +50,6 @@ void Dispatcher::RunDue() {
     for (auto& p : due) p.callback();
 }
 
-
 void Dispatcher::Reset() { State().pending.clear(); }
 
 }  // namespace engine

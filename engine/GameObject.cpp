@@ -24,9 +24,7 @@ GameObject* FindImpl(const std::string& nameOrPath, bool includeInactive) {
     bool rooted = !path.empty() && path[0] == '/';
     if (rooted) path.erase(0, 1);
     size_t slash = path.find('/');
-    auto usable = [&](GameObject* o) {
-        return !o->destroyPending() && (includeInactive || o->activeInHierarchy());
-    };
+    auto usable = [&](GameObject* o) { return !o->destroyPending() && (includeInactive || o->activeInHierarchy()); };
     if (slash == std::string::npos) {
         for (auto& o : world.objects()) {
             if (o->name() != path || !usable(o.get())) continue;

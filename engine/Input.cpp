@@ -12,12 +12,23 @@ namespace {
 const std::map<std::string, KeyCode>& KeyNames() {
     static const std::map<std::string, KeyCode> names = [] {
         std::map<std::string, KeyCode> m = {
-            {"PageUp", KeyCode::PageUp}, {"PageDown", KeyCode::PageDown}, {"Escape", KeyCode::Escape},
-            {"Back", KeyCode::Escape}, {"Space", KeyCode::Space}, {"Return", KeyCode::Return},
-            {"Enter", KeyCode::Return}, {"Backspace", KeyCode::Backspace}, {"Tab", KeyCode::Tab},
-            {"Up", KeyCode::UpArrow}, {"Down", KeyCode::DownArrow}, {"Left", KeyCode::LeftArrow},
-            {"Right", KeyCode::RightArrow}, {"LeftShift", KeyCode::LeftShift}, {"RightShift", KeyCode::RightShift},
-            {"LeftControl", KeyCode::LeftControl}, {"RightControl", KeyCode::RightControl},
+            {"PageUp", KeyCode::PageUp},
+            {"PageDown", KeyCode::PageDown},
+            {"Escape", KeyCode::Escape},
+            {"Back", KeyCode::Escape},
+            {"Space", KeyCode::Space},
+            {"Return", KeyCode::Return},
+            {"Enter", KeyCode::Return},
+            {"Backspace", KeyCode::Backspace},
+            {"Tab", KeyCode::Tab},
+            {"Up", KeyCode::UpArrow},
+            {"Down", KeyCode::DownArrow},
+            {"Left", KeyCode::LeftArrow},
+            {"Right", KeyCode::RightArrow},
+            {"LeftShift", KeyCode::LeftShift},
+            {"RightShift", KeyCode::RightShift},
+            {"LeftControl", KeyCode::LeftControl},
+            {"RightControl", KeyCode::RightControl},
         };
         for (int i = 0; i < 26; ++i)
             m[std::string(1, static_cast<char>('A' + i))] = static_cast<KeyCode>(static_cast<int>(KeyCode::A) + i);

@@ -12,8 +12,8 @@ Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDist
     return current + delta / distance * maxDistance;
 }
 
-Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity, float smoothTime,
-                   float maxSpeed, float deltaTime) {
+Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity, float smoothTime, float maxSpeed,
+                   float deltaTime) {
     // A critically damped spring, integrated with the usual rational approximation of exp(-x).
     smoothTime = std::max(0.0001f, smoothTime);
     float omega = 2.0f / smoothTime;

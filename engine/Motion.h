@@ -11,8 +11,8 @@ Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDist
 
 // Critically damped approach to target, reaching it in about smoothTime seconds; velocity is the
 // caller's state between frames. maxSpeed limits the speed (infinity for none). Never overshoots.
-Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity, float smoothTime,
-                   float maxSpeed, float deltaTime);
+Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity, float smoothTime, float maxSpeed,
+                   float deltaTime);
 
 // Spherical interpolation of two vectors as directions from the origin: the direction turns
 // evenly from a's to b's while the length goes linearly from |a| to |b|; t is clamped to [0, 1].

@@ -24,17 +24,17 @@ struct ParticleSettings {
     bool playOnAwake = true;
     float startLifetime = 1.0f;
     float startSpeed = 5.0f;
-    float speedJitter = 0.3f;      // fraction of startSpeed varied at random
+    float speedJitter = 0.3f;  // fraction of startSpeed varied at random
     float startSize = 0.5f;
-    float endSizeFactor = 1.0f;    // size at end of life relative to start
+    float endSizeFactor = 1.0f;  // size at end of life relative to start
     Vector4 startColor{1, 1, 1, 1};
     Vector4 endColor{1, 1, 1, 0};
-    float gravity = 0.0f;          // units per second squared, downward
-    float drag = 0.0f;             // per second
-    float emissionRate = 0.0f;     // particles per second while playing
+    float gravity = 0.0f;       // units per second squared, downward
+    float drag = 0.0f;          // per second
+    float emissionRate = 0.0f;  // particles per second while playing
     Shape shape = Shape::Sphere;
     float shapeRadius = 0.1f;
-    float coneAngle = 25.0f;       // degrees, around the object's +z
+    float coneAngle = 25.0f;  // degrees, around the object's +z
     std::vector<Burst> bursts;
     int maxParticles = 500;
     std::shared_ptr<Texture> texture;  // none: a soft round dot

@@ -23,9 +23,11 @@ public:
     static constexpr float kInfinity = 1e30f;
     static constexpr unsigned kAllLayers = ~0u;
 
-    static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity, unsigned layerMask = kAllLayers);
+    static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity,
+                        unsigned layerMask = kAllLayers);
     // Every hit, in no particular order (sort them by distance when it matters).
-    static std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = kInfinity, unsigned layerMask = kAllLayers);
+    static std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = kInfinity,
+                                              unsigned layerMask = kAllLayers);
     static std::vector<RaycastHit> SphereCastAll(const Ray& ray, float radius, float maxDistance = kInfinity,
                                                  unsigned layerMask = kAllLayers);
     static std::vector<Collider*> OverlapSphere(const Vector3& centre, float radius, unsigned layerMask = kAllLayers);

@@ -48,7 +48,7 @@ void RemoveStaleTemporaries(const std::string& path) {
         const std::string name = e->d_name;
         if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
         const std::string full = dir + "/" + name;
-        struct stat st{};
+        struct stat st {};
         if (::lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode) && now - st.st_mtime > 600) ::unlink(full.c_str());
     }
     ::closedir(d);
@@ -66,7 +66,7 @@ FileText ReadFileCapped(const std::string& path, size_t maxBytes) {
         if (out.status == ReadStatus::Failed) out.error = Why("read", path, errno);
         return out;
     }
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd, &st) != 0) {
         out.error = Why("read", path, errno);
         ::close(fd);
@@ -74,7 +74,8 @@ FileText ReadFileCapped(const std::string& path, size_t maxBytes) {
     }
     if (!S_ISREG(st.st_mode)) {
         out.status = ReadStatus::NotAFile;
-        out.error = "Cannot read " + path + ": " + (S_ISDIR(st.st_mode) ? "it is a directory" : "it is not a plain file");
+        out.error =
+            "Cannot read " + path + ": " + (S_ISDIR(st.st_mode) ? "it is a directory" : "it is not a plain file");
         ::close(fd);
         return out;
     }
@@ -156,7 +157,7 @@ int OpenForAppend(const std::string& path, std::string& error) {
                                  : Why("open", path, errno);
         return -1;
     }
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         error = "Cannot open " + path + ": it is not a plain file";
         ::close(fd);

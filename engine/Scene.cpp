@@ -17,7 +17,9 @@ SceneRegistry& Registry() {
 }
 }  // namespace
 
-void SceneManager::Register(const std::string& name, Builder builder) { Registry().builders[name] = std::move(builder); }
+void SceneManager::Register(const std::string& name, Builder builder) {
+    Registry().builders[name] = std::move(builder);
+}
 
 bool SceneManager::Exists(const std::string& name) { return Registry().builders.count(name) != 0; }
 

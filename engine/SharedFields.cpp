@@ -49,7 +49,10 @@ template <class T>
 SharedFields::Field Scalar(T* p) {
     SharedFields::Field f;
     using Kind = SharedFields::Kind;
-    f.kind = std::is_same_v<T, int> ? Kind::Int : std::is_same_v<T, float> ? Kind::Float : std::is_same_v<T, bool> ? Kind::Bool : Kind::Text;
+    f.kind = std::is_same_v<T, int>     ? Kind::Int
+             : std::is_same_v<T, float> ? Kind::Float
+             : std::is_same_v<T, bool>  ? Kind::Bool
+                                        : Kind::Text;
     if constexpr (std::is_same_v<T, int>) {
         f.get = [p] { return std::to_string(*p); };
         f.set = [p](const std::string& s) { return SharedFields::ParseInt(s, *p); };
@@ -122,7 +125,8 @@ bool SharedFields::Set(const std::string& name, const std::string& value, std::s
     const Field& f = it->second;
     if (index) {
         if (!f.size) return fail(base + " is not an array");
-        if (*index >= f.size()) return fail("index out of range in " + name + " (size " + std::to_string(f.size()) + ")");
+        if (*index >= f.size())
+            return fail("index out of range in " + name + " (size " + std::to_string(f.size()) + ")");
         if (!f.setAt(*index, value)) return fail("'" + value + "' is not a value of " + name);
         return true;
     }

@@ -8,7 +8,7 @@ public:
     static constexpr float kMaxDeltaTime = 0.333f;
     static constexpr float kFixedDeltaTime = 0.02f;
 
-    static float deltaTime() { return deltaTime_; }        // scaled, capped
+    static float deltaTime() { return deltaTime_; }         // scaled, capped
     static float unscaledDeltaTime() { return unscaled_; }  // capped
     static float time() { return time_; }                   // scaled time since start
     static float unscaledTime() { return unscaledTime_; }

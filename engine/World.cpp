@@ -162,9 +162,9 @@ void World::RunStarts() {
         b->Start();
     }
     if (anyStarted)
-        unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(),
-                                        [](const Behaviour* b) { return b && b->started_; }),
-                         unstarted_.end());
+        unstarted_.erase(
+            std::remove_if(unstarted_.begin(), unstarted_.end(), [](const Behaviour* b) { return b && b->started_; }),
+            unstarted_.end());
 }
 
 void World::RunFrame(float dt) {

@@ -17,7 +17,9 @@ inline void QuietLog() {
     (void)done;
 }
 
-inline std::string Text(const uint8_t* data, size_t size) { return std::string(reinterpret_cast<const char*>(data), size); }
+inline std::string Text(const uint8_t* data, size_t size) {
+    return std::string(reinterpret_cast<const char*>(data), size);
+}
 
 // Splits at NUL bytes: a command line's words, or a file and its side file.
 inline std::vector<std::string> Split(const std::string& text, char at = '\0') {

@@ -2,8 +2,8 @@
 // of the rules it breaks; the reachability search runs on what decodes.
 #include <string_view>
 
-#include "levels/LevelCheck.h"
 #include "fuzz/FuzzSupport.h"
+#include "levels/LevelCheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string level, error;

@@ -16,9 +16,9 @@
 #include "engine/ui/EventSystem.h"
 #include "fuzz/FuzzSupport.h"
 #include "menu/MenuScript.h"
-#include "play/PlayScript.h"
 #include "platform/ads/AdsSettings.h"
 #include "platform/ads/LocalAds.h"
+#include "play/PlayScript.h"
 #include "resources/GameRegistry.h"
 #include "startup/StartScript.h"
 

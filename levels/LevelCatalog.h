@@ -4,13 +4,13 @@
 // Kept beside the tables so tests and tools can reason about variety without guessing
 // from coordinates.
 struct LevelInfo {
-  const char* Family;
-  const char* Variant;
+    const char* Family;
+    const char* Variant;
 };
 
 class LevelCatalog {
- public:
-  static const LevelInfo Table0[];   // parallel to LevelTable0::TabDef0
-  static const LevelInfo TableC0[];  // parallel to LevelTableC0::TabDef0
-  static const LevelInfo TableC1[];  // parallel to LevelTableC1::TabDef0
+public:
+    static const LevelInfo Table0[];   // parallel to LevelTable0::TabDef0
+    static const LevelInfo TableC0[];  // parallel to LevelTableC0::TabDef0
+    static const LevelInfo TableC1[];  // parallel to LevelTableC1::TabDef0
 };

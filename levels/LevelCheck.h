@@ -24,23 +24,23 @@ inline constexpr float kTileEdge = 1.8f;
 glm::mat3 TileRotation(const glm::vec3& eulerDegrees);
 
 struct TileBox {
-  int Record = 0;  // 1-based record number within the level string
-  glm::vec3 Centre{0.0f};
-  glm::mat3 Axes{1.0f};
+    int Record = 0;  // 1-based record number within the level string
+    glm::vec3 Centre{0.0f};
+    glm::mat3 Axes{1.0f};
 };
 
 struct LevelReport {
-  int TileCount = 0;                  // pieces after splitting at "*", minus one
-  std::vector<std::string> Problems;  // one readable line per broken rule, the first kProblemsKept
-  std::size_t ProblemsNotKept = 0;    // broken rules past those
-  static constexpr std::size_t kProblemsKept = 1000;
-  std::vector<int> HiddenRecords;     // records no reachable picking ray hits first
-  bool ReachabilitySkipped = false;   // more tiles than any level may hold: not searched
-  bool Ok() const { return Problems.empty() && ProblemsNotKept == 0 && HiddenRecords.empty(); }
+    int TileCount = 0;                  // pieces after splitting at "*", minus one
+    std::vector<std::string> Problems;  // one readable line per broken rule, the first kProblemsKept
+    std::size_t ProblemsNotKept = 0;    // broken rules past those
+    static constexpr std::size_t kProblemsKept = 1000;
+    std::vector<int> HiddenRecords;    // records no reachable picking ray hits first
+    bool ReachabilitySkipped = false;  // more tiles than any level may hold: not searched
+    bool Ok() const { return Problems.empty() && ProblemsNotKept == 0 && HiddenRecords.empty(); }
 };
 
 struct LevelCheckOptions {
-  bool CheckReachability = true;
+    bool CheckReachability = true;
 };
 
 LevelReport CheckLevel(std::string_view level, const LevelCheckOptions& options = {});
@@ -52,8 +52,7 @@ std::vector<TileBox> LevelTileBoxes(std::string_view level);
 std::vector<int> FindHiddenTiles(const std::vector<TileBox>& tiles);
 
 // Pairs of record numbers whose boxes interpenetrate by more than the tolerance.
-std::vector<std::pair<int, int>> FindOverlappingTiles(const std::vector<TileBox>& tiles,
-                                                      float tolerance = 0.01f);
+std::vector<std::pair<int, int>> FindOverlappingTiles(const std::vector<TileBox>& tiles, float tolerance = 0.01f);
 
 // Turns the text of a level file into a level string. The file holds either one level
 // string, or the level editor's lines (one quoted record per line followed by "+",

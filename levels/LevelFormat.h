@@ -2,8 +2,8 @@
 // Reading the level shape strings: one level is a run of tile records, each followed by
 // "*", ended by "z"; a record is eight zero-padded decimal fields joined by ",".
 
-#include <glm/vec3.hpp>
 #include <glm/ext/vector_double3.hpp>
+#include <glm/vec3.hpp>
 
 #include <cstddef>
 #include <optional>
@@ -43,8 +43,8 @@ inline constexpr std::size_t kRecordFieldCount = 8;
 
 // One tile as a record places it.
 struct TileRecord {
-  glm::vec3 Position{0.0f};  // offsets removed
-  glm::vec3 Euler{0.0f};     // degrees
+    glm::vec3 Position{0.0f};  // offsets removed
+    glm::vec3 Euler{0.0f};     // degrees
 };
 
 // The tile of one record (a piece of the level string between "*"s), or nothing when it
@@ -56,10 +56,10 @@ std::optional<TileRecord> ReadTileRecord(std::string_view record, std::size_t mi
 // The eight fields of one record as stored: positions in hundredths with the offsets
 // added, angles in tenths of a degree.
 struct StoredTile {
-  int Kind = 0;
-  int Number = 1;  // 1-based place of the record in its level
-  int X = 0, Y = 0, Z = 0;
-  int RotX = 0, RotY = 0, RotZ = 0;
+    int Kind = 0;
+    int Number = 1;  // 1-based place of the record in its level
+    int X = 0, Y = 0, Z = 0;
+    int RotX = 0, RotY = 0, RotZ = 0;
 };
 
 // Largest value each kind of field can carry: five digits for a position, four for the
@@ -82,8 +82,7 @@ StoredTile NearestStoredTile(int number, const glm::dvec3& position, const glm::
 // land on it, and 359.995 degrees is written as 0. A value the field cannot carry
 // (negative, not a number, too many digits) is held at the nearest one it can, and
 // `clamped` is set.
-StoredTile EditorStoredTile(int number, const glm::vec3& offsetPosition, const glm::vec3& eulerDegrees,
-                            bool& clamped);
+StoredTile EditorStoredTile(int number, const glm::vec3& offsetPosition, const glm::vec3& eulerDegrees, bool& clamped);
 
 // "KKK,NNNN,XXXXX,YYYYY,ZZZZZ,AAAA,BBBB,CCCC" without the "*" that follows a record.
 // Values beyond a field's digits are held at its edge.

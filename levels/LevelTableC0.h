@@ -2,7 +2,7 @@
 
 // Level shapes of one mode, generated at build time (tools/levelgen).
 class LevelTableC0 {
- public:
-  static const char* const TabDef0[];
-  static const int Count;
+public:
+    static const char* const TabDef0[];
+    static const int Count;
 };

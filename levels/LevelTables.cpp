@@ -10,35 +10,30 @@
 #include <ostream>
 
 LevelTableRef LevelTableForMode(int mode) {
-  switch (mode) {
-    case kModeChallengeA:
-      return {LevelTableC0::TabDef0, LevelTableC0::Count, "LevelTableC0"};
-    case kModeChallengeB:
-      return {LevelTableC1::TabDef0, LevelTableC1::Count, "LevelTableC1"};
-    default:
-      return {LevelTable0::TabDef0, LevelTable0::Count, "LevelTable0"};
-  }
+    switch (mode) {
+        case kModeChallengeA: return {LevelTableC0::TabDef0, LevelTableC0::Count, "LevelTableC0"};
+        case kModeChallengeB: return {LevelTableC1::TabDef0, LevelTableC1::Count, "LevelTableC1"};
+        default: return {LevelTable0::TabDef0, LevelTable0::Count, "LevelTable0"};
+    }
 }
 
 std::string_view LevelString(int mode, int levelIndex) {
-  const LevelTableRef table = LevelTableForMode(mode);
-  if (levelIndex < 0 || levelIndex >= table.Count) return {};
-  return table.TabDef0[levelIndex];
+    const LevelTableRef table = LevelTableForMode(mode);
+    if (levelIndex < 0 || levelIndex >= table.Count) return {};
+    return table.TabDef0[levelIndex];
 }
 
 int LevelCount(int mode) { return LevelTableForMode(mode).Count; }
 
-int CopyLevelBuffer0(int mode, int levelIndex) {
-  return LevelTileCount(LevelString(mode, levelIndex));
-}
+int CopyLevelBuffer0(int mode, int levelIndex) { return LevelTileCount(LevelString(mode, levelIndex)); }
 
 int RunLevelsCommand(int mode, std::ostream& out, std::ostream& err) {
-  const LevelTableRef table = LevelTableForMode(mode);
-  for (int i = 0; i < table.Count; ++i) out << table.TabDef0[i] << '\n';
-  out.flush();
-  if (!out) {
-    err << "tritile: could not write the levels of " << table.Name << "\n";
-    return 2;
-  }
-  return 0;
+    const LevelTableRef table = LevelTableForMode(mode);
+    for (int i = 0; i < table.Count; ++i) out << table.TabDef0[i] << '\n';
+    out.flush();
+    if (!out) {
+        err << "tritile: could not write the levels of " << table.Name << "\n";
+        return 2;
+    }
+    return 0;
 }

@@ -16,9 +16,9 @@ inline constexpr int kModeCount = 3;
 
 // One of the three compiled-in tables.
 struct LevelTableRef {
-  const char* const* TabDef0 = nullptr;
-  int Count = 0;
-  const char* Name = "";
+    const char* const* TabDef0 = nullptr;
+    int Count = 0;
+    const char* Name = "";
 };
 
 // 1 -> LevelTableC0, 2 -> LevelTableC1, any other mode -> LevelTable0.

@@ -41,7 +41,8 @@ void LevelScript::Start() {
     SelDiff = 0;
     ReadSetting();
 
-    if (GameObject* line = GameObject::Find("UiPanel/Canvas/TextMessage")) ObjTextMessage = line->GetComponent<engine::ui::Text>();
+    if (GameObject* line = GameObject::Find("UiPanel/Canvas/TextMessage"))
+        ObjTextMessage = line->GetComponent<engine::ui::Text>();
     if (ObjTextMessage) ObjTextMessage->SetText("");
 
     SelMaxLevel = MenuScript::MaxLevel[0];

@@ -23,7 +23,7 @@ public:
     engine::Ref<engine::ui::Text> ObjTextMessage;
     int LCamPosMax = 1;  // preview slots, that is, levels a page
     engine::Ref<engine::GameObject> LCamManager[10];
-    int SelPage = 0;     // with one slot a page: the level index on show
+    int SelPage = 0;  // with one slot a page: the level index on show
     int SelDiff = 0;
     int SelLevel = 0;
     int SelMaxLevel = 100;

@@ -3,10 +3,10 @@
 #include "effects/AutoRotate.h"
 #include "engine/Application.h"
 #include "engine/Audio.h"
+#include "engine/Collider.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Physics.h"
-#include "engine/Collider.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/Screen.h"
@@ -151,8 +151,7 @@ void MenuScript::Update() {
                 engine::SceneManager::LoadScene("Level");
             }
             break;
-        default:
-            break;
+        default: break;
     }
 
     if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) OnBackKey();

@@ -1,10 +1,10 @@
 #include "menu/QuickShowProc.h"
 
-#include "levels/LevelTables.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
+#include "levels/LevelTables.h"
 
 using engine::GameObject;
 using engine::Vector3;

@@ -31,8 +31,9 @@ bool HoldsAssets(const fs::path& dir) {
 AssetDirResult FindAssetDir(const AssetDirSearch& search) {
     if (!search.fromEnvironment.empty()) {
         if (HoldsAssets(search.fromEnvironment)) return {search.fromEnvironment, {}};
-        return {{}, "TRITILE_ASSETS is " + search.fromEnvironment +
-                        ", which holds no game assets (no manifest.json); unset it or name the assets folder."};
+        return {{},
+                "TRITILE_ASSETS is " + search.fromEnvironment +
+                    ", which holds no game assets (no manifest.json); unset it or name the assets folder."};
     }
     std::vector<fs::path> candidates;
     if (!search.executable.empty()) {
@@ -46,8 +47,9 @@ AssetDirResult FindAssetDir(const AssetDirSearch& search) {
         if (HoldsAssets(c)) return {c.string(), {}};
         looked += (looked.empty() ? "" : ", ") + c.string();
     }
-    return {{}, "Cannot find the game's assets (looked in " + (looked.empty() ? std::string("no folder") : looked) +
-                    "); reinstall the game or set TRITILE_ASSETS to the assets folder."};
+    return {{},
+            "Cannot find the game's assets (looked in " + (looked.empty() ? std::string("no folder") : looked) +
+                "); reinstall the game or set TRITILE_ASSETS to the assets folder."};
 }
 
 }  // namespace platform

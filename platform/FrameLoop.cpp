@@ -49,7 +49,8 @@ bool FrameLoop::Init(std::string* error) {
     if (auto font = gl::AtlasFont::LoadDefault(&fontSource)) {
         engine::ui::Font::Install(font);
         renderer_.SetFont(font);
-        if (fontSource != engine::Resources::AssetFile("Fonts/ui.json")) engine::Log::Info("Interface font: " + fontSource);
+        if (fontSource != engine::Resources::AssetFile("Fonts/ui.json"))
+            engine::Log::Info("Interface font: " + fontSource);
     } else {
         engine::Log::Info("No interface font: " + fontSource);
     }
@@ -94,7 +95,8 @@ void FrameLoop::DrawIfChanged() {
     // A scene that asks for fewer pictures waits for its turn (half a frame early counts: frames
     // are paced, not exact). What changed stays unseen until then, so it is drawn then.
     const int cap = engine::Application::maxDrawRate;
-    if (!forced && cap > 0 && sinceDraw_ + 0.5f * engine::Time::unscaledDeltaTime() < 1.0f / static_cast<float>(cap)) return;
+    if (!forced && cap > 0 && sinceDraw_ + 0.5f * engine::Time::unscaledDeltaTime() < 1.0f / static_cast<float>(cap))
+        return;
     lastCounter_ = counter;
     lastView_ = view;
     builder_.Build(list_, renderer_.width(), renderer_.height());

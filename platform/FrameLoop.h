@@ -48,8 +48,8 @@ public:
     void Enter(const std::string& scene);
 
     struct Frame {
-        bool draw = false;     // draw whether or not anything changed
-        bool present = true;   // show it (a picture read back is not shown)
+        bool draw = false;    // draw whether or not anything changed
+        bool present = true;  // show it (a picture read back is not shown)
     };
     // One frame of dt seconds. False once the run is over: the player closed the window or the
     // game quit.

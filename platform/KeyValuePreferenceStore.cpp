@@ -140,8 +140,10 @@ void KeyValuePreferenceStore::SetInt(const std::string& key, int value) {
         return;
     }
     // One line when writing starts to fail, not one a write.
-    if (!failing_) engine::Log::Error("Preference store " + slot_ + ": cannot save (storage full or refused); "
-                                      "values are kept until a save succeeds");
+    if (!failing_)
+        engine::Log::Error("Preference store " + slot_ +
+                           ": cannot save (storage full or refused); "
+                           "values are kept until a save succeeds");
     failing_ = true;
 }
 

@@ -4,9 +4,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <ctime>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 #include "engine/Log.h"
 #include "engine/SafeFile.h"
@@ -17,7 +17,7 @@ namespace {
 
 // The size of the file itself; a link at the name is not followed (and is refused at open).
 long long SizeAt(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
     return static_cast<long long>(st.st_size);
 }
@@ -31,8 +31,9 @@ std::string LogTimestamp(std::chrono::system_clock::time_point when) {
     std::tm utc{};
     ::gmtime_r(&t, &utc);
     char text[48];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday,
-                  utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(duration_cast<milliseconds>(when - whole).count()));
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1,
+                  utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec,
+                  static_cast<int>(duration_cast<milliseconds>(when - whole).count()));
     return text;
 }
 
@@ -48,7 +49,7 @@ std::unique_ptr<LogFile> LogFile::Open(const std::string& path, std::string& err
 }
 
 LogFile::LogFile(std::string path, int fd) : path_(std::move(path)), fd_(fd) {
-    struct stat st{};
+    struct stat st {};
     size_ = ::fstat(fd_, &st) == 0 ? static_cast<long long>(st.st_size) : 0;
     sinkId_ = engine::Log::AddSink([this](const engine::LogLine& line) {
         std::string entry = LogTimestamp(std::chrono::system_clock::now());

@@ -116,7 +116,7 @@ bool NoRoomFor(const std::string& path) {
     rlimit limit{};
     if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) return true;
     std::string dir = fs::path(path).parent_path().string();
-    struct statvfs vfs{};
+    struct statvfs vfs {};
     if (::statvfs(dir.empty() ? "." : dir.c_str(), &vfs) != 0) return false;
     return static_cast<unsigned long long>(vfs.f_bavail) * vfs.f_frsize < (256u << 10);
 }
@@ -250,8 +250,8 @@ std::string SetAside(const std::string& path, const std::string& reason) {
     // A log left without its main file goes aside alone.
     if (Exists(path)) fs::rename(path, target, ec);
     if (ec) {
-        throw StoreError("The preference store " + path + " is damaged (" + reason + ") and cannot be moved aside: " +
-                         ec.message());
+        throw StoreError("The preference store " + path + " is damaged (" + reason +
+                         ") and cannot be moved aside: " + ec.message());
     }
     // A leftover log would be replayed into the fresh file: it goes with the damaged one.
     for (const char* suffix : {"-wal", "-journal"}) {
@@ -339,7 +339,8 @@ bool SqlitePreferenceStore::SetUpFailed(bool throwUnlessFull) {
     std::string why = OpenFailure(db_);
     CloseDb(db_);
     // Without space the game goes on and keeps what it would save in memory until it can.
-    if (throwUnlessFull && !IsFull(rc, sysErr, path_)) throw StoreError("Cannot set up the preference store " + path_ + ": " + why);
+    if (throwUnlessFull && !IsFull(rc, sysErr, path_))
+        throw StoreError("Cannot set up the preference store " + path_ + ": " + why);
     ReportWriteFailure("cannot set up the store: " + why, IsFull(rc, sysErr, path_));
     return false;
 }

@@ -84,25 +84,27 @@ std::vector<std::string> MoveOddSideFiles(const std::string& path) {
     std::vector<std::string> moved;
     for (const char* suffix : {"-wal", "-shm", "-journal"}) {
         std::string side = path + suffix;
-        struct stat st{};
+        struct stat st {};
         if (::lstat(side.c_str(), &st) != 0 || S_ISREG(st.st_mode)) continue;
         std::string base = side + ".aside-" + Stamp();
         std::string target = base;
-        struct stat taken{};
+        struct stat taken {};
         for (int n = 2; ::lstat(target.c_str(), &taken) == 0; ++n) target = base + "-" + std::to_string(n);
         if (::rename(side.c_str(), target.c_str()) != 0) {
             throw StoreError("The preference store's side file " + side +
                              " is not a plain file and cannot be moved aside: " + std::strerror(errno) +
                              ". Remove it while the game is not running.");
         }
-        const char* kind = S_ISDIR(st.st_mode) ? "a directory" : S_ISLNK(st.st_mode) ? "a symbolic link" : "not a plain file";
+        const char* kind = S_ISDIR(st.st_mode)   ? "a directory"
+                           : S_ISLNK(st.st_mode) ? "a symbolic link"
+                                                 : "not a plain file";
         moved.push_back("The preference store's side file " + side + " was " + kind + "; moved it to " + target);
     }
     return moved;
 }
 
 std::string DamageBeforeOpen(const std::string& path, int applicationId) {
-    struct stat walStat{};
+    struct stat walStat {};
     int wal = OpenPlain(path + "-wal", walStat);
     if (wal < 0) return {};
     struct Closer {
@@ -112,7 +114,7 @@ std::string DamageBeforeOpen(const std::string& path, int applicationId) {
     const auto walBytes = static_cast<uint64_t>(walStat.st_size);
     if (walBytes == 0) return {};
 
-    struct stat mainStat{};
+    struct stat mainStat {};
     unsigned char dbHeader[kDbHeaderBytes] = {};
     size_t dbHeaderBytes = 0;
     if (int db = OpenPlain(path, mainStat); db >= 0) {
@@ -161,8 +163,7 @@ std::string DamageBeforeOpen(const std::string& path, int applicationId) {
         if (Big32(frame.data()) == 1) {
             uint32_t appId = Big32(frame.data() + kFrameHeaderBytes + 68);
             if (appId != static_cast<uint32_t>(applicationId) && appId != mainAppId) {
-                return "its write-ahead log belongs to another database (application id " + std::to_string(appId) +
-                       ")";
+                return "its write-ahead log belongs to another database (application id " + std::to_string(appId) + ")";
             }
         }
     }

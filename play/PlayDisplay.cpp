@@ -29,8 +29,10 @@ PlayScript::ButtonLook CaptureLook(const std::string& path) {
     PlayScript::ButtonLook look;
     engine::GameObject* button = FindAny(path);
     if (!button) return look;
-    for (auto* image : button->GetComponentsInChildren<engine::ui::Image>(true)) look.images.emplace_back(image, image->color());
-    for (auto* text : button->GetComponentsInChildren<engine::ui::Text>(true)) look.texts.emplace_back(text, text->color());
+    for (auto* image : button->GetComponentsInChildren<engine::ui::Image>(true))
+        look.images.emplace_back(image, image->color());
+    for (auto* text : button->GetComponentsInChildren<engine::ui::Text>(true))
+        look.texts.emplace_back(text, text->color());
     return look;
 }
 
@@ -110,7 +112,8 @@ void PlayScript::ShowUI() {
     SetReshuffleCountValue();
     Write(ScoreObjText, RunStep < 1100 ? std::string() : std::to_string(CurrentScoreo));
     Write(LevelObjText, std::to_string(SelLevel + 1));
-    Write(TileObjText, state::BoardSignals::CardAmount == 0 ? std::string() : std::to_string(state::BoardSignals::CardAmount));
+    Write(TileObjText,
+          state::BoardSignals::CardAmount == 0 ? std::string() : std::to_string(state::BoardSignals::CardAmount));
     Write(BestObjText, RecordScore >= 5 ? std::to_string(RecordScore) : std::string());
 }
 

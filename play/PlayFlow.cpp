@@ -62,8 +62,7 @@ void PlayScript::RunMainProc() {
             CheckTouchTime1 = -1.0f;
             RunStep = 1112;
             break;
-        case 1112:
-            break;  // the level is played; the frame's end check moves on
+        case 1112: break;  // the level is played; the frame's end check moves on
         case 10000:
             GameOverType = 2;
             RunStep = 10100;
@@ -85,7 +84,6 @@ void PlayScript::RunMainProc() {
             StartRunFlag = false;
             RunStep = 10201;
             break;
-        default:
-            break;  // 10201: the final panel's buttons lead on
+        default: break;  // 10201: the final panel's buttons lead on
     }
 }

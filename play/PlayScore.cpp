@@ -40,7 +40,8 @@ void PlayScript::UpdateAddBonus() {
 }
 
 void PlayScript::InitBonus() {
-    if (engine::GameObject* anchor = engine::GameObject::FindIncludingInactive("MenuPanel/Canvas/MenuPanel/BonusImageOrg")) {
+    if (engine::GameObject* anchor =
+            engine::GameObject::FindIncludingInactive("MenuPanel/Canvas/MenuPanel/BonusImageOrg")) {
         BonusOrgPos = anchor->transform()->localPosition();
         engine::Vector3 s = anchor->transform()->localScale();
         BonusOrgSca = engine::Vector3(s.y, s.y, s.z);
@@ -73,8 +74,8 @@ void PlayScript::AddBonus(int idx) {
 }
 
 void PlayScript::SrartParticle2() {
-    engine::GameObject* flash = engine::Instantiate(engine::Resources::LoadPrefab("MyParticles/MyFlash_StartParticlesB1"),
-                                                    engine::Vector3(0.0f, -1.0f, 30.0f));
+    engine::GameObject* flash = engine::Instantiate(
+        engine::Resources::LoadPrefab("MyParticles/MyFlash_StartParticlesB1"), engine::Vector3(0.0f, -1.0f, 30.0f));
     AttachToCamera(flash, engine::Vector3(0.0f, -1.0f, 30.0f), engine::Vector3(90.0f, 90.0f, 0.0f));
 }
 

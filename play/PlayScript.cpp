@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "levels/CameraReach.h"
-#include "levels/LevelTables.h"
 #include "engine/Audio.h"
 #include "engine/AudioClip.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
+#include "levels/CameraReach.h"
+#include "levels/LevelTables.h"
 #include "play/ProtectCameraFromWallClip.h"
 #include "state/Board.h"
 #include "state/Selection.h"

@@ -30,7 +30,7 @@ public:
     float sphereCastRadius = 0.1f;
     float closestDistance = 0.5f;  // kept for scenes that set it; the bound is closestDistance1
     std::string dontClipTag = "Player";
-    bool protecting = false;       // something blocks the view
+    bool protecting = false;  // something blocks the view
 
     void Start() override;
     void LateUpdate() override;

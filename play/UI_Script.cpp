@@ -80,7 +80,8 @@ void UI_Script::SetTextPosition() {
     for (int i = 0; i < 4; ++i) {
         if (!texts[i]) continue;
         texts[i]->transform()->SetPosition(engine::Vector3(TextLocXY[2 * i] * s, h - TextLocXY[2 * i + 1] * s, 0.0f));
-        if (auto* t = texts[i]->GetComponent<engine::ui::Text>()) t->SetFontSize(static_cast<int>(std::floor(44.0f * s)));
+        if (auto* t = texts[i]->GetComponent<engine::ui::Text>())
+            t->SetFontSize(static_cast<int>(std::floor(44.0f * s)));
     }
 }
 
@@ -92,7 +93,8 @@ void UI_Script::OnGUI() {
     SetText(UiTextBestObject, UiTextBestStr);
     if (UiProgressBarObject) {
         engine::Vector3 wanted(ProgressBarVal, 1.0f, 1.0f);
-        if (UiProgressBarObject->transform()->localScale() != wanted) UiProgressBarObject->transform()->SetLocalScale(wanted);
+        if (UiProgressBarObject->transform()->localScale() != wanted)
+            UiProgressBarObject->transform()->SetLocalScale(wanted);
     }
 }
 

@@ -26,5 +26,4 @@ public:
     void SetProgressBarPosition(engine::GameObject* obj);
     void SetTextPosition();
     void BottonProc1();
-
 };

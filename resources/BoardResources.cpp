@@ -54,7 +54,8 @@ void RegisterFaceMaterials() {
         RegisterMaterial(MakeCube::BodyPath(look), MakeCube::BodyPath(0));
         for (int style = 0; style < 3; ++style)
             for (int face = 0; face < MakeCube::kFaceCount; ++face)
-                RegisterMaterial(MakeCube::FacePicturePath(look, style, face), MakeCube::FacePicturePath(0, style, face));
+                RegisterMaterial(MakeCube::FacePicturePath(look, style, face),
+                                 MakeCube::FacePicturePath(0, style, face));
     }
 }
 
@@ -91,15 +92,37 @@ GameObject* BuildHintMarker() {
 
 const resources::layout::ParticleEffect kBoardParticles[] = {
     // The ring at a tapped tile. It ends itself; the board only replaces it at the next tap.
-    {"Playing/MyShockwave", "MyShockwave", 0.6f,
-     {.duration = 0.3f, .startLifetime = 0.35f, .startSpeed = 7.0f, .speedJitter = 0.1f, .startSize = 0.35f,
-      .endSizeFactor = 0.2f, .startColor = {1.0f, 0.95f, 0.7f, 0.9f}, .endColor = {1.0f, 0.7f, 0.2f, 0.0f},
-      .drag = 3.0f, .shape = engine::ParticleSettings::Shape::Ring, .shapeRadius = 0.6f, .bursts = {{0.0f, 28}}}},
+    {"Playing/MyShockwave",
+     "MyShockwave",
+     0.6f,
+     {.duration = 0.3f,
+      .startLifetime = 0.35f,
+      .startSpeed = 7.0f,
+      .speedJitter = 0.1f,
+      .startSize = 0.35f,
+      .endSizeFactor = 0.2f,
+      .startColor = {1.0f, 0.95f, 0.7f, 0.9f},
+      .endColor = {1.0f, 0.7f, 0.2f, 0.0f},
+      .drag = 3.0f,
+      .shape = engine::ParticleSettings::Shape::Ring,
+      .shapeRadius = 0.6f,
+      .bursts = {{0.0f, 28}}}},
     // The burst where a matched tile vanishes.
-    {"MyParticles/MyEliminateParticle", "MyEliminateParticle", 0.0f,
-     {.duration = 1.0f, .startLifetime = 0.9f, .startSpeed = 6.0f, .speedJitter = 0.4f, .startSize = 0.45f,
-      .endSizeFactor = 0.1f, .startColor = {1.0f, 0.85f, 0.3f, 1.0f}, .endColor = {0.9f, 0.3f, 0.1f, 0.0f},
-      .gravity = 6.0f, .drag = 1.5f, .shape = engine::ParticleSettings::Shape::Sphere, .shapeRadius = 0.5f,
+    {"MyParticles/MyEliminateParticle",
+     "MyEliminateParticle",
+     0.0f,
+     {.duration = 1.0f,
+      .startLifetime = 0.9f,
+      .startSpeed = 6.0f,
+      .speedJitter = 0.4f,
+      .startSize = 0.45f,
+      .endSizeFactor = 0.1f,
+      .startColor = {1.0f, 0.85f, 0.3f, 1.0f},
+      .endColor = {0.9f, 0.3f, 0.1f, 0.0f},
+      .gravity = 6.0f,
+      .drag = 1.5f,
+      .shape = engine::ParticleSettings::Shape::Sphere,
+      .shapeRadius = 0.5f,
       .bursts = {{0.0f, 36}}}},
 };
 
@@ -116,7 +139,8 @@ GameObject* BuildPath(const char* name, const std::vector<Vector3>& anchors) {
 void RegisterPrefabs() {
     engine::Resources::RegisterPrefab("MjCube/CubeBox0", BuildTile);
     engine::Resources::RegisterPrefab("MjCube/MjCubeBox__hint", BuildHintMarker);
-    for (const resources::layout::ParticleEffect& effect : kBoardParticles) resources::layout::RegisterParticleEffect(effect);
+    for (const resources::layout::ParticleEffect& effect : kBoardParticles)
+        resources::layout::RegisterParticleEffect(effect);
     engine::Resources::RegisterPrefab("Paths/PathStart", [] {
         return BuildPath("PathStart", {{0.0f, 5.0f, -17.0f}, {0.0f, 4.0f, -8.0f}, {0.0f, 0.0f, 0.0f}});
     });

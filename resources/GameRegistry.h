@@ -18,7 +18,7 @@ engine::GameObject* AddNoticeOverlay();
 void RegisterStartupResources();  // StartScenes.cpp: the first scene, "Start", StartScript's fields
 void RegisterBoardResources();    // BoardResources.cpp: tile model, face materials, effects, paths
 void RegisterMenuResources();     // MenuScene.cpp, LevelScene.cpp: "Menu", "Level", their pictures, the menu's fields
-void RegisterPlayResources();     // MainGameScene.cpp: "MainGame", its pictures, sounds, bonus and particle prefabs, the play fields
+void RegisterPlayResources();  // MainGameScene.cpp: "MainGame", its pictures, sounds, bonus and particle prefabs, the play fields
 void RegisterEffectsResources();  // SandboxScene.cpp: "Sandbox", a yard to try the visual behaviours in
 
 }  // namespace resources

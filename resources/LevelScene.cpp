@@ -73,8 +73,8 @@ void BuildLevelScene() {
     floorRenderer->SetMaterial(glass);
     // About a texel a screen pixel across: the reflection looks the same in every window, and a
     // small one draws a small reflection (512 at 540 wide, 1024 at a phone's 1080).
-    floor->AddComponent<MirrorReflection>()->m_TextureSize =
-        std::clamp(static_cast<int>(std::bit_floor(static_cast<unsigned>(std::max(1, engine::Screen::width())))), 256, 1024);
+    floor->AddComponent<MirrorReflection>()->m_TextureSize = std::clamp(
+        static_cast<int>(std::bit_floor(static_cast<unsigned>(std::max(1, engine::Screen::width())))), 256, 1024);
     // The preview never stops turning: 30 pictures a second show it smoothly at half the cost.
     engine::Application::maxDrawRate = 30;
 

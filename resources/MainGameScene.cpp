@@ -17,8 +17,8 @@
 #include "board/MakeCube.h"
 #include "effects/GuiMoveUpScript.h"
 #include "effects/TextSpacing.h"
-#include "engine/AudioClip.h"
 #include "engine/Audio.h"
+#include "engine/AudioClip.h"
 #include "engine/Camera.h"
 #include "engine/FieldOfViewFit.h"
 #include "engine/GameObject.h"
@@ -138,8 +138,8 @@ void BuildPlayPanel(GameObject* controller) {
         // first letter, so its box starts half the added width further left to stay centred.
         const float spacing = 5.0f;
         const float added = spacing * static_cast<float>(std::string(labels[i]).size() - 1);
-        engine::ui::Text* title = Label(panel, std::string(labels[i]) + "Label", Vector2(0.0f), Vector2(250.0f, 50.0f), 36,
-                                        labels[i], kGold);
+        engine::ui::Text* title =
+            Label(panel, std::string(labels[i]) + "Label", Vector2(0.0f), Vector2(250.0f, 50.0f), 36, labels[i], kGold);
         title->gameObject()->AddComponent<TextSpacing>()->_textSpacing = spacing;
         Anchor(title->gameObject(), kTop, Vector2(x - added * 0.5f, -55.0f));
         Anchor(Label(panel, values[i], Vector2(0.0f), Vector2(250.0f, 80.0f), 60, "", kIvory, true)->gameObject(), kTop,
@@ -156,8 +156,8 @@ void BuildPlayPanel(GameObject* controller) {
     // The buttons keep to the bottom edge even when the panel slides down, and stand a quarter
     // of the screen in from each side: apart on a phone, beside the board in a landscape window.
     const float bottom = 170.0f;
-    GameObject* hint = ButtonAt(panel, "PbHint", Vector2(0.0f), Vector2(192.0f, 192.0f), "Play/pb_hint", controller,
-                                "OnButtonHint");
+    GameObject* hint =
+        ButtonAt(panel, "PbHint", Vector2(0.0f), Vector2(192.0f, 192.0f), "Play/pb_hint", controller, "OnButtonHint");
     Anchor(hint, Vector2(0.25f, 0.0f), Vector2(0.0f, bottom), false);
     Picture(hint, "Badge", Vector2(72.0f, 72.0f), Vector2(72.0f, 72.0f), "UI/badge");
     Label(hint, "Text", Vector2(72.0f, 72.0f), Vector2(72.0f, 72.0f), 40, "", Vector4(0.08f, 0.25f, 0.22f, 1.0f), true);
@@ -169,12 +169,12 @@ void BuildPlayPanel(GameObject* controller) {
           true);
 
     // The level editor's buttons; the layout hides them unless the build is the editor.
-    GameObject* load = ButtonAt(panel, "LoadButton", Vector2(0.0f), Vector2(200.0f, 110.0f), "UI/panel", controller,
-                                "OnButtonLoad");
+    GameObject* load =
+        ButtonAt(panel, "LoadButton", Vector2(0.0f), Vector2(200.0f, 110.0f), "UI/panel", controller, "OnButtonLoad");
     Anchor(load, kBottom, Vector2(-420.0f, bottom), false);
     Label(load, "Text", Vector2(0.0f), Vector2(200.0f, 110.0f), 44, "Load", Vector4(0.1f, 0.1f, 0.1f, 1.0f), true);
-    GameObject* save = ButtonAt(panel, "SaveButton", Vector2(0.0f), Vector2(200.0f, 110.0f), "UI/panel", controller,
-                                "OnButtonSave");
+    GameObject* save =
+        ButtonAt(panel, "SaveButton", Vector2(0.0f), Vector2(200.0f, 110.0f), "UI/panel", controller, "OnButtonSave");
     Anchor(save, kBottom, Vector2(420.0f, bottom), false);
     Label(save, "Text", Vector2(0.0f), Vector2(200.0f, 110.0f), 44, "Save", Vector4(0.1f, 0.1f, 0.1f, 1.0f), true);
 
@@ -266,7 +266,9 @@ void BuildMainGame() {
 
     auto* play = controller->AddComponent<PlayScript>();
     play->_camPlayer = cameraObject->GetComponent<engine::Camera>();
-    auto clip = [](const char* name) { return engine::Resources::Load<engine::AudioClip>(std::string("Sounds/") + name); };
+    auto clip = [](const char* name) {
+        return engine::Resources::Load<engine::AudioClip>(std::string("Sounds/") + name);
+    };
     play->audio_Start = clip("start");
     play->audio_Paired = clip("paired");
     play->audio_Final = clip("final");
@@ -311,16 +313,37 @@ void RegisterBonusPrefabs() {
 
 const layout::ParticleEffect kPlayParticles[] = {
     // The flash when a level opens.
-    {"MyParticles/MyFlash_StartParticlesB1", "MyFlash_StartParticlesB1", 0.0f,
-     {.duration = 1.0f, .startLifetime = 0.9f, .startSpeed = 9.0f, .startSize = 0.9f, .endSizeFactor = 0.2f,
-      .startColor = {1.0f, 0.95f, 0.7f, 1.0f}, .endColor = {1.0f, 0.7f, 0.2f, 0.0f}, .drag = 2.0f,
-      .shape = engine::ParticleSettings::Shape::Ring, .shapeRadius = 1.0f, .bursts = {{0.0f, 80}, {0.15f, 40}}}},
+    {"MyParticles/MyFlash_StartParticlesB1",
+     "MyFlash_StartParticlesB1",
+     0.0f,
+     {.duration = 1.0f,
+      .startLifetime = 0.9f,
+      .startSpeed = 9.0f,
+      .startSize = 0.9f,
+      .endSizeFactor = 0.2f,
+      .startColor = {1.0f, 0.95f, 0.7f, 1.0f},
+      .endColor = {1.0f, 0.7f, 0.2f, 0.0f},
+      .drag = 2.0f,
+      .shape = engine::ParticleSettings::Shape::Ring,
+      .shapeRadius = 1.0f,
+      .bursts = {{0.0f, 80}, {0.15f, 40}}}},
     // The fountain over the final panel.
-    {"MyParticles/MyFinalParticlesB1", "MyFinalParticlesB1", 0.0f,
-     {.duration = 3.0f, .startLifetime = 2.4f, .startSpeed = 7.0f, .speedJitter = 0.5f, .startSize = 0.35f,
-      .endSizeFactor = 0.5f, .startColor = {1.0f, 0.85f, 0.35f, 1.0f}, .endColor = {1.0f, 0.4f, 0.6f, 0.0f},
-      .gravity = 3.0f, .shape = engine::ParticleSettings::Shape::Cone, .coneAngle = 50.0f,
-      .bursts = {{0.0f, 120}, {0.5f, 80}, {1.0f, 60}}, .maxParticles = 400}},
+    {"MyParticles/MyFinalParticlesB1",
+     "MyFinalParticlesB1",
+     0.0f,
+     {.duration = 3.0f,
+      .startLifetime = 2.4f,
+      .startSpeed = 7.0f,
+      .speedJitter = 0.5f,
+      .startSize = 0.35f,
+      .endSizeFactor = 0.5f,
+      .startColor = {1.0f, 0.85f, 0.35f, 1.0f},
+      .endColor = {1.0f, 0.4f, 0.6f, 0.0f},
+      .gravity = 3.0f,
+      .shape = engine::ParticleSettings::Shape::Cone,
+      .coneAngle = 50.0f,
+      .bursts = {{0.0f, 120}, {0.5f, 80}, {1.0f, 60}},
+      .maxParticles = 400}},
 };
 
 void RegisterParticlePrefabs() {

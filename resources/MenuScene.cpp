@@ -195,7 +195,8 @@ void BuildLevelGrid(GameObject* root) {
         Text3D(cell, "ValText", Vector3(0, -0.16f, -0.05f), GridCellText::kScoreSize, score);
         Text3D(cell, "WinsText", Vector3(0, -0.86f, -0.05f), GridCellText::kWinsSize, wins)->anchor =
             engine::TextMesh::Anchor::MiddleLeft;
-        engine::TextMesh* label = Text3D(cell, "WinsLabel", Vector3(0, -0.86f, -0.05f), GridCellText::kWinsSize, wins, "Wins");
+        engine::TextMesh* label =
+            Text3D(cell, "WinsLabel", Vector3(0, -0.86f, -0.05f), GridCellText::kWinsSize, wins, "Wins");
         label->anchor = engine::TextMesh::Anchor::MiddleLeft;
         label->bold = false;
         label->gameObject()->SetActive(false);

@@ -21,8 +21,8 @@
 #include "effects/PlayerMovement.h"
 #include "effects/SpecialEffectsScript.h"
 #include "effects/TextSpacing.h"
-#include "engine/BezierPath.h"
 #include "engine/Behaviour.h"
+#include "engine/BezierPath.h"
 #include "engine/Camera.h"
 #include "engine/Collider.h"
 #include "engine/GameObject.h"
@@ -54,9 +54,9 @@ namespace resources {
 
 namespace {
 
-constexpr float kFloorTop = -0.5f;    // the player ball's centre stands at the origin
-constexpr float kYardHalf = 12.0f;    // balls bounce back from walls this far out
-constexpr int kMirrorLayer = 4;       // never drawn into a reflection
+constexpr float kFloorTop = -0.5f;  // the player ball's centre stands at the origin
+constexpr float kYardHalf = 12.0f;  // balls bounce back from walls this far out
+constexpr int kMirrorLayer = 4;     // never drawn into a reflection
 
 // The engine moves bodies but does not resolve collisions: the yard's floor and walls bounce
 // the thrown balls back in, losing some speed each time.
@@ -125,8 +125,8 @@ GameObject* Solid(const std::string& name, const std::shared_ptr<engine::Mesh>& 
 }
 
 GameObject* BuildPlayer() {
-    GameObject* player = Solid("Player", engine::Mesh::Sphere(), Colour("Sandbox/Player", Vector4(0.95f, 0.55f, 0.2f, 1)),
-                               Vector3(0.0f), Vector3(1.0f));
+    GameObject* player = Solid("Player", engine::Mesh::Sphere(),
+                               Colour("Sandbox/Player", Vector4(0.95f, 0.55f, 0.2f, 1)), Vector3(0.0f), Vector3(1.0f));
     player->SetTag("Player");
     player->AddComponent<engine::SphereCollider>();
     auto* body = player->AddComponent<engine::Rigidbody>();
@@ -164,11 +164,13 @@ void BuildYard() {
           Vector3(0.0f, kFloorTop - 0.1f, 0.0f), Vector3(2.0f * kYardHalf, 0.2f, 2.0f * kYardHalf));
 
     // An upright mirror behind the yard: its up direction (the plane's normal) faces the camera.
-    GameObject* frame = Solid("MirrorFrame", engine::Mesh::Cube(), Colour("Sandbox/Frame", Vector4(0.45f, 0.3f, 0.18f, 1)),
-                              Vector3(0.0f, 3.0f, kYardHalf + 0.3f), Vector3(14.6f, 7.6f, 0.3f));
+    GameObject* frame =
+        Solid("MirrorFrame", engine::Mesh::Cube(), Colour("Sandbox/Frame", Vector4(0.45f, 0.3f, 0.18f, 1)),
+              Vector3(0.0f, 3.0f, kYardHalf + 0.3f), Vector3(14.6f, 7.6f, 0.3f));
     (void)frame;
-    GameObject* mirror = Solid("Mirror", engine::Mesh::Cube(), Colour("Sandbox/Mirror", Vector4(0.92f, 0.97f, 1.0f, 1), "mirror"),
-                               Vector3(0.0f, 3.0f, kYardHalf), Vector3(14.0f, 0.05f, 7.0f));
+    GameObject* mirror =
+        Solid("Mirror", engine::Mesh::Cube(), Colour("Sandbox/Mirror", Vector4(0.92f, 0.97f, 1.0f, 1), "mirror"),
+              Vector3(0.0f, 3.0f, kYardHalf), Vector3(14.0f, 0.05f, 7.0f));
     mirror->transform()->SetEulerAngles(Vector3(-90.0f, 0.0f, 0.0f));
     mirror->SetLayer(kMirrorLayer);
     mirror->AddComponent<MirrorReflection>()->m_TextureSize = 512;
@@ -194,8 +196,11 @@ void BuildYard() {
 void BuildBalls() {
     GameObject* kicker = GameObject::Create("BallKicker");
     auto* control = kicker->AddComponent<BallControl>();
-    const Vector4 colours[] = {{0.9f, 0.25f, 0.3f, 1}, {0.25f, 0.6f, 0.95f, 1}, {0.95f, 0.85f, 0.3f, 1},
-                               {0.5f, 0.85f, 0.45f, 1}, {0.75f, 0.45f, 0.9f, 1}};
+    const Vector4 colours[] = {{0.9f, 0.25f, 0.3f, 1},
+                               {0.25f, 0.6f, 0.95f, 1},
+                               {0.95f, 0.85f, 0.3f, 1},
+                               {0.5f, 0.85f, 0.45f, 1},
+                               {0.75f, 0.45f, 0.9f, 1}};
     for (int i = 0; i < 5; ++i) {
         GameObject* ball = Solid("Ball" + std::to_string(i), engine::Mesh::Sphere(),
                                  Colour("Sandbox/Ball" + std::to_string(i), colours[i]),
@@ -218,11 +223,12 @@ void BuildFlight() {
     // A marker that flies once around the yard, turning as it goes, and lands facing the camera.
     GameObject* route = GameObject::Create("FlightPath");
     auto* path = route->AddComponent<engine::PathCreator>();
-    path->SetPath(engine::BezierPath::Through(
-        {Vector3(9.0f, 6.0f, -6.0f), Vector3(9.0f, 5.0f, 8.0f), Vector3(0.0f, 6.0f, 10.0f), Vector3(-9.0f, 5.0f, 6.0f),
-         Vector3(-6.0f, 4.0f, -2.0f), Vector3(6.0f, 3.0f, 8.0f)}));
-    GameObject* marker = Solid("FlightMarker", engine::Mesh::Cube(), Colour("Sandbox/Marker", Vector4(0.3f, 0.9f, 0.95f, 1)),
-                               Vector3(0.0f), Vector3(0.8f, 0.4f, 1.4f));
+    path->SetPath(engine::BezierPath::Through({Vector3(9.0f, 6.0f, -6.0f), Vector3(9.0f, 5.0f, 8.0f),
+                                               Vector3(0.0f, 6.0f, 10.0f), Vector3(-9.0f, 5.0f, 6.0f),
+                                               Vector3(-6.0f, 4.0f, -2.0f), Vector3(6.0f, 3.0f, 8.0f)}));
+    GameObject* marker =
+        Solid("FlightMarker", engine::Mesh::Cube(), Colour("Sandbox/Marker", Vector4(0.3f, 0.9f, 0.95f, 1)),
+              Vector3(0.0f), Vector3(0.8f, 0.4f, 1.4f));
     auto* fly = marker->AddComponent<PathCamFollower>();
     fly->pathCreator = path;
     fly->Speed = 6.0f;
@@ -240,7 +246,9 @@ void BuildInterface() {
     canvas->referenceHeight = 1400.0f;
     using namespace layout;
 
-    auto element = [&](const std::string& name, Vector2 size) { return Element(canvasObject, name, Vector2(0.0f), size); };
+    auto element = [&](const std::string& name, Vector2 size) {
+        return Element(canvasObject, name, Vector2(0.0f), size);
+    };
 
     // The spacing widens the title to the right of its first letter: the title's box starts
     // half the added width further left, so the spaced title stays centred.
@@ -286,11 +294,20 @@ void BuildSandbox() {
 }
 
 void RegisterSparks() {
-    layout::RegisterParticleEffect(
-        {"Sandbox/Sparks", "Sparks", 0.0f,
-         {.duration = 0.5f, .startLifetime = 1.2f, .startSpeed = 6.0f, .speedJitter = 0.5f, .startSize = 0.5f,
-          .endSizeFactor = 0.2f, .startColor = {1.0f, 0.8f, 0.35f, 1.0f}, .endColor = {1.0f, 0.3f, 0.1f, 0.0f},
-          .gravity = 4.0f, .drag = 1.0f, .bursts = {{0.0f, 70}}}});
+    layout::RegisterParticleEffect({"Sandbox/Sparks",
+                                    "Sparks",
+                                    0.0f,
+                                    {.duration = 0.5f,
+                                     .startLifetime = 1.2f,
+                                     .startSpeed = 6.0f,
+                                     .speedJitter = 0.5f,
+                                     .startSize = 0.5f,
+                                     .endSizeFactor = 0.2f,
+                                     .startColor = {1.0f, 0.8f, 0.35f, 1.0f},
+                                     .endColor = {1.0f, 0.3f, 0.1f, 0.0f},
+                                     .gravity = 4.0f,
+                                     .drag = 1.0f,
+                                     .bursts = {{0.0f, 70}}}});
 }
 
 }  // namespace

@@ -10,10 +10,10 @@
 #include "engine/Renderer.h"
 #include "engine/Resources.h"
 #include "engine/Sprite.h"
+#include "engine/World.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScreenAnchor.h"
-#include "engine/World.h"
 
 namespace resources::layout {
 
@@ -48,9 +48,8 @@ inline engine::ui::Image* Picture(engine::GameObject* parent, const std::string&
 
 // A sprite standing in a 3D scene at `scale`; with a collider (`button`) it is a button whose
 // name is its command.
-inline engine::GameObject* WorldPicture(engine::GameObject* parent, const std::string& name,
-                                        const engine::Vector3& at, const std::string& sprite, float scale,
-                                        bool button) {
+inline engine::GameObject* WorldPicture(engine::GameObject* parent, const std::string& name, const engine::Vector3& at,
+                                        const std::string& sprite, float scale, bool button) {
     engine::GameObject* o = Node(parent, name, at);
     o->transform()->SetLocalScale(engine::Vector3(scale, scale, 1.0f));
     auto* r = o->AddComponent<engine::SpriteRenderer>();

@@ -79,8 +79,7 @@ std::string FormatAmount(double amount) {
     char buf[64];
     if (std::isfinite(amount) && amount == std::floor(amount) && std::fabs(amount) < 1e15)
         std::snprintf(buf, sizeof buf, "%.0f", amount);
-    else
-        std::snprintf(buf, sizeof buf, "%.15g", amount);
+    else std::snprintf(buf, sizeof buf, "%.15g", amount);
     return buf;
 }
 
@@ -221,8 +220,7 @@ void StartScript::ServeStep() {
             ads::ConsentPlatform::Current().Reset();
             InitUMP();
             break;
-        case 0:
-            break;
+        case 0: break;
         default:
             // A code no flag gives would hold the machine busy for ever: back to idle.
             StepCount = 0;
@@ -327,7 +325,8 @@ void StartScript::RequestAndLoadRewardedAd() {
     PrintStatus("Requesting Rewarded ad.");
     Ref<StartScript> self(this);
     ads::MobileAds::Current().LoadRewardedAd(
-        AD_REWARD_ID, ads::AdRequest{}, OnLoad<ads::RewardedAd>(kRewardedKind, [self](std::shared_ptr<ads::RewardedAd> ad) {
+        AD_REWARD_ID, ads::AdRequest{},
+        OnLoad<ads::RewardedAd>(kRewardedKind, [self](std::shared_ptr<ads::RewardedAd> ad) {
             if (!self) return;
             self->rewardedAd = ad;
             LogEvents(kRewardedKind, *ad);
@@ -395,10 +394,8 @@ void StartScript::OpenAdInspector() {
     Ref<StartScript> self(this);
     ads::MobileAds::Current().OpenAdInspector([self](std::optional<ads::AdError> error) {
         if (!self) return;
-        if (error)
-            self->PrintStatus("ad Inspector failed to open with error: " + error->ToString());
-        else
-            self->PrintStatus("Ad Inspector opened successfully.");
+        if (error) self->PrintStatus("ad Inspector failed to open with error: " + error->ToString());
+        else self->PrintStatus("Ad Inspector opened successfully.");
     });
 }
 
@@ -417,9 +414,10 @@ void StartScript::InitUMP() {
 void StartScript::OnConsentInfoUpdated(std::optional<ads::FormError> error) {
     if (!error) {
         Ref<StartScript> self(this);
-        ads::ConsentPlatform::Current().LoadAndShowConsentFormIfRequired([self](std::optional<ads::FormError> formError) {
-            if (self) self->OnConsentFormDismissed(std::move(formError));
-        });
+        ads::ConsentPlatform::Current().LoadAndShowConsentFormIfRequired(
+            [self](std::optional<ads::FormError> formError) {
+                if (self) self->OnConsentFormDismissed(std::move(formError));
+            });
         return;
     }
     Log::Error(error->ToString());
@@ -442,8 +440,7 @@ void StartScript::OnConsentFormDismissed(std::optional<ads::FormError> error) {
     AdRequectDelayTime = -1.0f;
     StartTime = 1.01f;
     AdsInit();
-    PrivacyButtonFlag =
-        consent.privacyOptionsRequirementStatus() == ads::PrivacyOptionsRequirementStatus::Required;
+    PrivacyButtonFlag = consent.privacyOptionsRequirementStatus() == ads::PrivacyOptionsRequirementStatus::Required;
     Log::Info(std::string("A2 ") + (PrivacyButtonFlag ? "True" : "False"));
 }
 
@@ -456,4 +453,3 @@ void StartScript::ApplyIdentifiers(const ads::AdIdentifiers& ids) {
     if (!ids.appOpenUnitId.empty()) AD_OPEN_ID = ids.appOpenUnitId;
     if (!ids.rewardedUnitId.empty()) AD_REWARD_ID = ids.rewardedUnitId;
 }
-

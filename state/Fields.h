@@ -28,17 +28,17 @@ void ShareArray(const std::string& name, int* first, std::size_t count);
 #define STATE_DECLARE_FIELD(type, name, start) inline static type name = start;
 #define STATE_DECLARE_ARRAY(type, name, count, ...) inline static type name[count] = {__VA_ARGS__};
 #define STATE_RESET_FIELD(type, name, start) name = start;
-#define STATE_RESET_ARRAY(type, name, count, ...)                             \
-    {                                                                         \
-        const type start[count] = {__VA_ARGS__};                              \
-        std::copy(std::begin(start), std::end(start), std::begin(name));      \
+#define STATE_RESET_ARRAY(type, name, count, ...)                        \
+    {                                                                    \
+        const type start[count] = {__VA_ARGS__};                         \
+        std::copy(std::begin(start), std::end(start), std::begin(name)); \
     }
 #define STATE_SHARE_FIELD(type, name, start) ::state::Share(owner + "." #name, &name);
 #define STATE_SHARE_ARRAY(type, name, count, ...) ::state::ShareArray(owner + "." #name, name, count);
 
-#define STATE_GROUP(TABLE)                                                         \
-    TABLE(STATE_DECLARE_FIELD, STATE_DECLARE_ARRAY)                                \
-    /* Every field back to the value the process starts with. */                  \
-    static void ResetStatics() { TABLE(STATE_RESET_FIELD, STATE_RESET_ARRAY) }     \
-    /* Every field for the driver, as "owner.name". */                            \
+#define STATE_GROUP(TABLE)                                                     \
+    TABLE(STATE_DECLARE_FIELD, STATE_DECLARE_ARRAY)                            \
+    /* Every field back to the value the process starts with. */               \
+    static void ResetStatics() { TABLE(STATE_RESET_FIELD, STATE_RESET_ARRAY) } \
+    /* Every field for the driver, as "owner.name". */                         \
     static void ShareFields(const std::string& owner) { TABLE(STATE_SHARE_FIELD, STATE_SHARE_ARRAY) }

@@ -38,11 +38,11 @@ struct PlayCounters {
     }
 };
 
-#define STATE_PLAY_DISPLAY(FIELD, ARRAY)     \
-    FIELD(std::string, UiTextLevelStr, "")   \
-    FIELD(std::string, UiTextTilesStr, "")   \
-    FIELD(std::string, UiTextTimeStr, "")    \
-    FIELD(std::string, UiTextBestStr, "")    \
+#define STATE_PLAY_DISPLAY(FIELD, ARRAY)   \
+    FIELD(std::string, UiTextLevelStr, "") \
+    FIELD(std::string, UiTextTilesStr, "") \
+    FIELD(std::string, UiTextTimeStr, "")  \
+    FIELD(std::string, UiTextBestStr, "")  \
     FIELD(float, ProgressBarVal, 0.0f)
 
 struct PlayDisplay {

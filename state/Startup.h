@@ -47,7 +47,7 @@ struct StartupConstants {
     FIELD(std::string, AD_BANNER_ID, kTestBannerId)                                                 \
     FIELD(std::string, AD_INTER_ID, kTestInterstitialId)                                            \
     FIELD(std::string, AD_OPEN_ID, kTestAppOpenId)                                                  \
-    FIELD(std::string, AD_REWARD_ID, "") /* no rewarded unit: a rewarded load fails */              \
+    FIELD(std::string, AD_REWARD_ID, "")  /* no rewarded unit: a rewarded load fails */             \
     FIELD(std::string, APPID, kTestAppId) /* read by no operation; kept for the publisher */
 
 struct StartupFlags : StartupConstants {

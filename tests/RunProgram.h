@@ -11,7 +11,7 @@
 namespace testing_support {
 
 struct ProgramRun {
-    int status = -1;  // the exit status; -1 when it did not exit normally
+    int status = -1;     // the exit status; -1 when it did not exit normally
     std::string output;  // standard output and standard error together
 };
 

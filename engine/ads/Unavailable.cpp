@@ -50,7 +50,9 @@ public:
     std::shared_ptr<BannerView> CreateBannerView(const std::string& unitId, const AdSize& size, AdPosition) override {
         return std::make_shared<UnavailableBanner>(unitId, size);
     }
-    void LoadInterstitialAd(const std::string&, const AdRequest&, AdLoadCallback<InterstitialAd> cb) override { Fail(cb); }
+    void LoadInterstitialAd(const std::string&, const AdRequest&, AdLoadCallback<InterstitialAd> cb) override {
+        Fail(cb);
+    }
     void LoadRewardedAd(const std::string&, const AdRequest&, AdLoadCallback<RewardedAd> cb) override { Fail(cb); }
     void LoadAppOpenAd(const std::string&, const AdRequest&, AdLoadCallback<AppOpenAd> cb) override { Fail(cb); }
     void OpenAdInspector(std::function<void(std::optional<AdError>)> cb) override {

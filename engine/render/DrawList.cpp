@@ -31,7 +31,8 @@ uint64_t DrawList::Digest() const {
     }
     for (const Blended& b : blended) h.Add(b.kind).Add(b.first).Add(b.count);
     for (const QuadVertex& v : vertices) h.Add(v.position).Add(v.uv).Add(v.color);
-    for (const QuadRun& r : runs) h.Add(r.firstQuad).Add(r.quadCount).Add(r.texture.kind).Add(r.texture.picture).Add(r.additive);
+    for (const QuadRun& r : runs)
+        h.Add(r.firstQuad).Add(r.quadCount).Add(r.texture.kind).Add(r.texture.picture).Add(r.additive);
     h.Add(firstInterfaceRun).Add(interfaceRunCount);
     return h.value();
 }

@@ -20,11 +20,11 @@ namespace engine::render {
 
 // One submesh of one mesh renderer.
 struct MeshDraw {
-    uint32_t mesh;     // index into DrawList::meshes
+    uint32_t mesh;  // index into DrawList::meshes
     uint32_t submesh;
     ShaderKind shader;
-    bool frontClockwise;  // the model (or view) mirrors the mesh
-    const Texture* texture;  // the main texture, or the face picture of a tile; null: colour only
+    bool frontClockwise;              // the model (or view) mirrors the mesh
+    const Texture* texture;           // the main texture, or the face picture of a tile; null: colour only
     const RenderTexture* reflection;  // the mirror's picture
     Matrix4 model;
     Vector4 color;
@@ -72,7 +72,7 @@ struct Blended {
 // One camera into its target (or the screen).
 struct Pass {
     std::shared_ptr<RenderTexture> target;  // null: the screen
-    bool requested;   // asked for by hand (a mirror's reflection) before the frame's cameras
+    bool requested;                         // asked for by hand (a mirror's reflection) before the frame's cameras
     bool clearColor;
     Vector4 background;
     Matrix4 view;
@@ -82,7 +82,7 @@ struct Pass {
 };
 
 struct DrawList {
-    int width = 1, height = 1;  // of the screen, in pixels
+    int width = 1, height = 1;                  // of the screen, in pixels
     std::vector<std::shared_ptr<Mesh>> meshes;  // every mesh the draws use, once
     std::vector<Pass> passes;
     std::vector<MeshDraw> draws;

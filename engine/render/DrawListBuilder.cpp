@@ -248,7 +248,8 @@ void DrawListBuilder::AddPass(DrawList& list, Camera& camera, bool requested) {
             Blended& last = list.blended.back();
             last.count = static_cast<uint32_t>(list.runs.size()) - last.first;
         } else {
-            list.blended.push_back({Blended::Kind::Quads, runsBefore, static_cast<uint32_t>(list.runs.size()) - runsBefore});
+            list.blended.push_back(
+                {Blended::Kind::Quads, runsBefore, static_cast<uint32_t>(list.runs.size()) - runsBefore});
         }
     }
     pass.blendedCount = static_cast<uint32_t>(list.blended.size()) - pass.firstBlended;
@@ -277,11 +278,10 @@ void DrawListBuilder::AddQuad(DrawList& list, const Vector3 corners[4], const Ve
                               QuadTexture texture, bool additive) {
     for (int k = 0; k < 4; ++k) list.vertices.push_back({corners[k], uvs[k], color});
     const uint32_t quad = static_cast<uint32_t>(list.vertices.size() / 4 - 1);
-    if (!breakRun_ && !list.runs.empty() && list.runs.back().texture == texture && list.runs.back().additive == additive &&
-        list.runs.back().firstQuad + list.runs.back().quadCount == quad)
+    if (!breakRun_ && !list.runs.empty() && list.runs.back().texture == texture &&
+        list.runs.back().additive == additive && list.runs.back().firstQuad + list.runs.back().quadCount == quad)
         ++list.runs.back().quadCount;
-    else
-        list.runs.push_back({quad, 1, texture, additive});
+    else list.runs.push_back({quad, 1, texture, additive});
     breakRun_ = false;
 }
 
@@ -293,7 +293,8 @@ void DrawListBuilder::AddSprite(DrawList& list, const SpriteRenderer& sr) {
     float x0 = -sprite->pivot.x * size.x, y0 = -sprite->pivot.y * size.y;
     const Matrix4 m = sr.transform()->localToWorldMatrix();
     Vector3 corners[4] = {Vector3(m * Vector4(x0, y0, 0, 1)), Vector3(m * Vector4(x0, y0 + size.y, 0, 1)),
-                          Vector3(m * Vector4(x0 + size.x, y0 + size.y, 0, 1)), Vector3(m * Vector4(x0 + size.x, y0, 0, 1))};
+                          Vector3(m * Vector4(x0 + size.x, y0 + size.y, 0, 1)),
+                          Vector3(m * Vector4(x0 + size.x, y0, 0, 1))};
     Vector2 uvs[4];
     SpriteUvs(sprite.get(), 1.0f, uvs);
     AddQuad(list, corners, uvs, sr.color(), PictureOf(sprite->texture.get()), false);
@@ -344,8 +345,8 @@ void DrawListBuilder::AddTextMesh(DrawList& list, const TextMesh& tm) {
 }
 
 void DrawListBuilder::AddParticles(DrawList& list, const ParticleSystem& ps) {
-    const QuadTexture texture =
-        ps.texture ? QuadTexture{QuadTexture::Kind::Picture, ps.texture.get()} : QuadTexture{QuadTexture::Kind::Dot, nullptr};
+    const QuadTexture texture = ps.texture ? QuadTexture{QuadTexture::Kind::Picture, ps.texture.get()}
+                                           : QuadTexture{QuadTexture::Kind::Dot, nullptr};
     const Vector2 uvs[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
     for (const auto& p : ps.particles()) {
         float half = ps.SizeOf(p) * 0.5f;
@@ -408,7 +409,8 @@ void DrawListBuilder::AddCanvasTree(DrawList& list, Transform* node) {
                     corners[v] = Vector3(m * Vector4(textVertices_[k + static_cast<size_t>(v)].position, 1.0f));
                     uvs[v] = textVertices_[k + static_cast<size_t>(v)].uv;
                 }
-                AddQuad(list, corners, uvs, textVertices_[k].color, QuadTexture{QuadTexture::Kind::Glyphs, nullptr}, false);
+                AddQuad(list, corners, uvs, textVertices_[k].color, QuadTexture{QuadTexture::Kind::Glyphs, nullptr},
+                        false);
             }
         }
     }

@@ -53,7 +53,8 @@ GameObject* Overlay::Rect(GameObject* parent, const std::string& name, Vector2 p
     return o;
 }
 
-engine::ui::Image* Overlay::Panel(GameObject* parent, const std::string& name, Vector2 pos, Vector2 size, Vector4 color) {
+engine::ui::Image* Overlay::Panel(GameObject* parent, const std::string& name, Vector2 pos, Vector2 size,
+                                  Vector4 color) {
     auto* image = Rect(parent, name, pos, size)->AddComponent<engine::ui::Image>();
     image->SetColor(color);
     return image;
@@ -68,8 +69,8 @@ engine::ui::Text* Overlay::Label(GameObject* parent, const std::string& name, co
     return label;
 }
 
-engine::ui::Button* Overlay::AddButton(GameObject* parent, const std::string& name, const std::string& label, Vector2 pos,
-                                       Vector2 size, Vector4 color, std::function<void()> onClick) {
+engine::ui::Button* Overlay::AddButton(GameObject* parent, const std::string& name, const std::string& label,
+                                       Vector2 pos, Vector2 size, Vector4 color, std::function<void()> onClick) {
     GameObject* o = Rect(parent, name, pos, size);
     o->AddComponent<engine::ui::Image>()->SetColor(color);
     auto* button = o->AddComponent<engine::ui::Button>();
@@ -131,7 +132,8 @@ std::vector<std::string> Overlay::ModalNames() {
 
 void Overlay::Prune() {
     // A world reset takes the panels without asking.
-    modals_.erase(std::remove_if(modals_.begin(), modals_.end(), [](const Modal& m) { return !m.root; }), modals_.end());
+    modals_.erase(std::remove_if(modals_.begin(), modals_.end(), [](const Modal& m) { return !m.root; }),
+                  modals_.end());
 }
 
 void Overlay::StartPump() {
@@ -147,10 +149,8 @@ void Overlay::StartPump() {
             auto live = token.lock();
             if (!self || !live || live != self->pumpToken_) return;
             self->Pump();
-            if (self->HasModal())
-                engine::Dispatcher::Post(*this);
-            else
-                self->pumpToken_.reset();
+            if (self->HasModal()) engine::Dispatcher::Post(*this);
+            else self->pumpToken_.reset();
         }
     };
     engine::Dispatcher::Post(Runner{weak, token});

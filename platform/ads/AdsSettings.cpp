@@ -95,7 +95,8 @@ std::function<std::string(const json&)> OptionalBoolSetter(std::optional<bool>* 
 std::string CheckSeconds(const json& v, double max, double& out) {
     if (!v.is_number()) return "must be a number of seconds";
     double d = v.get<double>();
-    if (!std::isfinite(d) || d < 0 || d > max) return "must be between 0 and " + std::to_string(static_cast<int>(max)) + " seconds";
+    if (!std::isfinite(d) || d < 0 || d > max)
+        return "must be between 0 and " + std::to_string(static_cast<int>(max)) + " seconds";
     out = d;
     return "";
 }
@@ -135,10 +136,8 @@ const std::vector<std::pair<std::string, LoadError>> kLoadErrors = {
     {"network", LoadError::Network}, {"no-fill", LoadError::NoFill},    {"null-answer", LoadError::NullAnswer},
 };
 const std::vector<std::pair<std::string, ConsentError>> kConsentErrors = {
-    {"none", ConsentError::None},
-    {"internal", ConsentError::Internal},
-    {"network", ConsentError::Network},
-    {"invalid-operation", ConsentError::InvalidOperation},
+    {"none", ConsentError::None},       {"internal", ConsentError::Internal},
+    {"network", ConsentError::Network}, {"invalid-operation", ConsentError::InvalidOperation},
     {"timeout", ConsentError::Timeout},
 };
 
@@ -149,26 +148,31 @@ const std::map<std::string, Key>& Keys() {
         std::map<std::string, Key> k;
         k["appId"] = {Kind::Text, "application id (empty: the game's)", IdSetter(&s.identifiers.appId, true)};
         k["bannerId"] = {Kind::Text, "banner ad unit id", IdSetter(&s.identifiers.bannerUnitId, false)};
-        k["interstitialId"] = {Kind::Text, "interstitial ad unit id", IdSetter(&s.identifiers.interstitialUnitId, false)};
+        k["interstitialId"] = {Kind::Text, "interstitial ad unit id",
+                               IdSetter(&s.identifiers.interstitialUnitId, false)};
         k["appOpenId"] = {Kind::Text, "app-open ad unit id", IdSetter(&s.identifiers.appOpenUnitId, false)};
         k["rewardedId"] = {Kind::Text, "rewarded ad unit id", IdSetter(&s.identifiers.rewardedUnitId, false)};
         k["fill"] = {Kind::Bool, "true: loads get an ad; false: no fill", BoolSetter(&s.fill)};
         k["latency"] = {Kind::Number, "seconds from a load to its answer", SecondsSetter(&s.latency, 60)};
         k["loadError"] = {Kind::Choice, "none, internal, invalid-request, network, no-fill, null-answer",
                           ChoiceSetter(&s.loadError, kLoadErrors)};
-        const std::pair<const char*, FormatSettings*> formats[] = {
-            {"banner", &s.banner}, {"interstitial", &s.interstitial}, {"appOpen", &s.appOpen}, {"rewarded", &s.rewarded}};
+        const std::pair<const char*, FormatSettings*> formats[] = {{"banner", &s.banner},
+                                                                   {"interstitial", &s.interstitial},
+                                                                   {"appOpen", &s.appOpen},
+                                                                   {"rewarded", &s.rewarded}};
         for (auto& [name, f] : formats) {
             std::string n = name;
             k[n + ".fill"] = {Kind::Bool, "fill for " + n + " loads", OptionalBoolSetter(&f->fill)};
             k[n + ".latency"] = {Kind::Number, "latency of " + n + " loads", OptionalSecondsSetter(&f->latency, 60)};
-            k[n + ".loadError"] = {Kind::Choice, "load error of " + n + " loads", OptionalChoiceSetter(&f->loadError, kLoadErrors)};
+            k[n + ".loadError"] = {Kind::Choice, "load error of " + n + " loads",
+                                   OptionalChoiceSetter(&f->loadError, kLoadErrors)};
         }
         k["showError"] = {Kind::Bool, "true: full-screen ads fail to show", BoolSetter(&s.showError)};
         k["inspectorError"] = {Kind::Bool, "true: the ad inspector fails to open", BoolSetter(&s.inspectorError)};
         k["network"] = {Kind::Bool, "false: every request fails as without a connection", BoolSetter(&s.network)};
         k["paidMicros"] = {Kind::Integer, "value of each paid event, micro-units", [&s](const json& v) -> std::string {
-                               if (!v.is_number_integer() || v.get<int64_t>() < 0) return "must be a whole number, 0 or more";
+                               if (!v.is_number_integer() || v.get<int64_t>() < 0)
+                                   return "must be a whole number, 0 or more";
                                s.paidMicros = v.get<int64_t>();
                                return "";
                            }};
@@ -197,7 +201,8 @@ const std::map<std::string, Key>& Keys() {
         k["appOpenExpirySeconds"] = {Kind::Number, "age at which app-open ads can no longer show",
                                      SecondsSetter(&s.appOpenExpirySeconds, 1e7)};
         k["consentRequired"] = {Kind::Bool, "true: the player is asked for consent", BoolSetter(&s.consentRequired)};
-        k["consentLatency"] = {Kind::Number, "seconds for a consent update or form load", SecondsSetter(&s.consentLatency, 60)};
+        k["consentLatency"] = {Kind::Number, "seconds for a consent update or form load",
+                               SecondsSetter(&s.consentLatency, 60)};
         k["updateError"] = {Kind::Choice, "none, internal, network, invalid-operation, timeout",
                             ChoiceSetter(&s.updateError, kConsentErrors)};
         k["formError"] = {Kind::Choice, "none, internal, network, invalid-operation, timeout",
@@ -207,7 +212,8 @@ const std::map<std::string, Key>& Keys() {
                                                            {"ask", FormAnswer::Ask},
                                                            {"consent", FormAnswer::Consent},
                                                            {"refuse", FormAnswer::Refuse}})};
-        k["adsAfterRefusal"] = {Kind::Bool, "true: ads (non-personalised) may be requested after a refusal; false: none",
+        k["adsAfterRefusal"] = {Kind::Bool,
+                                "true: ads (non-personalised) may be requested after a refusal; false: none",
                                 BoolSetter(&s.adsAfterRefusal)};
         k["privacyOptions"] = {Kind::Choice, "auto, unknown, not-required, required",
                                ChoiceSetter(&s.privacyOptions, std::vector<std::pair<std::string, PrivacyOptions>>{
@@ -245,8 +251,7 @@ json FromText(Kind kind, const std::string& text) {
             return static_cast<int64_t>(n);
         }
         case Kind::Text:
-        case Kind::Choice:
-            return text;
+        case Kind::Choice: return text;
     }
     return nullptr;
 }

@@ -45,7 +45,7 @@ struct AdsSettings {
     std::string currency = "USD";
     double rewardAmount = 10.0;
     std::string rewardType = "coins";
-    float expirySeconds = 3600.0f;         // interstitial and rewarded ads
+    float expirySeconds = 3600.0f;          // interstitial and rewarded ads
     float appOpenExpirySeconds = 14400.0f;  // app-open ads
 
     bool consentRequired = true;

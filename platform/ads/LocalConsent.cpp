@@ -80,7 +80,8 @@ void LocalConsent::Store() {
     // A crash leaves the old answer or the new one, and a link planted at the name or beside
     // it is replaced, never written through.
     std::string error;
-    if (!engine::WriteFileReplacing(storePath_, nlohmann::json{{"decision", DecisionText(decision_)}}.dump() + "\n", error)) {
+    if (!engine::WriteFileReplacing(storePath_, nlohmann::json{{"decision", DecisionText(decision_)}}.dump() + "\n",
+                                    error)) {
         engine::Log::Error("Cannot store the consent answer: " + error);
     }
 }
@@ -90,10 +91,8 @@ void LocalConsent::Update(const engine::ads::ConsentRequestParameters& parameter
     ++updateCount_;
     const AdsSettings& s = Settings();
     std::optional<FormError> error;
-    if (!s.network)
-        error = ErrorFor(ConsentError::Network);
-    else if (s.updateError != ConsentError::None)
-        error = ErrorFor(s.updateError);
+    if (!s.network) error = ErrorFor(ConsentError::Network);
+    else if (s.updateError != ConsentError::None) error = ErrorFor(s.updateError);
     const bool required = s.consentRequired;
     const PrivacyOptions privacy = s.privacyOptions;
     const bool underAge = parameters.tagForUnderAgeOfConsent;
@@ -104,17 +103,19 @@ void LocalConsent::Update(const engine::ads::ConsentRequestParameters& parameter
             if (self && !error) {
                 self->updated_ = true;
                 self->underAge_ = underAge;
-                if (!required)
-                    self->status_ = ConsentStatus::NotRequired;
+                if (!required) self->status_ = ConsentStatus::NotRequired;
                 else
-                    self->status_ = self->decision_ == Decision::None ? ConsentStatus::Required : ConsentStatus::Obtained;
+                    self->status_ =
+                        self->decision_ == Decision::None ? ConsentStatus::Required : ConsentStatus::Obtained;
                 switch (privacy) {
                     case PrivacyOptions::Auto:
                         self->privacy_ = required ? PrivacyOptionsRequirementStatus::Required
                                                   : PrivacyOptionsRequirementStatus::NotRequired;
                         break;
                     case PrivacyOptions::Unknown: self->privacy_ = PrivacyOptionsRequirementStatus::Unknown; break;
-                    case PrivacyOptions::NotRequired: self->privacy_ = PrivacyOptionsRequirementStatus::NotRequired; break;
+                    case PrivacyOptions::NotRequired:
+                        self->privacy_ = PrivacyOptionsRequirementStatus::NotRequired;
+                        break;
                     case PrivacyOptions::Required: self->privacy_ = PrivacyOptionsRequirementStatus::Required; break;
                 }
             }
@@ -157,7 +158,8 @@ void LocalConsent::LoadAndShowConsentFormIfRequired(std::function<void(std::opti
 void LocalConsent::ShowPrivacyOptionsForm(std::function<void(std::optional<FormError>)> onDismissed) {
     if (privacy_ != PrivacyOptionsRequirementStatus::Required) {
         engine::Dispatcher::Post([onDismissed] {
-            if (onDismissed) onDismissed(FormError{3, kDomain, "Invalid operation: no privacy options form is required."});
+            if (onDismissed)
+                onDismissed(FormError{3, kDomain, "Invalid operation: no privacy options form is required."});
         });
         return;
     }
@@ -167,12 +169,9 @@ void LocalConsent::ShowPrivacyOptionsForm(std::function<void(std::optional<FormE
 void LocalConsent::ShowForm(const std::string& title, Done onDismissed) {
     const AdsSettings& s = Settings();
     std::optional<FormError> error;
-    if (formShowing())
-        error = FormError{3, kDomain, "Invalid operation: a consent form is already showing."};
-    else if (!s.network)
-        error = ErrorFor(ConsentError::Network);
-    else if (s.formError != ConsentError::None)
-        error = ErrorFor(s.formError);
+    if (formShowing()) error = FormError{3, kDomain, "Invalid operation: a consent form is already showing."};
+    else if (!s.network) error = ErrorFor(ConsentError::Network);
+    else if (s.formError != ConsentError::None) error = ErrorFor(s.formError);
     std::weak_ptr<LocalConsent> weak = weak_from_this();
     // Loading the form takes as long as an update.
     engine::Dispatcher::Post(
@@ -183,7 +182,8 @@ void LocalConsent::ShowForm(const std::string& title, Done onDismissed) {
                 return;
             }
             if (self->formShowing()) {
-                if (onDismissed) onDismissed(FormError{3, kDomain, "Invalid operation: a consent form is already showing."});
+                if (onDismissed)
+                    onDismissed(FormError{3, kDomain, "Invalid operation: a consent form is already showing."});
                 return;
             }
             ++self->formsShown_;
@@ -197,8 +197,7 @@ void LocalConsent::ShowForm(const std::string& title, Done onDismissed) {
             Overlay::Label(card, "Title", title, {0, 380}, {860, 90}, 60, colors::kInk);
             const char* lines[] = {"This game shows ads. With your consent,",
                                    "our advertising partners may use data from",
-                                   "this device to choose ads that suit you.",
-                                   "You can change your choice at any time",
+                                   "this device to choose ads that suit you.", "You can change your choice at any time",
                                    "with the privacy button of the menu."};
             float y = 250;
             int n = 0;

@@ -33,7 +33,8 @@ public:
     bool CanRequestAds() const override;
     engine::ads::PrivacyOptionsRequirementStatus privacyOptionsRequirementStatus() const override { return privacy_; }
     void Reset() override;
-    void LoadAndShowConsentFormIfRequired(std::function<void(std::optional<engine::ads::FormError>)> onDismissed) override;
+    void LoadAndShowConsentFormIfRequired(
+        std::function<void(std::optional<engine::ads::FormError>)> onDismissed) override;
     void ShowPrivacyOptionsForm(std::function<void(std::optional<engine::ads::FormError>)> onDismissed) override;
 
     Decision decision() const { return decision_; }

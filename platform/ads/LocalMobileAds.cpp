@@ -90,11 +90,11 @@ public:
     const std::string& adUnitId() const override { return unitId_; }
 
     std::string InspectorLine() const override {
-        const char* state = showing_      ? (destroyed_ ? "showing, destroyed" : "showing")
-                            : destroyed_  ? "destroyed"
-                            : shown_      ? "shown"
-                            : Expired()   ? "expired"
-                                          : "ready";
+        const char* state = showing_     ? (destroyed_ ? "showing, destroyed" : "showing")
+                            : destroyed_ ? "destroyed"
+                            : shown_     ? "shown"
+                            : Expired()  ? "expired"
+                                         : "ready";
         return std::string(FormatTitle(format_)) + "  " + unitId_ + "  " + state;
     }
 
@@ -102,16 +102,11 @@ protected:
     void ShowCard(std::function<void(const eads::Reward&)> onReward) {
         auto platform = platform_.lock();
         std::optional<eads::AdError> why;
-        if (!platform)
-            why = eads::AdError{0, kDomain, "The advertising platform is gone."};
-        else if (destroyed_)
-            why = eads::AdError{1, kDomain, "The ad has been destroyed."};
-        else if (shown_)
-            why = eads::AdError{1, kDomain, "The ad has already been shown."};
-        else if (Expired())
-            why = eads::AdError{1, kDomain, "The ad has expired."};
-        else if (platform->fullScreenShowing())
-            why = eads::AdError{1, kDomain, "Another full-screen ad is showing."};
+        if (!platform) why = eads::AdError{0, kDomain, "The advertising platform is gone."};
+        else if (destroyed_) why = eads::AdError{1, kDomain, "The ad has been destroyed."};
+        else if (shown_) why = eads::AdError{1, kDomain, "The ad has already been shown."};
+        else if (Expired()) why = eads::AdError{1, kDomain, "The ad has expired."};
+        else if (platform->fullScreenShowing()) why = eads::AdError{1, kDomain, "Another full-screen ad is showing."};
         else if (Settings().showError)
             why = eads::AdError{0, kDomain, "The ad could not be shown (the test platform fails every show)."};
         auto self = this->shared_from_this();
@@ -232,7 +227,8 @@ class LocalBanner : public eads::BannerView,
                     public LocalMobileAds::Inspectable,
                     public std::enable_shared_from_this<LocalBanner> {
 public:
-    LocalBanner(std::weak_ptr<LocalMobileAds> platform, std::string unitId, eads::AdSize size, eads::AdPosition position)
+    LocalBanner(std::weak_ptr<LocalMobileAds> platform, std::string unitId, eads::AdSize size,
+                eads::AdPosition position)
         : platform_(std::move(platform)), unitId_(std::move(unitId)), size_(size), position_(position) {}
     ~LocalBanner() override {
         // A banner nobody holds any more leaves the screen.
@@ -297,7 +293,8 @@ public:
     std::string InspectorLine() const override {
         std::string state = state_;
         if (!destroyed_ && loaded_) state = hidden_ ? "hidden" : "on screen";
-        return "Banner " + std::to_string(size_.width) + "x" + std::to_string(size_.height) + "  " + unitId_ + "  " + state;
+        return "Banner " + std::to_string(size_.width) + "x" + std::to_string(size_.height) + "  " + unitId_ + "  " +
+               state;
     }
 
 private:
@@ -305,17 +302,20 @@ private:
         auto platform = platform_.lock();
         if (!platform) return;
         if (strip_) engine::Destroy(strip_.Get());
-        GameObject* strip = Overlay::Rect(platform->overlay().Canvas(), LocalMobileAds::kBannerName, {0, 0}, {1080, 100});
+        GameObject* strip =
+            Overlay::Rect(platform->overlay().Canvas(), LocalMobileAds::kBannerName, {0, 0}, {1080, 100});
         strip->AddComponent<engine::ui::Image>()->SetColor(colors::kBanner);
         std::weak_ptr<LocalBanner> weak = shared_from_this();
         strip->AddComponent<engine::ui::Button>()->listeners.push_back([weak] {
             if (auto me = weak.lock()) me->Clicked();
         });
-        int font = std::max(12, static_cast<int>(static_cast<float>(size_.height) * Density() * Overlay::UnitsPerPixel() * 0.32f));
-        Overlay::Label(strip, "Title", "Test Ad", {0, 0}, {1080, 50}, font, colors::kInk)->transform()->SetLocalPosition(
-            engine::Vector3(0, static_cast<float>(font) * 0.55f, 0));
-        Overlay::Label(strip, "Size", "Banner " + std::to_string(size_.width) + "x" + std::to_string(size_.height), {0, 0},
-                       {1080, 50}, std::max(10, font * 2 / 3), colors::kInk)
+        int font = std::max(
+            12, static_cast<int>(static_cast<float>(size_.height) * Density() * Overlay::UnitsPerPixel() * 0.32f));
+        Overlay::Label(strip, "Title", "Test Ad", {0, 0}, {1080, 50}, font, colors::kInk)
+            ->transform()
+            ->SetLocalPosition(engine::Vector3(0, static_cast<float>(font) * 0.55f, 0));
+        Overlay::Label(strip, "Size", "Banner " + std::to_string(size_.width) + "x" + std::to_string(size_.height),
+                       {0, 0}, {1080, 50}, std::max(10, font * 2 / 3), colors::kInk)
             ->transform()
             ->SetLocalPosition(engine::Vector3(0, -static_cast<float>(font) * 0.55f, 0));
         auto* layout = strip->AddComponent<BannerStripLayout>();
@@ -418,7 +418,8 @@ eads::AdSize LocalMobileAds::GetCurrentOrientationAnchoredAdaptiveBannerAdSizeWi
     return {width, height, eads::AdSize::Type::AnchoredAdaptive};
 }
 
-std::shared_ptr<eads::BannerView> LocalMobileAds::CreateBannerView(const std::string& adUnitId, const eads::AdSize& size,
+std::shared_ptr<eads::BannerView> LocalMobileAds::CreateBannerView(const std::string& adUnitId,
+                                                                   const eads::AdSize& size,
                                                                    eads::AdPosition position) {
     auto banner = std::make_shared<LocalBanner>(weak_from_this(), adUnitId, size, position);
     Track(banner);
@@ -431,7 +432,8 @@ std::optional<eads::AdError> LocalMobileAds::LoadOutcome(Format format, const st
     const AdsSettings& s = Settings();
     if (!s.network) return eads::AdError{2, kDomain, "Network error: the ad request could not reach the ad server."};
     if (unitId.empty()) return eads::AdError{1, kDomain, "Invalid request: the ad unit id is empty."};
-    if (!IsAdUnitId(unitId)) return eads::AdError{1, kDomain, "Invalid request: '" + unitId + "' is not an ad unit id."};
+    if (!IsAdUnitId(unitId))
+        return eads::AdError{1, kDomain, "Invalid request: '" + unitId + "' is not an ad unit id."};
     switch (s.LoadErrorFor(format)) {
         case LoadError::Internal: return eads::AdError{0, kDomain, "Internal error."};
         case LoadError::InvalidRequest: return eads::AdError{1, kDomain, "Invalid request."};
@@ -446,8 +448,9 @@ std::optional<eads::AdError> LocalMobileAds::LoadOutcome(Format format, const st
 
 std::string LocalMobileAds::NewResponseInfo(const char* format, const std::string& unitId) {
     bool personalized = consent_ && consent_->Personalized();
-    return "{ResponseId: local-" + std::to_string(++responseCounter_) + ", Adapter: LocalTestAdapter, Format: " + format +
-           ", AdUnit: " + unitId + ", Personalized: " + (personalized ? "true" : "false") + "}";
+    return "{ResponseId: local-" + std::to_string(++responseCounter_) +
+           ", Adapter: LocalTestAdapter, Format: " + format + ", AdUnit: " + unitId +
+           ", Personalized: " + (personalized ? "true" : "false") + "}";
 }
 
 eads::AdValue LocalMobileAds::PaidValue() const {
@@ -459,7 +462,8 @@ eads::AdValue LocalMobileAds::PaidValue() const {
 }
 
 template <class Interface, class Impl>
-void LocalMobileAds::LoadFullScreen(Format format, const std::string& unitId, eads::AdLoadCallback<Interface> onLoaded) {
+void LocalMobileAds::LoadFullScreen(Format format, const std::string& unitId,
+                                    eads::AdLoadCallback<Interface> onLoaded) {
     bool nullAnswer = false;
     std::optional<eads::AdError> error = LoadOutcome(format, unitId, nullAnswer);
     const AdsSettings& s = Settings();
@@ -472,11 +476,11 @@ void LocalMobileAds::LoadFullScreen(Format format, const std::string& unitId, ea
             if (error || nullAnswer || !self) {
                 if (!self && !error && !nullAnswer)
                     onLoaded(nullptr, eads::AdError{0, kDomain, "The advertising platform is gone."});
-                else
-                    onLoaded(nullptr, error);
+                else onLoaded(nullptr, error);
                 return;
             }
-            auto ad = std::make_shared<Impl>(weak, format, unitId, self->NewResponseInfo(FormatTitle(format), unitId), expiry);
+            auto ad = std::make_shared<Impl>(weak, format, unitId, self->NewResponseInfo(FormatTitle(format), unitId),
+                                             expiry);
             self->Track(ad);
             onLoaded(ad, std::nullopt);
         },
@@ -556,7 +560,8 @@ void LocalMobileAds::OpenAdInspector(std::function<void(std::optional<eads::AdEr
     if (held.empty()) lines.push_back("No ads held");
     const size_t kMaxLines = 14;
     for (size_t i = 0; i < held.size() && lines.size() < kMaxLines; ++i) lines.push_back(held[i]);
-    if (held.size() + 2 > kMaxLines) lines.push_back("... and " + std::to_string(held.size() + 2 - kMaxLines) + " more");
+    if (held.size() + 2 > kMaxLines)
+        lines.push_back("... and " + std::to_string(held.size() + 2 - kMaxLines) + " more");
     float y = 460;
     for (size_t i = 0; i < lines.size(); ++i, y -= 64)
         Overlay::Label(card, "Line" + std::to_string(i), lines[i], {0, y}, {940, 56}, 28, colors::kInk);

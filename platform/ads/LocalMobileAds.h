@@ -42,7 +42,8 @@ public:
     void Initialize(std::function<void(const engine::ads::InitializationStatus&)> onComplete) override;
     void SetiOSAppPauseOnBackground(bool pause) override { pauseOnBackground_ = pause; }
     engine::ads::AdSize GetCurrentOrientationAnchoredAdaptiveBannerAdSizeWithWidth(int widthDp) override;
-    std::shared_ptr<engine::ads::BannerView> CreateBannerView(const std::string& adUnitId, const engine::ads::AdSize& size,
+    std::shared_ptr<engine::ads::BannerView> CreateBannerView(const std::string& adUnitId,
+                                                              const engine::ads::AdSize& size,
                                                               engine::ads::AdPosition position) override;
     void LoadInterstitialAd(const std::string& adUnitId, const engine::ads::AdRequest& request,
                             engine::ads::AdLoadCallback<engine::ads::InterstitialAd> onLoaded) override;

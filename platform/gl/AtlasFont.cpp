@@ -136,8 +136,9 @@ std::shared_ptr<AtlasFont> AtlasFont::FromTrueType(const std::string& regularPat
             g.size = engine::Vector2(gw, gh);
             g.bearing = engine::Vector2(c.xoff, -c.yoff2);
             g.advance = c.xadvance;
-            g.uvRect = engine::Vector4(static_cast<float>(c.x0) / width, static_cast<float>(c.y0) / height,
-                                       static_cast<float>(c.x1 - c.x0) / width, static_cast<float>(c.y1 - c.y0) / height);
+            g.uvRect =
+                engine::Vector4(static_cast<float>(c.x0) / width, static_cast<float>(c.y0) / height,
+                                static_cast<float>(c.x1 - c.x0) / width, static_cast<float>(c.y1 - c.y0) / height);
             g.visible = c.x1 > c.x0 && c.y1 > c.y0;
             font->faces_[slot][static_cast<uint32_t>(first + i)] = g;
         }

@@ -28,7 +28,8 @@ public:
     // go into the array, whose mip levels are then rebuilt once). reflectionOf gives the colour
     // texture a camera drew for a mirror, 0 when there is none.
     template <class ReflectionOf>
-    void Prepare(const engine::render::DrawList& list, MeshCache& meshes, TextureCache& textures, ReflectionOf reflectionOf);
+    void Prepare(const engine::render::DrawList& list, MeshCache& meshes, TextureCache& textures,
+                 ReflectionOf reflectionOf);
     // The pass's opaque draws, then returns; blended ones are drawn one by one with DrawBlended.
     void DrawOpaque(const engine::render::DrawList& list, const engine::render::Pass& pass, int viewportWidth,
                     int viewportHeight, FrameStats& stats);

@@ -39,7 +39,8 @@ bool LoadCoverage(const std::string& path, Coverage& out, std::string* error) {
     // Grey alone is coverage; grey or colour with alpha keep it in the last channel; colour
     // without alpha is fully covered.
     const int from = channels == 1 ? 0 : channels == 2 ? 1 : channels == 4 ? 3 : -1;
-    for (size_t i = 0; i < n; ++i) out.alpha[i] = from < 0 ? 255 : data[i * static_cast<size_t>(channels) + static_cast<size_t>(from)];
+    for (size_t i = 0; i < n; ++i)
+        out.alpha[i] = from < 0 ? 255 : data[i * static_cast<size_t>(channels) + static_cast<size_t>(from)];
     stbi_image_free(data);
     return true;
 }
@@ -68,8 +69,16 @@ bool LoadImage(const std::string& path, Image& out, std::string* error, bool gre
                     d[3] = 255;
                 }
                 break;
-            case 2: d[0] = d[1] = d[2] = s[0]; d[3] = s[1]; break;
-            case 3: d[0] = s[0]; d[1] = s[1]; d[2] = s[2]; d[3] = 255; break;
+            case 2:
+                d[0] = d[1] = d[2] = s[0];
+                d[3] = s[1];
+                break;
+            case 3:
+                d[0] = s[0];
+                d[1] = s[1];
+                d[2] = s[2];
+                d[3] = 255;
+                break;
             default: std::memcpy(d, s, 4); break;
         }
     }

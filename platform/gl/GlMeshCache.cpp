@@ -46,7 +46,7 @@ int MeshCache::Resolve(const std::shared_ptr<engine::Mesh>& mesh) {
     const uint64_t print = Fingerprint(*mesh);
     auto known = byFingerprint_.find(print);
     const int gpu = known != byFingerprint_.end() && meshes_[static_cast<size_t>(known->second)] ? known->second
-                                                                                               : Upload(*mesh, print);
+                                                                                                 : Upload(*mesh, print);
     ++meshes_[static_cast<size_t>(gpu)]->users;
     refs_[mesh.get()] = MeshRef{mesh, gpu, mesh->vertices.size()};
     return gpu;

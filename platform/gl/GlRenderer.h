@@ -24,9 +24,9 @@ class AtlasFont;
 struct FrameStats {
     int drawCalls = 0;
     int tileDrawCalls = 0;  // of those, the ones drawing tiles
-    int instances = 0;  // mesh instances drawn, batched or not
+    int instances = 0;      // mesh instances drawn, batched or not
     int cameras = 0;
-    int quads = 0;      // sprites, glyphs, particles and interface rectangles
+    int quads = 0;  // sprites, glyphs, particles and interface rectangles
 };
 
 // Draws a frame's draw list: each pass into its target (or the screen), then the interface over

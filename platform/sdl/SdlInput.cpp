@@ -18,7 +18,8 @@ Vector2 SdlInput::MousePixels(int x, int y) const {
     // The centre of the window point the mouse is on, in drawable pixels, y up.
     float sx = static_cast<float>(drawableW_) / static_cast<float>(windowW_);
     float sy = static_cast<float>(drawableH_) / static_cast<float>(windowH_);
-    return Vector2((static_cast<float>(x) + 0.5f) * sx, static_cast<float>(drawableH_) - (static_cast<float>(y) + 0.5f) * sy);
+    return Vector2((static_cast<float>(x) + 0.5f) * sx,
+                   static_cast<float>(drawableH_) - (static_cast<float>(y) + 0.5f) * sy);
 }
 
 int SdlInput::FingerId(SDL_FingerID finger, bool create) {
@@ -76,33 +77,23 @@ int EngineButton(Uint8 sdlButton) {
 WindowSignal SdlInput::Translate(const SDL_Event& e, engine::InputQueue& queue) {
     switch (e.type) {
         case SDL_QUIT:
-        case SDL_APP_TERMINATING:
-            return WindowSignal::Quit;
+        case SDL_APP_TERMINATING: return WindowSignal::Quit;
         case SDL_APP_WILLENTERBACKGROUND:
-        case SDL_APP_DIDENTERBACKGROUND:
-            ReleaseAll(queue);
-            return WindowSignal::Background;
+        case SDL_APP_DIDENTERBACKGROUND: ReleaseAll(queue); return WindowSignal::Background;
         case SDL_APP_WILLENTERFOREGROUND:
-        case SDL_APP_DIDENTERFOREGROUND:
-            return WindowSignal::Foreground;
+        case SDL_APP_DIDENTERFOREGROUND: return WindowSignal::Foreground;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
-                case SDL_WINDOWEVENT_RESIZED:
-                    return WindowSignal::Resized;
-                case SDL_WINDOWEVENT_EXPOSED:
-                    return WindowSignal::Exposed;
+                case SDL_WINDOWEVENT_RESIZED: return WindowSignal::Resized;
+                case SDL_WINDOWEVENT_EXPOSED: return WindowSignal::Exposed;
                 case SDL_WINDOWEVENT_HIDDEN:
                 case SDL_WINDOWEVENT_MINIMIZED:
-                case SDL_WINDOWEVENT_FOCUS_LOST:
-                    ReleaseAll(queue);
-                    return WindowSignal::Background;
+                case SDL_WINDOWEVENT_FOCUS_LOST: ReleaseAll(queue); return WindowSignal::Background;
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    return WindowSignal::Foreground;
-                default:
-                    return WindowSignal::None;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: return WindowSignal::Foreground;
+                default: return WindowSignal::None;
             }
         case SDL_FINGERDOWN: {
             int id = FingerId(e.tfinger.fingerId, true);
@@ -168,8 +159,7 @@ WindowSignal SdlInput::Translate(const SDL_Event& e, engine::InputQueue& queue) 
             if (k != KeyCode::None && keys_.erase(k)) queue.KeyUp(k);
             return WindowSignal::None;
         }
-        default:
-            return WindowSignal::None;
+        default: return WindowSignal::None;
     }
 }
 

@@ -31,7 +31,8 @@ bool WindowApp::Open(const WindowConfig& config, std::string* error) {
     if (!window_.Open(c, error)) return false;
     if (!config.offscreen) {
         std::string why;
-        if (!window_.SetIcon(engine::Resources::AssetRoot() + "/App/icon.png", &why)) engine::Log::Info("No window icon: " + why);
+        if (!window_.SetIcon(engine::Resources::AssetRoot() + "/App/icon.png", &why))
+            engine::Log::Info("No window icon: " + why);
     }
     window_.onForegroundChanged = config.onForegroundChanged;
     loop_ = std::make_unique<FrameLoop>(window_, config.drawing);
@@ -44,7 +45,8 @@ bool WindowApp::Open(const WindowConfig& config, std::string* error) {
         audio_ = true;
     }
     // Without a chosen locale the language is the one the application took from the environment.
-    if (!config.locale.empty()) engine::Application::SetSystemLanguage(engine::Application::LanguageFromLocale(config.locale));
+    if (!config.locale.empty())
+        engine::Application::SetSystemLanguage(engine::Application::LanguageFromLocale(config.locale));
     return true;
 }
 
@@ -63,7 +65,8 @@ void WindowApp::Run(const std::function<bool(engine::InputQueue&)>& beforeFrame,
         // missing), so an idle board sleeps instead of spinning.
         int rate = window_.refreshRate();
         if (engine::Application::targetFrameRate > 0) rate = std::min(rate, engine::Application::targetFrameRate);
-        auto next = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / std::max(1, rate)));
+        auto next =
+            start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / std::max(1, rate)));
         if (Clock::now() < next) std::this_thread::sleep_until(next);
     }
 }

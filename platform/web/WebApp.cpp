@@ -22,8 +22,8 @@
 #include "engine/Screen.h"
 #include "engine/World.h"
 #include "engine/ui/Font.h"
-#include "platform/audio/MixerAudioOutput.h"
 #include "platform/FrameLoop.h"
+#include "platform/audio/MixerAudioOutput.h"
 #include "platform/web/Browser.h"
 
 extern "C" void tritile_first_frame_shown();
@@ -48,14 +48,22 @@ KeyCode KeyForCode(const char* code) {
         if (n >= 1 && n <= 12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + n - 1);
     }
     static const std::map<std::string, KeyCode> kNamed = {
-        {"PageUp", KeyCode::PageUp},         {"PageDown", KeyCode::PageDown},
-        {"Escape", KeyCode::Escape},         {"BrowserBack", KeyCode::Escape},
-        {"Space", KeyCode::Space},           {"Enter", KeyCode::Return},
-        {"NumpadEnter", KeyCode::Return},    {"Backspace", KeyCode::Backspace},
-        {"Tab", KeyCode::Tab},               {"ArrowUp", KeyCode::UpArrow},
-        {"ArrowDown", KeyCode::DownArrow},   {"ArrowLeft", KeyCode::LeftArrow},
-        {"ArrowRight", KeyCode::RightArrow}, {"ShiftLeft", KeyCode::LeftShift},
-        {"ShiftRight", KeyCode::RightShift}, {"ControlLeft", KeyCode::LeftControl},
+        {"PageUp", KeyCode::PageUp},
+        {"PageDown", KeyCode::PageDown},
+        {"Escape", KeyCode::Escape},
+        {"BrowserBack", KeyCode::Escape},
+        {"Space", KeyCode::Space},
+        {"Enter", KeyCode::Return},
+        {"NumpadEnter", KeyCode::Return},
+        {"Backspace", KeyCode::Backspace},
+        {"Tab", KeyCode::Tab},
+        {"ArrowUp", KeyCode::UpArrow},
+        {"ArrowDown", KeyCode::DownArrow},
+        {"ArrowLeft", KeyCode::LeftArrow},
+        {"ArrowRight", KeyCode::RightArrow},
+        {"ShiftLeft", KeyCode::LeftShift},
+        {"ShiftRight", KeyCode::RightShift},
+        {"ControlLeft", KeyCode::LeftControl},
         {"ControlRight", KeyCode::RightControl},
     };
     auto it = kNamed.find(c);
@@ -180,7 +188,9 @@ struct Page : FrameHost {
             // A page cannot close itself: the game stops and says so.
             emscripten_cancel_main_loop();
             engine::Log::Info("The game has ended; reload the page to play again");
-            EM_ASM({ if (typeof Module.onQuit === 'function') Module.onQuit(); });
+            EM_ASM({
+                if (typeof Module.onQuit == = 'function') Module.onQuit();
+            });
         }
     }
 };
@@ -198,7 +208,8 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* data) {
             if (it != page->fingers.end()) continue;
             // The lowest number not in use, as phones number fingers.
             auto used = [page](int id) {
-                return std::any_of(page->fingers.begin(), page->fingers.end(), [id](const auto& f) { return f.second == id; }) ||
+                return std::any_of(page->fingers.begin(), page->fingers.end(),
+                                   [id](const auto& f) { return f.second == id; }) ||
                        std::count(page->pendingFingerUps.begin(), page->pendingFingerUps.end(), id) ||
                        std::count(page->heldFingerUps.begin(), page->heldFingerUps.end(), id);
             };
@@ -343,13 +354,17 @@ int RunInPage(const PageOptions& options) {
     page->context = emscripten_webgl_create_context(kCanvas, &attrs);
     if (page->context <= 0) {
         engine::Log::Error("This browser has no WebGL 2, which the game needs to draw");
-        EM_ASM({ if (typeof Module.onNoWebGL === 'function') Module.onNoWebGL(); });
+        EM_ASM({
+            if (typeof Module.onNoWebGL == = 'function') Module.onNoWebGL();
+        });
         return 1;
     }
     emscripten_webgl_make_context_current(page->context);
     page->UpdateSize();
     if (!page->StartLoop()) {
-        EM_ASM({ if (typeof Module.onNoWebGL === 'function') Module.onNoWebGL(); });
+        EM_ASM({
+            if (typeof Module.onNoWebGL == = 'function') Module.onNoWebGL();
+        });
         return 1;
     }
     // Browsers keep sound suspended until the player touches the page; it starts then.

@@ -15,39 +15,39 @@ namespace {
 
 // Pictures are loaded once; the suite compares each with many others.
 const Picture& picture(const std::string& rel) {
-  static std::map<std::string, Picture> cache;
-  auto it = cache.find(rel);
-  if (it == cache.end()) it = cache.emplace(rel, loadPng(rel)).first;
-  return it->second;
+    static std::map<std::string, Picture> cache;
+    auto it = cache.find(rel);
+    if (it == cache.end()) it = cache.emplace(rel, loadPng(rel)).first;
+    return it->second;
 }
 
 bool opaque(const Picture& p) {
-  for (size_t i = 3; i < p.rgba.size(); i += 4)
-    if (p.rgba[i] != 255) return false;
-  return true;
+    for (size_t i = 3; i < p.rgba.size(); i += 4)
+        if (p.rgba[i] != 255) return false;
+    return true;
 }
 
 }  // namespace
 
 // 192 pixels: sharp on a tile at the closest zoom.
 TEST(FacePictures, EveryFaceOfEveryStyleIsAnOpaque192Square) {
-  int found = 0;
-  for (const std::string& look : lookFolders()) {
-    for (const std::string& style : styleFolders())
-      for (const std::string& name : faceNames(style)) {
-        const Picture& p = picture(facePath(look, style, name));
-        ASSERT_EQ(p.w, 192) << facePath(look, style, name);
-        ASSERT_EQ(p.h, 192) << facePath(look, style, name);
-        EXPECT_TRUE(opaque(p)) << facePath(look, style, name) << " has transparent pixels";
+    int found = 0;
+    for (const std::string& look : lookFolders()) {
+        for (const std::string& style : styleFolders())
+            for (const std::string& name : faceNames(style)) {
+                const Picture& p = picture(facePath(look, style, name));
+                ASSERT_EQ(p.w, 192) << facePath(look, style, name);
+                ASSERT_EQ(p.h, 192) << facePath(look, style, name);
+                EXPECT_TRUE(opaque(p)) << facePath(look, style, name) << " has transparent pixels";
+                ++found;
+            }
+        const Picture& body = picture(facePath(look, "Mahjong", "mjpng_xx"));
+        ASSERT_EQ(body.w, 192) << look << " body";
+        EXPECT_TRUE(opaque(body));
         ++found;
-      }
-    const Picture& body = picture(facePath(look, "Mahjong", "mjpng_xx"));
-    ASSERT_EQ(body.w, 192) << look << " body";
-    EXPECT_TRUE(opaque(body));
-    ++found;
-  }
-  EXPECT_EQ(found, 102 + 1);
-  EXPECT_FALSE(std::filesystem::exists(path("Cells/Material/Mask"))) << "the selected look has no pictures";
+    }
+    EXPECT_EQ(found, 102 + 1);
+    EXPECT_FALSE(std::filesystem::exists(path("Cells/Material/Mask"))) << "the selected look has no pictures";
 }
 
 // At 16 x 16 a picture is roughly what a player sees of a far tile. Two faces of a style
@@ -55,144 +55,145 @@ TEST(FacePictures, EveryFaceOfEveryStyleIsAnOpaque192Square) {
 // or a near copy has none, while the closest real pair (two and three characters, one
 // stroke apart) differs in about ten.
 TEST(FacePictures, FacesOfOneStyleDifferClearlyWhenSmall) {
-  constexpr int kMinCells = 6;
-  constexpr float kLevels = 32.0f;
-  for (const std::string& look : lookFolders())
-    for (const std::string& style : styleFolders()) {
-      std::vector<std::string> names = faceNames(style);
-      std::vector<std::vector<float>> thumbs;
-      for (const std::string& n : names) thumbs.push_back(thumbnail(picture(facePath(look, style, n)), 16));
-      for (size_t a = 0; a < names.size(); ++a)
-        for (size_t b = a + 1; b < names.size(); ++b)
-          EXPECT_GE(differingCells(thumbs[a], thumbs[b], kLevels), kMinCells)
-              << look << "/" << style << ": " << names[a] << " and " << names[b] << " look alike";
-    }
+    constexpr int kMinCells = 6;
+    constexpr float kLevels = 32.0f;
+    for (const std::string& look : lookFolders())
+        for (const std::string& style : styleFolders()) {
+            std::vector<std::string> names = faceNames(style);
+            std::vector<std::vector<float>> thumbs;
+            for (const std::string& n : names) thumbs.push_back(thumbnail(picture(facePath(look, style, n)), 16));
+            for (size_t a = 0; a < names.size(); ++a)
+                for (size_t b = a + 1; b < names.size(); ++b)
+                    EXPECT_GE(differingCells(thumbs[a], thumbs[b], kLevels), kMinCells)
+                        << look << "/" << style << ": " << names[a] << " and " << names[b] << " look alike";
+        }
 }
 
 // Ink colours inside the border, classified roughly: the suits must look like their suits,
 // which also catches a face mapped to the wrong glyph.
 struct Inks {
-  int red = 0, green = 0, blue = 0, dark = 0;
-  int redLow = 0, darkHigh = 0;  // red in the lower half, dark ink in the upper half
+    int red = 0, green = 0, blue = 0, dark = 0;
+    int redLow = 0, darkHigh = 0;  // red in the lower half, dark ink in the upper half
 };
 
 Inks inks(const Picture& p) {
-  Inks k;
-  for (int y = 16; y < p.h - 16; ++y)
-    for (int x = 16; x < p.w - 16; ++x) {
-      int r = p.at(x, y)[0], g = p.at(x, y)[1], b = p.at(x, y)[2];
-      if (r > g + 70 && r > b + 70) {
-        ++k.red;
-        if (y > p.h / 2) ++k.redLow;
-      } else if (g > r + 40 && g > b + 15) {
-        ++k.green;
-      } else if (b > r + 50 && b > g + 20) {
-        ++k.blue;
-      } else if (r + g + b < 200) {
-        ++k.dark;
-        if (y < p.h / 2) ++k.darkHigh;
-      }
-    }
-  return k;
+    Inks k;
+    for (int y = 16; y < p.h - 16; ++y)
+        for (int x = 16; x < p.w - 16; ++x) {
+            int r = p.at(x, y)[0], g = p.at(x, y)[1], b = p.at(x, y)[2];
+            if (r > g + 70 && r > b + 70) {
+                ++k.red;
+                if (y > p.h / 2) ++k.redLow;
+            } else if (g > r + 40 && g > b + 15) {
+                ++k.green;
+            } else if (b > r + 50 && b > g + 20) {
+                ++k.blue;
+            } else if (r + g + b < 200) {
+                ++k.dark;
+                if (y < p.h / 2) ++k.darkHigh;
+            }
+        }
+    return k;
 }
 
 TEST(FacePictures, MahjongFacesAreColouredByTheirSuit) {
-  const Inks one = inks(picture(facePath("Normal", "Mahjong", "mjpng_w1")));
-  for (int i = 1; i <= 9; ++i) {
-    const std::string n = std::to_string(i);
-    Inks w = inks(picture(facePath("Normal", "Mahjong", "mjpng_w" + n)));
-    EXPECT_GT(w.redLow, 200) << "character " << n << ": red wan sign expected below";
-    EXPECT_GT(w.darkHigh, 150) << "character " << n << ": dark numeral expected above";
-    // Only the sign is red, and it is the same on every character face.
-    EXPECT_NEAR(w.red, one.red, one.red / 8) << "character " << n;
-    Inks c = inks(picture(facePath("Normal", "Mahjong", "mjpng_c" + n)));
-    EXPECT_GT(c.blue + c.green + c.red, 300) << "dot " << n;
-    EXPECT_LT(c.dark, 60) << "dot " << n << ": dots are coloured, not ink";
-    Inks t = inks(picture(facePath("Normal", "Mahjong", "mjpng_t" + n)));
-    EXPECT_GT(t.green, 200) << "bamboo " << n;
-    EXPECT_LT(t.blue, 20) << "bamboo " << n << ": bamboos are green";
-  }
-  for (const char* wind : {"ee", "ss", "ww", "nn"}) {
-    const Picture& p = picture(facePath("Normal", "Mahjong", std::string("mjpng_") + wind));
-    Inks k = inks(p);
-    EXPECT_GT(k.dark, 300) << wind;
-    // The letter in the top left corner may be coloured; the character below it is ink.
-    Picture lower = p;
-    lower.h = p.h / 2;
-    lower.rgba.assign(p.rgba.begin() + long(p.rgba.size() / 2), p.rgba.end());
-    Inks c = inks(lower);
-    EXPECT_LT(c.red + c.green + c.blue, 40) << wind << ": winds are plain ink";
-  }
-  Inks red = inks(picture(facePath("Normal", "Mahjong", "mjpng_cc")));
-  Inks green = inks(picture(facePath("Normal", "Mahjong", "mjpng_ff")));
-  Inks white = inks(picture(facePath("Normal", "Mahjong", "mjpng_bb")));
-  EXPECT_GT(red.red, 300);
-  EXPECT_GT(green.green, 300);
-  EXPECT_GT(white.blue, 300);
-  EXPECT_LT(red.green + red.blue, 40);
-  EXPECT_LT(green.red + green.blue, 40);
-  EXPECT_LT(white.red + white.green, 40);
+    const Inks one = inks(picture(facePath("Normal", "Mahjong", "mjpng_w1")));
+    for (int i = 1; i <= 9; ++i) {
+        const std::string n = std::to_string(i);
+        Inks w = inks(picture(facePath("Normal", "Mahjong", "mjpng_w" + n)));
+        EXPECT_GT(w.redLow, 200) << "character " << n << ": red wan sign expected below";
+        EXPECT_GT(w.darkHigh, 150) << "character " << n << ": dark numeral expected above";
+        // Only the sign is red, and it is the same on every character face.
+        EXPECT_NEAR(w.red, one.red, one.red / 8) << "character " << n;
+        Inks c = inks(picture(facePath("Normal", "Mahjong", "mjpng_c" + n)));
+        EXPECT_GT(c.blue + c.green + c.red, 300) << "dot " << n;
+        EXPECT_LT(c.dark, 60) << "dot " << n << ": dots are coloured, not ink";
+        Inks t = inks(picture(facePath("Normal", "Mahjong", "mjpng_t" + n)));
+        EXPECT_GT(t.green, 200) << "bamboo " << n;
+        EXPECT_LT(t.blue, 20) << "bamboo " << n << ": bamboos are green";
+    }
+    for (const char* wind : {"ee", "ss", "ww", "nn"}) {
+        const Picture& p = picture(facePath("Normal", "Mahjong", std::string("mjpng_") + wind));
+        Inks k = inks(p);
+        EXPECT_GT(k.dark, 300) << wind;
+        // The letter in the top left corner may be coloured; the character below it is ink.
+        Picture lower = p;
+        lower.h = p.h / 2;
+        lower.rgba.assign(p.rgba.begin() + long(p.rgba.size() / 2), p.rgba.end());
+        Inks c = inks(lower);
+        EXPECT_LT(c.red + c.green + c.blue, 40) << wind << ": winds are plain ink";
+    }
+    Inks red = inks(picture(facePath("Normal", "Mahjong", "mjpng_cc")));
+    Inks green = inks(picture(facePath("Normal", "Mahjong", "mjpng_ff")));
+    Inks white = inks(picture(facePath("Normal", "Mahjong", "mjpng_bb")));
+    EXPECT_GT(red.red, 300);
+    EXPECT_GT(green.green, 300);
+    EXPECT_GT(white.blue, 300);
+    EXPECT_LT(red.green + red.blue, 40);
+    EXPECT_LT(green.red + green.blue, 40);
+    EXPECT_LT(white.red + white.green, 40);
 }
 
 namespace {
 
 struct Blob {
-  int x0, y0, x1, y1;
+    int x0, y0, x1, y1;
 };
 
 // Separate shapes of ink inside the border (anything clearly not ivory).
 std::vector<Blob> blobs(const Picture& p) {
-  const int m = 12;
-  auto ink = [&](int x, int y) {
-    const uint8_t* c = p.at(x, y);
-    int hi = std::max({c[0], c[1], c[2]}), lo = std::min({c[0], c[1], c[2]});
-    return hi - lo > 90 || c[0] + c[1] + c[2] < 360;
-  };
-  std::vector<int> seen(size_t(p.w) * size_t(p.h), 0);
-  std::vector<Blob> out;
-  for (int y = m; y < p.h - m; ++y)
-    for (int x = m; x < p.w - m; ++x) {
-      if (seen[size_t(y) * size_t(p.w) + size_t(x)] || !ink(x, y)) continue;
-      Blob b{x, y, x, y};
-      int area = 0;
-      std::vector<std::pair<int, int>> stack{{x, y}};
-      seen[size_t(y) * size_t(p.w) + size_t(x)] = 1;
-      while (!stack.empty()) {
-        auto [px, py] = stack.back();
-        stack.pop_back();
-        ++area;
-        b = {std::min(b.x0, px), std::min(b.y0, py), std::max(b.x1, px), std::max(b.y1, py)};
-        for (int dy = -1; dy <= 1; ++dy)
-          for (int dx = -1; dx <= 1; ++dx) {
-            int qx = px + dx, qy = py + dy;
-            if (qx < m || qy < m || qx >= p.w - m || qy >= p.h - m) continue;
-            int& s = seen[size_t(qy) * size_t(p.w) + size_t(qx)];
-            if (!s && ink(qx, qy)) {
-              s = 1;
-              stack.push_back({qx, qy});
+    const int m = 12;
+    auto ink = [&](int x, int y) {
+        const uint8_t* c = p.at(x, y);
+        int hi = std::max({c[0], c[1], c[2]}), lo = std::min({c[0], c[1], c[2]});
+        return hi - lo > 90 || c[0] + c[1] + c[2] < 360;
+    };
+    std::vector<int> seen(size_t(p.w) * size_t(p.h), 0);
+    std::vector<Blob> out;
+    for (int y = m; y < p.h - m; ++y)
+        for (int x = m; x < p.w - m; ++x) {
+            if (seen[size_t(y) * size_t(p.w) + size_t(x)] || !ink(x, y)) continue;
+            Blob b{x, y, x, y};
+            int area = 0;
+            std::vector<std::pair<int, int>> stack{{x, y}};
+            seen[size_t(y) * size_t(p.w) + size_t(x)] = 1;
+            while (!stack.empty()) {
+                auto [px, py] = stack.back();
+                stack.pop_back();
+                ++area;
+                b = {std::min(b.x0, px), std::min(b.y0, py), std::max(b.x1, px), std::max(b.y1, py)};
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        int qx = px + dx, qy = py + dy;
+                        if (qx < m || qy < m || qx >= p.w - m || qy >= p.h - m) continue;
+                        int& s = seen[size_t(qy) * size_t(p.w) + size_t(qx)];
+                        if (!s && ink(qx, qy)) {
+                            s = 1;
+                            stack.push_back({qx, qy});
+                        }
+                    }
             }
-          }
-      }
-      if (area >= 6) out.push_back(b);  // specks of anti-aliasing are not shapes
-    }
-  return out;
+            if (area >= 6) out.push_back(b);  // specks of anti-aliasing are not shapes
+        }
+    return out;
 }
 
 int outermost(const std::vector<Blob>& bs) {
-  int n = 0;
-  for (size_t i = 0; i < bs.size(); ++i) {
-    bool inside = false;
-    for (size_t j = 0; j < bs.size(); ++j)
-      inside = inside || (i != j && bs[i].x0 >= bs[j].x0 && bs[i].y0 >= bs[j].y0 && bs[i].x1 <= bs[j].x1 && bs[i].y1 <= bs[j].y1);
-    n += inside ? 0 : 1;
-  }
-  return n;
+    int n = 0;
+    for (size_t i = 0; i < bs.size(); ++i) {
+        bool inside = false;
+        for (size_t j = 0; j < bs.size(); ++j)
+            inside = inside || (i != j && bs[i].x0 >= bs[j].x0 && bs[i].y0 >= bs[j].y0 && bs[i].x1 <= bs[j].x1 &&
+                                bs[i].y1 <= bs[j].y1);
+        n += inside ? 0 : 1;
+    }
+    return n;
 }
 
 int tall(const std::vector<Blob>& bs) {
-  int n = 0;
-  for (const Blob& b : bs) n += (b.y1 - b.y0 + 1) >= 2 * (b.x1 - b.x0 + 1) ? 1 : 0;
-  return n;
+    int n = 0;
+    for (const Blob& b : bs) n += (b.y1 - b.y0 + 1) >= 2 * (b.x1 - b.x0 + 1) ? 1 : 0;
+    return n;
 }
 
 }  // namespace
@@ -201,22 +202,24 @@ int tall(const std::vector<Blob>& bs) {
 // glyph of another. (Eight and nine dots, the one-bamboo bird and the eight-bamboo W
 // shapes touch or merge at this size and are left out.)
 TEST(FacePictures, NumberedMahjongFacesShowTheirCount) {
-  for (int n = 1; n <= 7; ++n)
-    EXPECT_EQ(outermost(blobs(picture(facePath("Normal", "Mahjong", "mjpng_c" + std::to_string(n))))), n) << n << " dots";
-  for (int n : {2, 3, 4, 5, 6, 7, 9})
-    EXPECT_EQ(tall(blobs(picture(facePath("Normal", "Mahjong", "mjpng_t" + std::to_string(n))))), n) << n << " bamboo sticks";
-  // The characters share their sign at the bottom and differ in the large numeral above it.
-  std::vector<float> lower1;
-  for (int n = 1; n <= 9; ++n) {
-    const Picture& p = picture(facePath("Normal", "Mahjong", "mjpng_w" + std::to_string(n)));
-    Picture bottom = p;
-    const int top = p.h * 7 / 10;
-    bottom.h = p.h - top;
-    bottom.rgba.assign(p.rgba.begin() + long(size_t(top) * size_t(p.w) * 4), p.rgba.end());
-    std::vector<float> t = thumbnail(bottom, 16);
-    if (n == 1) lower1 = t;
-    EXPECT_LT(difference(t, lower1), 6.0f) << "character " << n << " lacks the shared wan sign";
-  }
+    for (int n = 1; n <= 7; ++n)
+        EXPECT_EQ(outermost(blobs(picture(facePath("Normal", "Mahjong", "mjpng_c" + std::to_string(n))))), n)
+            << n << " dots";
+    for (int n : {2, 3, 4, 5, 6, 7, 9})
+        EXPECT_EQ(tall(blobs(picture(facePath("Normal", "Mahjong", "mjpng_t" + std::to_string(n))))), n)
+            << n << " bamboo sticks";
+    // The characters share their sign at the bottom and differ in the large numeral above it.
+    std::vector<float> lower1;
+    for (int n = 1; n <= 9; ++n) {
+        const Picture& p = picture(facePath("Normal", "Mahjong", "mjpng_w" + std::to_string(n)));
+        Picture bottom = p;
+        const int top = p.h * 7 / 10;
+        bottom.h = p.h - top;
+        bottom.rgba.assign(p.rgba.begin() + long(size_t(top) * size_t(p.w) * 4), p.rgba.end());
+        std::vector<float> t = thumbnail(bottom, 16);
+        if (n == 1) lower1 = t;
+        EXPECT_LT(difference(t, lower1), 6.0f) << "character " << n << " lacks the shared wan sign";
+    }
 }
 
 namespace {
@@ -225,87 +228,88 @@ namespace {
 // reduced to 44 x 44 by area, softened by a pixel as the screen's filtering does, in CIELAB so
 // that a step means the same to the eye in every colour, without the border all faces share.
 struct Seen {
-  static constexpr int kPx = 44, kMargin = 4, kInner = kPx - 2 * kMargin;
-  std::vector<float> lab;  // kInner * kInner * 3
+    static constexpr int kPx = 44, kMargin = 4, kInner = kPx - 2 * kMargin;
+    std::vector<float> lab;  // kInner * kInner * 3
 };
 
 std::vector<float> reduced(const Picture& p, int n) {
-  // Area-weighted box filter for any ratio of sizes.
-  std::vector<float> out(size_t(n) * size_t(n) * 3, 0.0f);
-  const float k = float(p.w) / float(n);
-  for (int ty = 0; ty < n; ++ty)
-    for (int tx = 0; tx < n; ++tx) {
-      const float x0 = tx * k, x1 = x0 + k, y0 = ty * k, y1 = y0 + k;
-      float sum[3] = {0, 0, 0}, area = 0;
-      for (int y = int(y0); y < int(std::ceil(y1)) && y < p.h; ++y)
-        for (int x = int(x0); x < int(std::ceil(x1)) && x < p.w; ++x) {
-          const float wx = std::min(x1, float(x + 1)) - std::max(x0, float(x));
-          const float wy = std::min(y1, float(y + 1)) - std::max(y0, float(y));
-          const float w = wx * wy;
-          for (int c = 0; c < 3; ++c) sum[c] += w * p.at(x, y)[c];
-          area += w;
+    // Area-weighted box filter for any ratio of sizes.
+    std::vector<float> out(size_t(n) * size_t(n) * 3, 0.0f);
+    const float k = float(p.w) / float(n);
+    for (int ty = 0; ty < n; ++ty)
+        for (int tx = 0; tx < n; ++tx) {
+            const float x0 = tx * k, x1 = x0 + k, y0 = ty * k, y1 = y0 + k;
+            float sum[3] = {0, 0, 0}, area = 0;
+            for (int y = int(y0); y < int(std::ceil(y1)) && y < p.h; ++y)
+                for (int x = int(x0); x < int(std::ceil(x1)) && x < p.w; ++x) {
+                    const float wx = std::min(x1, float(x + 1)) - std::max(x0, float(x));
+                    const float wy = std::min(y1, float(y + 1)) - std::max(y0, float(y));
+                    const float w = wx * wy;
+                    for (int c = 0; c < 3; ++c) sum[c] += w * p.at(x, y)[c];
+                    area += w;
+                }
+            for (int c = 0; c < 3; ++c) out[(size_t(ty) * size_t(n) + size_t(tx)) * 3 + size_t(c)] = sum[c] / area;
         }
-      for (int c = 0; c < 3; ++c) out[(size_t(ty) * size_t(n) + size_t(tx)) * 3 + size_t(c)] = sum[c] / area;
-    }
-  return out;
+    return out;
 }
 
 std::vector<float> blurred(const std::vector<float>& img, int n, float sigma) {
-  const int r = int(std::ceil(sigma * 3));
-  std::vector<float> kernel(size_t(2 * r + 1));
-  float total = 0;
-  for (int i = -r; i <= r; ++i) total += kernel[size_t(i + r)] = std::exp(-float(i * i) / (2 * sigma * sigma));
-  for (float& v : kernel) v /= total;
-  auto pass = [&](const std::vector<float>& in, bool horizontal) {
-    std::vector<float> out(in.size(), 0.0f);
-    for (int y = 0; y < n; ++y)
-      for (int x = 0; x < n; ++x)
-        for (int i = -r; i <= r; ++i) {
-          const int sx = std::clamp(horizontal ? x + i : x, 0, n - 1), sy = std::clamp(horizontal ? y : y + i, 0, n - 1);
-          for (int c = 0; c < 3; ++c)
-            out[(size_t(y) * size_t(n) + size_t(x)) * 3 + size_t(c)] +=
-                kernel[size_t(i + r)] * in[(size_t(sy) * size_t(n) + size_t(sx)) * 3 + size_t(c)];
-        }
-    return out;
-  };
-  return pass(pass(img, true), false);
+    const int r = int(std::ceil(sigma * 3));
+    std::vector<float> kernel(size_t(2 * r + 1));
+    float total = 0;
+    for (int i = -r; i <= r; ++i) total += kernel[size_t(i + r)] = std::exp(-float(i * i) / (2 * sigma * sigma));
+    for (float& v : kernel) v /= total;
+    auto pass = [&](const std::vector<float>& in, bool horizontal) {
+        std::vector<float> out(in.size(), 0.0f);
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x)
+                for (int i = -r; i <= r; ++i) {
+                    const int sx = std::clamp(horizontal ? x + i : x, 0, n - 1),
+                              sy = std::clamp(horizontal ? y : y + i, 0, n - 1);
+                    for (int c = 0; c < 3; ++c)
+                        out[(size_t(y) * size_t(n) + size_t(x)) * 3 + size_t(c)] +=
+                            kernel[size_t(i + r)] * in[(size_t(sy) * size_t(n) + size_t(sx)) * 3 + size_t(c)];
+                }
+        return out;
+    };
+    return pass(pass(img, true), false);
 }
 
 void toLab(const float* rgb, float* lab) {
-  float lin[3];
-  for (int c = 0; c < 3; ++c) {
-    const float v = rgb[c] / 255.0f;
-    lin[c] = v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
-  }
-  const float xyz[3] = {(0.4124f * lin[0] + 0.3576f * lin[1] + 0.1805f * lin[2]) / 0.9505f,
-                        0.2126f * lin[0] + 0.7152f * lin[1] + 0.0722f * lin[2],
-                        (0.0193f * lin[0] + 0.1192f * lin[1] + 0.9505f * lin[2]) / 1.089f};
-  float f[3];
-  for (int c = 0; c < 3; ++c) f[c] = xyz[c] > 0.008856f ? std::cbrt(xyz[c]) : 7.787f * xyz[c] + 16.0f / 116.0f;
-  lab[0] = 116 * f[1] - 16;
-  lab[1] = 500 * (f[0] - f[1]);
-  lab[2] = 200 * (f[1] - f[2]);
+    float lin[3];
+    for (int c = 0; c < 3; ++c) {
+        const float v = rgb[c] / 255.0f;
+        lin[c] = v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+    }
+    const float xyz[3] = {(0.4124f * lin[0] + 0.3576f * lin[1] + 0.1805f * lin[2]) / 0.9505f,
+                          0.2126f * lin[0] + 0.7152f * lin[1] + 0.0722f * lin[2],
+                          (0.0193f * lin[0] + 0.1192f * lin[1] + 0.9505f * lin[2]) / 1.089f};
+    float f[3];
+    for (int c = 0; c < 3; ++c) f[c] = xyz[c] > 0.008856f ? std::cbrt(xyz[c]) : 7.787f * xyz[c] + 16.0f / 116.0f;
+    lab[0] = 116 * f[1] - 16;
+    lab[1] = 500 * (f[0] - f[1]);
+    lab[2] = 200 * (f[1] - f[2]);
 }
 
 Seen seen(const Picture& p) {
-  const std::vector<float> soft = blurred(reduced(p, Seen::kPx), Seen::kPx, 1.0f);
-  Seen s;
-  s.lab.resize(size_t(Seen::kInner) * Seen::kInner * 3);
-  for (int y = 0; y < Seen::kInner; ++y)
-    for (int x = 0; x < Seen::kInner; ++x)
-      toLab(&soft[(size_t(y + Seen::kMargin) * Seen::kPx + size_t(x + Seen::kMargin)) * 3],
-            &s.lab[(size_t(y) * Seen::kInner + size_t(x)) * 3]);
-  return s;
+    const std::vector<float> soft = blurred(reduced(p, Seen::kPx), Seen::kPx, 1.0f);
+    Seen s;
+    s.lab.resize(size_t(Seen::kInner) * Seen::kInner * 3);
+    for (int y = 0; y < Seen::kInner; ++y)
+        for (int x = 0; x < Seen::kInner; ++x)
+            toLab(&soft[(size_t(y + Seen::kMargin) * Seen::kPx + size_t(x + Seen::kMargin)) * 3],
+                  &s.lab[(size_t(y) * Seen::kInner + size_t(x)) * 3]);
+    return s;
 }
 
 // Root mean square colour difference (CIELAB delta E) of two seen faces.
 float deltaE(const Seen& a, const Seen& b) {
-  double sum = 0;
-  for (size_t i = 0; i < a.lab.size(); i += 3) {
-    const double dl = a.lab[i] - b.lab[i], da = a.lab[i + 1] - b.lab[i + 1], db = a.lab[i + 2] - b.lab[i + 2];
-    sum += dl * dl + da * da + db * db;
-  }
-  return float(std::sqrt(sum / double(a.lab.size() / 3)));
+    double sum = 0;
+    for (size_t i = 0; i < a.lab.size(); i += 3) {
+        const double dl = a.lab[i] - b.lab[i], da = a.lab[i + 1] - b.lab[i + 1], db = a.lab[i + 2] - b.lab[i + 2];
+        sum += dl * dl + da * da + db * db;
+    }
+    return float(std::sqrt(sum / double(a.lab.size() / 3)));
 }
 
 }  // namespace
@@ -316,21 +320,21 @@ float deltaE(const Seen& a, const Seen& b) {
 // face, or two round red fruits, come to 0.3 to 0.6; faces a player tells apart at a glance are
 // above 0.7.
 TEST(FacePictures, EveryPairOfFacesOfAStyleDiffersClearlyAtPhoneSize) {
-  constexpr float kMinShare = 0.7f;
-  const Seen blank = seen(picture(facePath("Normal", "Mahjong", "mjpng_xx")));
-  for (const std::string& style : styleFolders()) {
-    const std::vector<std::string> names = faceNames(style);
-    std::vector<Seen> faces;
-    std::vector<float> ink;
-    for (const std::string& n : names) {
-      faces.push_back(seen(picture(facePath("Normal", style, n))));
-      ink.push_back(deltaE(faces.back(), blank));
+    constexpr float kMinShare = 0.7f;
+    const Seen blank = seen(picture(facePath("Normal", "Mahjong", "mjpng_xx")));
+    for (const std::string& style : styleFolders()) {
+        const std::vector<std::string> names = faceNames(style);
+        std::vector<Seen> faces;
+        std::vector<float> ink;
+        for (const std::string& n : names) {
+            faces.push_back(seen(picture(facePath("Normal", style, n))));
+            ink.push_back(deltaE(faces.back(), blank));
+        }
+        for (size_t a = 0; a < names.size(); ++a)
+            for (size_t b = a + 1; b < names.size(); ++b) {
+                const float share = deltaE(faces[a], faces[b]) / std::min(ink[a], ink[b]);
+                EXPECT_GE(share, kMinShare)
+                    << style << ": " << names[a] << " and " << names[b] << " differ by a share of " << share << " only";
+            }
     }
-    for (size_t a = 0; a < names.size(); ++a)
-      for (size_t b = a + 1; b < names.size(); ++b) {
-        const float share = deltaE(faces[a], faces[b]) / std::min(ink[a], ink[b]);
-        EXPECT_GE(share, kMinShare) << style << ": " << names[a] << " and " << names[b] << " differ by a share of "
-                                    << share << " only";
-      }
-  }
 }

@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "levels/LevelFormat.h"
-#include "tests/TestWorld.h"
 #include "board/AutoCellsStatusProc.h"
 #include "board/MakeCube.h"
 #include "board/PathFollower.h"
@@ -17,8 +15,10 @@
 #include "engine/Physics.h"
 #include "engine/Renderer.h"
 #include "engine/World.h"
+#include "levels/LevelFormat.h"
 #include "menu/MenuScript.h"
 #include "play/PlayScript.h"
+#include "tests/TestWorld.h"
 
 namespace board_test {
 

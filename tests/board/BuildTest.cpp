@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <map>
 
-#include "levels/LevelTables.h"
 #include "engine/Random.h"
 #include "engine/SharedFields.h"
+#include "levels/LevelTables.h"
 #include "tests/board/BoardFixture.h"
 
 using namespace board_test;
@@ -21,9 +21,9 @@ std::map<int, int> FaceCounts(const MakeCube& b, int n) {
 
 struct DealCase {
     int tiles;
-    int faces;       // distinct faces dealt
-    int threes;      // faces on three tiles
-    int nines;       // faces on nine tiles (the deal came round again)
+    int faces;   // distinct faces dealt
+    int threes;  // faces on three tiles
+    int nines;   // faces on nine tiles (the deal came round again)
 };
 void PrintTo(const DealCase& c, std::ostream* os) { *os << c.tiles << " tiles"; }
 
@@ -207,9 +207,9 @@ TEST_F(BuildTest, BusyCountdownsRestJustBelowZero) {
 }
 
 TEST_F(BuildTest, SharedFieldsAreRegisteredByName) {
-    for (const char* name : {"MakeCube.CardDefAmount", "MakeCube.CardAmount", "MakeCube.FinalFlag",
-                             "MakeCube.RunPathFlag", "MakeCube.SeledCount", "MakeCube.BusyTime", "MakeCube.RepTime",
-                             "MakeCube.enPairAmounmt"})
+    for (const char* name :
+         {"MakeCube.CardDefAmount", "MakeCube.CardAmount", "MakeCube.FinalFlag", "MakeCube.RunPathFlag",
+          "MakeCube.SeledCount", "MakeCube.BusyTime", "MakeCube.RepTime", "MakeCube.enPairAmounmt"})
         EXPECT_TRUE(engine::SharedFields::Exists(name)) << name;
     MakeCube::CardAmount = 42;
     EXPECT_EQ(engine::SharedFields::Get("MakeCube.CardAmount").value_or(""), "42");

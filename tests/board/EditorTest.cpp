@@ -5,9 +5,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "levels/LevelFormat.h"
 #include "engine/Application.h"
 #include "engine/Resources.h"
+#include "levels/LevelFormat.h"
 #include "tests/board/BoardFixture.h"
 
 using namespace board_test;
@@ -117,14 +117,19 @@ TEST_F(EditorTest, SavedTilesLoadBackAsTilesOfOneFace) {
 
 TEST_F(EditorTest, LoadSkipsCommentsShortLinesAndNonRecords) {
     const std::string good = "000,0001,10000,01000,10000,2700,0000,0000*";
-    Write("// a comment line\n"
-          "/\"" + good + "\"+\n"              // a comment whatever follows
-          "\n"
-          "\"000,0002,10000,01000\"+\n"        // too short
-          "\"000,0003,10000;01000;10000;2700;0000;0000;0000\"+\n"  // long enough, too few fields
-          "\"" + good + "\"+\r\n"              // written on another system
-          "  '000,0005,10220,01000,10000,2700,0000,0000*'+ z\n"
-          "000,0006,99999999999999999999999,01000,10000,2700,0000,0000*\n");  // overlong digits
+    Write(
+        "// a comment line\n"
+        "/\"" +
+        good +
+        "\"+\n"  // a comment whatever follows
+        "\n"
+        "\"000,0002,10000,01000\"+\n"                            // too short
+        "\"000,0003,10000;01000;10000;2700;0000;0000;0000\"+\n"  // long enough, too few fields
+        "\"" +
+        good +
+        "\"+\r\n"  // written on another system
+        "  '000,0005,10220,01000,10000,2700,0000,0000*'+ z\n"
+        "000,0006,99999999999999999999999,01000,10000,2700,0000,0000*\n");  // overlong digits
     Place("Old", {0, 0, 0}, {0, 0, 0});
     scripts->SendMessage("EditorLoadData", 0);
     Frames(1);

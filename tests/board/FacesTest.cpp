@@ -30,24 +30,24 @@ TEST_P(FacePictureTest, TileWearsThePictureOfItsFaceStyleAndLook) {
     BuildWithFaces(Wall(3), {c.face, c.face, c.face});
     if (c.look == 1) board()->ShowMaskCube(0, 1);
     EXPECT_EQ(FaceMaterial(1), c.picture);
-    EXPECT_EQ(BodyMaterial(1), c.look == 1 ? "Cells/Material/Mask/Mahjong/mjpng_xx" : "Cells/Material/Normal/Mahjong/mjpng_xx");
+    EXPECT_EQ(BodyMaterial(1),
+              c.look == 1 ? "Cells/Material/Mask/Mahjong/mjpng_xx" : "Cells/Material/Normal/Mahjong/mjpng_xx");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pictures, FacePictureTest,
-    ::testing::Values(FaceCase{2, 0, 55, "Cells/Material/Normal/Plant/plmat_36"},
-                      FaceCase{1, 0, 38, "Cells/Material/Normal/Fruit/frpng_25"},
-                      FaceCase{1, 0, 23, "Cells/Material/Normal/Fruit/frpng_16"},
-                      FaceCase{1, 0, 40, "Cells/Material/Normal/Fruit/frpng_27"},
-                      FaceCase{2, 1, 53, "Cells/Material/Mask/Plant/plmat_34"},
-                      FaceCase{0, 1, 1, "Cells/Material/Mask/Mahjong/mjpng_w1"},
-                      FaceCase{0, 0, 17, "Cells/Material/Normal/Mahjong/mjpng_c1"},
-                      FaceCase{0, 0, 49, "Cells/Material/Normal/Mahjong/mjpng_ee"},
-                      FaceCase{0, 0, 55, "Cells/Material/Normal/Mahjong/mjpng_bb"}),
-    [](const auto& info) {
-        return "Style" + std::to_string(info.param.style) + "Look" + std::to_string(info.param.look) + "Face" +
-               std::to_string(info.param.face);
-    });
+INSTANTIATE_TEST_SUITE_P(Pictures, FacePictureTest,
+                         ::testing::Values(FaceCase{2, 0, 55, "Cells/Material/Normal/Plant/plmat_36"},
+                                           FaceCase{1, 0, 38, "Cells/Material/Normal/Fruit/frpng_25"},
+                                           FaceCase{1, 0, 23, "Cells/Material/Normal/Fruit/frpng_16"},
+                                           FaceCase{1, 0, 40, "Cells/Material/Normal/Fruit/frpng_27"},
+                                           FaceCase{2, 1, 53, "Cells/Material/Mask/Plant/plmat_34"},
+                                           FaceCase{0, 1, 1, "Cells/Material/Mask/Mahjong/mjpng_w1"},
+                                           FaceCase{0, 0, 17, "Cells/Material/Normal/Mahjong/mjpng_c1"},
+                                           FaceCase{0, 0, 49, "Cells/Material/Normal/Mahjong/mjpng_ee"},
+                                           FaceCase{0, 0, 55, "Cells/Material/Normal/Mahjong/mjpng_bb"}),
+                         [](const auto& info) {
+                             return "Style" + std::to_string(info.param.style) + "Look" +
+                                    std::to_string(info.param.look) + "Face" + std::to_string(info.param.face);
+                         });
 
 // Every material is its own; a masked one shows its normal counterpart's very picture (one
 // texture for both) with the selection drawn over it.
@@ -58,7 +58,8 @@ TEST_F(FacesTest, EveryMaterialIsItsOwnTileMaterialAndBothLooksShareTheFacePictu
         std::vector<std::pair<std::string, std::string>> paths = {{MakeCube::BodyPath(look), MakeCube::BodyPath(0)}};
         for (int style = 0; style < 3; ++style)
             for (int face = 0; face < MakeCube::kFaceCount; ++face)
-                paths.emplace_back(MakeCube::FacePicturePath(look, style, face), MakeCube::FacePicturePath(0, style, face));
+                paths.emplace_back(MakeCube::FacePicturePath(look, style, face),
+                                   MakeCube::FacePicturePath(0, style, face));
         for (const auto& [path, normalPath] : paths) {
             auto m = engine::Resources::Load<engine::Material>(path);
             ASSERT_NE(m, nullptr) << path;

@@ -2,11 +2,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tests/board/BoardFixture.h"
 #include "engine/Sprite.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "tests/board/BoardFixture.h"
 
 using namespace board_test;
 
@@ -15,7 +15,7 @@ namespace {
 struct SearchCase {
     const char* label;
     std::vector<std::pair<int, std::vector<int>>> sets;  // face, cells
-    std::vector<int> removed;                           // cells whose tile is gone
+    std::vector<int> removed;                            // cells whose tile is gone
     int result;
     std::array<int32_t, 3> hit;
 };
@@ -47,13 +47,12 @@ TEST_P(SearchTest, FindsTheLowestSet) {
 
 INSTANTIATE_TEST_SUITE_P(
     Boards, SearchTest,
-    ::testing::Values(
-        SearchCase{"TwoFaces", {{17, {5, 9, 20}}, {3, {2, 7, 30}}}, {}, 6, {2, 7, 30}},
-        SearchCase{"FirstCellTakesPart", {{4, {0, 4, 8}}}, {}, 6, {0, 4, 8}},
-        SearchCase{"SixOfOneFace", {{6, {1, 3, 5, 7, 9, 11}}}, {}, 6, {1, 3, 5}},
-        SearchCase{"RemovedCellsAreSkipped", {{6, {1, 2, 6, 9}}}, {2}, 6, {1, 6, 9}},
-        SearchCase{"TwoLiveOfAFaceIsNoSet", {{6, {1, 2, 6}}, {8, {3, 4}}}, {2}, 0, {-1, -1, -1}},
-        SearchCase{"NothingLeft", {{6, {1, 2, 6}}}, {1, 2, 6}, 0, {-1, -1, -1}}),
+    ::testing::Values(SearchCase{"TwoFaces", {{17, {5, 9, 20}}, {3, {2, 7, 30}}}, {}, 6, {2, 7, 30}},
+                      SearchCase{"FirstCellTakesPart", {{4, {0, 4, 8}}}, {}, 6, {0, 4, 8}},
+                      SearchCase{"SixOfOneFace", {{6, {1, 3, 5, 7, 9, 11}}}, {}, 6, {1, 3, 5}},
+                      SearchCase{"RemovedCellsAreSkipped", {{6, {1, 2, 6, 9}}}, {2}, 6, {1, 6, 9}},
+                      SearchCase{"TwoLiveOfAFaceIsNoSet", {{6, {1, 2, 6}}, {8, {3, 4}}}, {2}, 0, {-1, -1, -1}},
+                      SearchCase{"NothingLeft", {{6, {1, 2, 6}}}, {1, 2, 6}, 0, {-1, -1, -1}}),
     [](const auto& info) { return std::string(info.param.label); });
 
 namespace {
@@ -229,7 +228,8 @@ TEST_F(BoardFixture, HintRingsShowMarkedTilesThroughWhatHidesThem) {
     for (int cell = 9; cell < 12; ++cell) {
         engine::RaycastHit hit;
         const engine::Vector3 centre = Tile(cell)->transform()->position();
-        ASSERT_TRUE(engine::Physics::Raycast(camera->ScreenPointToRay(camera->WorldToScreenPoint(centre)), hit, 200.0f));
+        ASSERT_TRUE(
+            engine::Physics::Raycast(camera->ScreenPointToRay(camera->WorldToScreenPoint(centre)), hit, 200.0f));
         ASSERT_NE(hit.collider->gameObject(), Tile(cell)) << "cell " << cell << " should be hidden";
     }
     scripts->SendMessage("SetHint", 0);
@@ -242,8 +242,8 @@ TEST_F(BoardFixture, HintRingsShowMarkedTilesThroughWhatHidesThem) {
         ASSERT_EQ(rings.size(), 3u) << "frame " << frame;
         for (int cell = 9; cell < 12; ++cell) {
             const engine::Vector3 at = camera->WorldToScreenPoint(Tile(cell)->transform()->position());
-            const engine::Vector3 edge = camera->WorldToScreenPoint(Tile(cell)->transform()->position() +
-                                                                    engine::Vector3(0.9f, 0.0f, 0.0f));
+            const engine::Vector3 edge =
+                camera->WorldToScreenPoint(Tile(cell)->transform()->position() + engine::Vector3(0.9f, 0.0f, 0.0f));
             const float tilePixels = 2.0f * std::fabs(edge.x - at.x);
             int over = 0;
             for (auto* ring : rings) {

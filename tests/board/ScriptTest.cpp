@@ -34,8 +34,8 @@ protected:
     }
 
     ProgramRun RunScript(const std::string& script) {
-        return testing_support::RunCommand(ShellQuote(binary_) + " --headless --seed 1 --data-dir " +
-                                           ShellQuote(dir_) + " --script " + ShellQuote(script));
+        return testing_support::RunCommand(ShellQuote(binary_) + " --headless --seed 1 --data-dir " + ShellQuote(dir_) +
+                                           " --script " + ShellQuote(script));
     }
 
     static std::string ScriptPath() {

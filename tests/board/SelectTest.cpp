@@ -182,17 +182,16 @@ TEST_P(SoundTest, AsksForTheSoundOfWhatHappened) {
     EXPECT_EQ(PlayScript::PlaySoundIdx, c.sound);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Events, SoundTest,
-    ::testing::Values(SoundCase{"Match", {"0", "1", "2"}, PlayScript::SD_Paired},
-                      SoundCase{"WrongThirdTile", {"0", "1", "4"}, PlayScript::SD_Error},
-                      SoundCase{"WrongSecondTileIsANewSelection", {"0", "4"}, 0},
-                      SoundCase{"FirstTile", {"0"}, 0},
-                      SoundCase{"Hint", {"hint"}, PlayScript::SD_Hint},
-                      SoundCase{"HintWhileShown", {"hint", "hint"}, 0},
-                      SoundCase{"Reshuffle", {"reshuffle"}, PlayScript::SD_Reshuffle},
-                      SoundCase{"ReshuffleWithNoneLeft", {"reshuffle", "wait", "reshuffle"}, 0}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Events, SoundTest,
+                         ::testing::Values(SoundCase{"Match", {"0", "1", "2"}, PlayScript::SD_Paired},
+                                           SoundCase{"WrongThirdTile", {"0", "1", "4"}, PlayScript::SD_Error},
+                                           SoundCase{"WrongSecondTileIsANewSelection", {"0", "4"}, 0},
+                                           SoundCase{"FirstTile", {"0"}, 0},
+                                           SoundCase{"Hint", {"hint"}, PlayScript::SD_Hint},
+                                           SoundCase{"HintWhileShown", {"hint", "hint"}, 0},
+                                           SoundCase{"Reshuffle", {"reshuffle"}, PlayScript::SD_Reshuffle},
+                                           SoundCase{"ReshuffleWithNoneLeft", {"reshuffle", "wait", "reshuffle"}, 0}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 struct ComboCase {
     const char* label;
@@ -226,16 +225,15 @@ TEST_P(ComboTest, QuickMatchesEarnBonusSteps) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Timings, ComboTest,
-    ::testing::Values(
-        // The first match after the fly-in is never quick; then 1 s, 1 s, 2 s, 1 s apart.
-        ComboCase{"QuickRun", {8, 8, 8, 16, 8}, {0, 1, 2, 3, 4}, {-1, -1, -1, 0, 1}},
-        // A 4 s gap: the frame step has zeroed the count and the match does not count.
-        ComboCase{"SlowBreaksTheRun", {8, 8, 8, 32, 8}, {0, 1, 2, 0, 1}, {-1, -1, -1, -1, -1}},
-        // 3.375 s counts as quick, 3.625 s does not.
-        ComboCase{"EdgeOfTheWindow", {8, 27, 27, 29}, {0, 1, 2, 0}, {-1, -1, -1, -1}}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Timings, ComboTest,
+                         ::testing::Values(
+                             // The first match after the fly-in is never quick; then 1 s, 1 s, 2 s, 1 s apart.
+                             ComboCase{"QuickRun", {8, 8, 8, 16, 8}, {0, 1, 2, 3, 4}, {-1, -1, -1, 0, 1}},
+                             // A 4 s gap: the frame step has zeroed the count and the match does not count.
+                             ComboCase{"SlowBreaksTheRun", {8, 8, 8, 32, 8}, {0, 1, 2, 0, 1}, {-1, -1, -1, -1, -1}},
+                             // 3.375 s counts as quick, 3.625 s does not.
+                             ComboCase{"EdgeOfTheWindow", {8, 27, 27, 29}, {0, 1, 2, 0}, {-1, -1, -1, -1}}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 class EndTest : public BoardFixture {};
 

@@ -59,9 +59,9 @@ protected:
 
 // The rotations the level tables use most, quarter turns about every axis, and tilted ones.
 const std::vector<Vector3> kRotations = {
-    {270, 0, 0}, {270, 180, 0}, {270, 90, 0}, {270, 270, 0}, {270, 30, 0}, {0, 0, 0},    {0, 0, 180},  {0, 90, 270},
-    {90, 0, 0},  {0, 270, 90},  {0, 0, 90},   {180, 0, 0},   {90, 90, 0},  {315, 0, 0}, {45, 45, 45}, {315, 180, 0},
-    {0, 0, 30},  {0, 0, 200},   {0, 0, 310},  // round a ring that faces the player
+    {270, 0, 0},  {270, 180, 0}, {270, 90, 0}, {270, 270, 0}, {270, 30, 0}, {0, 0, 0},   {0, 0, 180},
+    {0, 90, 270}, {90, 0, 0},    {0, 270, 90}, {0, 0, 90},    {180, 0, 0},  {90, 90, 0}, {315, 0, 0},
+    {45, 45, 45}, {315, 180, 0}, {0, 0, 30},   {0, 0, 200},   {0, 0, 310},  // round a ring that faces the player
 };
 
 }  // namespace
@@ -76,8 +76,8 @@ TEST_F(TileSides, NoPictureIsMirroredAndUprightTilesShowThemTopUp) {
     Seconds(6.0f);  // landed
     for (size_t i = 0; i < tiles.size(); ++i) {
         const Vector3 r = kRotations[i];
-        const std::string at = "tile at rotation (" + std::to_string(int(r.x)) + ", " + std::to_string(int(r.y)) + ", " +
-                               std::to_string(int(r.z)) + ")";
+        const std::string at = "tile at rotation (" + std::to_string(int(r.x)) + ", " + std::to_string(int(r.y)) +
+                               ", " + std::to_string(int(r.z)) + ")";
         auto* renderer = Tile(static_cast<int>(i))->GetComponent<engine::MeshRenderer>();
         ASSERT_TRUE(renderer && renderer->mesh) << at;
         // Tilted tiles (a 45 degree turn about a level axis) have no upright side.
@@ -91,8 +91,9 @@ TEST_F(TileSides, NoPictureIsMirroredAndUprightTilesShowThemTopUp) {
                 EXPECT_GT(Handedness(f), 0.0f) << at << ", submesh " << sub << ", side " << s << " is mirrored";
                 if (!upright || std::fabs(f.normal.y) > 0.01f) continue;
                 ++uprightSides;
-                EXPECT_GT(f.up.y, 0.999f) << at << ", submesh " << sub << ", side " << s << ": picture top points along ("
-                                          << f.up.x << ", " << f.up.y << ", " << f.up.z << ")";
+                EXPECT_GT(f.up.y, 0.999f)
+                    << at << ", submesh " << sub << ", side " << s << ": picture top points along (" << f.up.x << ", "
+                    << f.up.y << ", " << f.up.z << ")";
             }
             if (upright) {
                 EXPECT_EQ(uprightSides, 4) << at;

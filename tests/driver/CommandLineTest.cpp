@@ -51,16 +51,17 @@ TEST(CommandLine, TheManualPageSaysWhatHelpSays) {
     const std::string help = app::FullHelpText();
     const std::string man = app::ManPage(help, "9.8.7");
     EXPECT_EQ(man.rfind(".TH TRITILE 6 \"\" \"tritile 9.8.7\" \"Games\"\n", 0), 0u);
-    for (const char* section : {".SH NAME\ntritile \\- a 3D tile-matching puzzle\n", ".SH SYNOPSIS\n", ".SH \"OPTIONS\"\n",
-                                ".SH \"AUTOMATION DRIVER\"\n", ".SH \"FILES\"\n", ".SH \"ENVIRONMENT\"\n", ".SH \"EXIT STATUS\"\n",
-                                ".SH \"ADVERTISING SETTINGS\"\n"}) {
+    for (const char* section : {".SH NAME\ntritile \\- a 3D tile-matching puzzle\n", ".SH SYNOPSIS\n",
+                                ".SH \"OPTIONS\"\n", ".SH \"AUTOMATION DRIVER\"\n", ".SH \"FILES\"\n",
+                                ".SH \"ENVIRONMENT\"\n", ".SH \"EXIT STATUS\"\n", ".SH \"ADVERTISING SETTINGS\"\n"}) {
         EXPECT_NE(man.find(section), std::string::npos) << section;
     }
     std::istringstream lines(help);
     int terms = 0;
     for (std::string line; std::getline(lines, line);) {
         if (line.size() < 3 || line.compare(0, 2, "  ") != 0 || line[2] == ' ') continue;
-        std::string term = line.substr(2, line.find("  ", 2) == std::string::npos ? std::string::npos : line.find("  ", 2) - 2);
+        std::string term =
+            line.substr(2, line.find("  ", 2) == std::string::npos ? std::string::npos : line.find("  ", 2) - 2);
         std::string roff;
         for (char c : term) roff += c == '-' ? std::string("\\-") : std::string(1, c);
         EXPECT_NE(man.find(".TP\n\\fB" + roff + "\\fR\n"), std::string::npos) << term;
@@ -127,9 +128,9 @@ TEST(Binary, WithoutADisplayTheWindowIsRefusedAndAPictureStillWorks) {
     namespace fs = std::filesystem;
     const fs::path dir = fs::path(testing::TempDir()) / ("tritile-nodisplay-" + std::to_string(::getpid()));
     fs::remove_all(dir);
-    const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy timeout 60 " +
-                                  testing_support::ShellQuote(bin) + " --data-dir " +
-                                  testing_support::ShellQuote((dir / "data").string());
+    const std::string noDisplay =
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy timeout 60 " +
+        testing_support::ShellQuote(bin) + " --data-dir " + testing_support::ShellQuote((dir / "data").string());
     auto window = testing_support::RunCommand(noDisplay);
     EXPECT_EQ(window.status, 1) << window.output;
     EXPECT_NE(window.output.find("tritile: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)"), std::string::npos)

@@ -133,7 +133,8 @@ TEST_F(DriverTest, BadLinesAreRejectedBeforeAnythingRuns) {
         {"touch-down a 1 2\n", "t.script:1: expected 'touch-down ID X Y' with a finger number and coordinates"},
         {"tap 1e39 5\n", "t.script:1: expected 'tap X Y' with numbers"},
         {"seconds 1e300\n", "t.script:1: expected seconds, got '1e300'"},
-        {"scene DriverTest open\n", "t.script:1: expected 'scene NAME' or 'scene NAME keep-open', got 'open' after the name"},
+        {"scene DriverTest open\n",
+         "t.script:1: expected 'scene NAME' or 'scene NAME keep-open', got 'open' after the name"},
         {"startup later\n", "t.script:1: expected 'startup', 'startup consent' or 'startup refuse', got 'later'"},
         {"background now\n", "t.script:1: expected 'background'"},
     };
@@ -175,8 +176,21 @@ TEST_F(DriverTest, DumpAndTreePrintJson) {
 // Every line the dump and tree steps print must parse; a text that looks like a number (or is
 // no UTF-8) stays a text, a number stays a number.
 TEST_F(DriverTest, DumpAndTreeAreValidJsonWhateverTheValues) {
-    const std::string texts[] = {"nan", "inf", "-inf", "0x10", "+5", ".5", "007", "1e5", "5", "true", "null",
-                                 "say \"hi\"\\", "line\nbreak\x01", "\xC0\xAF bad", "\xE4\xB8\xAD"};
+    const std::string texts[] = {"nan",
+                                 "inf",
+                                 "-inf",
+                                 "0x10",
+                                 "+5",
+                                 ".5",
+                                 "007",
+                                 "1e5",
+                                 "5",
+                                 "true",
+                                 "null",
+                                 "say \"hi\"\\",
+                                 "line\nbreak\x01",
+                                 "\xC0\xAF bad",
+                                 "\xE4\xB8\xAD"};
     // The registry outlives the test: the fields must too.
     static std::string fields[std::size(texts)];
     for (size_t i = 0; i < std::size(texts); ++i) {

@@ -150,11 +150,8 @@ TEST_F(Spacing, LinesInStreamIndices) {
     };
     const Case cases[] = {
         // One line counts one character more than it has.
-        {"ABC", {{0, 23}}},
-        {"AB\nCD", {{0, 17}, {18, 29}}},
-        {"A\n\nB", {{0, 11}, {12, 17}, {18, 23}}},
-        {"", {{0, 5}}},
-        {"AB\n", {{0, 17}, {18, 17}}},
+        {"ABC", {{0, 23}}}, {"AB\nCD", {{0, 17}, {18, 29}}}, {"A\n\nB", {{0, 11}, {12, 17}, {18, 23}}},
+        {"", {{0, 5}}},     {"AB\n", {{0, 17}, {18, 17}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

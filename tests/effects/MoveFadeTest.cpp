@@ -19,10 +19,10 @@ class MoveFade : public EffectsTest {};
 struct FreeMoveCase {
     const char* name;
     float speed, delay, moveTime, distance;
-    int status;            // as set by the scene
-    int lastMovingFrame;   // frames after which it is still on its way
-    float distanceThere;   // covered by then
-    int arrivalFrame;      // frames after which Status is 9, at the target (0: never)
+    int status;           // as set by the scene
+    int lastMovingFrame;  // frames after which it is still on its way
+    float distanceThere;  // covered by then
+    int arrivalFrame;     // frames after which Status is 9, at the target (0: never)
 };
 
 TEST_F(MoveFade, FreeMoveWaitsMovesAndArrives) {
@@ -105,9 +105,8 @@ TEST_F(MoveFade, MoveUpRisesOneUnitASecondAndIsClearAfterPointEightSeconds) {
 
 TEST_F(MoveFade, ObjFadeoutClearsTenFramesAfterItsDelayAndGoesAfterOneAndAHalfSeconds) {
     engine::SpriteRenderer* sprite = nullptr;
-    ObjFadeoutScript* fade = Place<ObjFadeoutScript>("Fader", [&](engine::GameObject* o, ObjFadeoutScript*) {
-        sprite = Sprite(o);
-    });
+    ObjFadeoutScript* fade =
+        Place<ObjFadeoutScript>("Fader", [&](engine::GameObject* o, ObjFadeoutScript*) { sprite = Sprite(o); });
     engine::Ref<engine::GameObject> alive(fade->gameObject());
     Step(32);  // the 0.5 s delay
     EXPECT_EQ(sprite->color().a, 1.0f);
@@ -137,10 +136,10 @@ struct GuiCase {
     const char* name;
     int startFlag;
     float delay, moveTime, speed;
-    int framesAlive;    // still there after this many frames
-    float risenThen;    // how far it has risen by then
-    int movedFrames;    // fade steps by then (opacity 0.975^n)
-    int removedAfter;   // gone after this many frames (0: stays)
+    int framesAlive;   // still there after this many frames
+    float risenThen;   // how far it has risen by then
+    int movedFrames;   // fade steps by then (opacity 0.975^n)
+    int removedAfter;  // gone after this many frames (0: stays)
 };
 
 TEST_F(MoveFade, GuiMoveUpRisesFadesAndGoes) {

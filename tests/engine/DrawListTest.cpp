@@ -42,7 +42,8 @@ protected:
     engine::GameObject* Sprite(Vector3 at) {
         auto* o = engine::GameObject::Create("Sprite");
         o->transform()->SetPosition(at);
-        o->AddComponent<engine::SpriteRenderer>()->SetSprite(std::make_shared<engine::Sprite>("s", picture, Vector2(100, 100)));
+        o->AddComponent<engine::SpriteRenderer>()->SetSprite(
+            std::make_shared<engine::Sprite>("s", picture, Vector2(100, 100)));
         return o;
     }
 

@@ -68,7 +68,8 @@ TEST_F(FrameTest, StepsRunInTheFrameOrderAndNewBehavioursStartNextFrame) {
     EXPECT_EQ(calls, (std::vector<std::string>{"r.Awake"}));  // created at once outside a build
     calls.clear();
     Frames(1, 0.03f);  // one fixed step of 0.02
-    EXPECT_EQ(calls, (std::vector<std::string>{"r.Start", "r.Update", "s.Awake", "r.LateUpdate", "r.OnGUI", "r.OnGUI"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"r.Start", "r.Update", "s.Awake", "r.LateUpdate", "r.OnGUI", "r.OnGUI"}));
     calls.clear();
     Frames(1, 0.01f);  // the carried 0.01 makes a second fixed step
     EXPECT_EQ(calls, (std::vector<std::string>{"r.FixedUpdate", "s.Start", "r.Update", "s.Update", "r.LateUpdate",
@@ -193,7 +194,8 @@ TEST_F(FrameTest, MessagesReachEveryHandlerAndAMissingReceiverIsNoError) {
     o->SendMessage("Add", std::string("12"));  // converted as the operation's argument asks
     o->SendMessage("NoSuchOperation", 1);
     GameObject::Create("empty")->SendMessage("Ping");
-    EXPECT_EQ(calls, (std::vector<std::string>{"one.Ping", "two.Ping", "one.Add3", "two.Add3", "one.Add12", "two.Add12"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"one.Ping", "two.Ping", "one.Add3", "two.Add3", "one.Add12", "two.Add12"}));
 }
 
 TEST_F(FrameTest, InactiveObjectsWaitForTheirCreationStepAndStopStepping) {

@@ -25,7 +25,7 @@ TEST(InputQueue, TheFirstFingerIsThePrimaryButtonAndMotionIsScaled) {
     EXPECT_EQ(b.touches[0].phase, TouchPhase::Moved);
     EXPECT_EQ(b.touches[1].phase, TouchPhase::Began);
     engine::Input::SetSnapshot(b);
-    EXPECT_FLOAT_EQ(engine::Input::GetAxis("Mouse X"), 1.0f);   // 10 pixels this frame
+    EXPECT_FLOAT_EQ(engine::Input::GetAxis("Mouse X"), 1.0f);  // 10 pixels this frame
     EXPECT_FLOAT_EQ(engine::Input::GetAxis("Mouse Y"), -0.5f);
 
     q.TouchUp(4);  // the second finger leaving keeps the button held

@@ -5,11 +5,11 @@
 #include <string>
 #include <tuple>
 
+#include "engine/Math.h"
 #include "levels/LevelFormat.h"
 #include "levels/LevelTable0.h"
 #include "levels/LevelTableC0.h"
 #include "levels/LevelTableC1.h"
-#include "engine/Math.h"
 
 using engine::EulerToQuaternion;
 using engine::QuaternionToEuler;
@@ -22,7 +22,8 @@ bool SameRotation(const engine::Quaternion& a, const engine::Quaternion& b) {
 void ExpectAngles(Vector3 got, Vector3 want) {
     for (int i = 0; i < 3; ++i) {
         float d = std::fabs(got[i] - want[i]);
-        EXPECT_TRUE(d < 0.01f || std::fabs(d - 360.0f) < 0.01f) << "axis " << i << ": got " << got[i] << " want " << want[i];
+        EXPECT_TRUE(d < 0.01f || std::fabs(d - 360.0f) < 0.01f)
+            << "axis " << i << ": got " << got[i] << " want " << want[i];
     }
 }
 }  // namespace
@@ -43,9 +44,8 @@ TEST(Euler, AppliesZThenXThenYAboutFixedAxes) {
 
 TEST(Euler, ReadsBackAsWritten) {
     const Vector3 cases[] = {
-        {0, 0, 0},       {270, 0, 0},  {270, 90, 0},  {270, 135, 0}, {288, 135, 0}, {342, 0, 90},
-        {90, 0, 0},      {90, 45, 0},  {30, 60, 10},  {0, 180, 0},   {0, 0, 359.9f}, {45, 315, 270},
-        {359.9f, 0.1f, 0}, {0, 270, 90},
+        {0, 0, 0},   {270, 0, 0},  {270, 90, 0}, {270, 135, 0},  {288, 135, 0},  {342, 0, 90},      {90, 0, 0},
+        {90, 45, 0}, {30, 60, 10}, {0, 180, 0},  {0, 0, 359.9f}, {45, 315, 270}, {359.9f, 0.1f, 0}, {0, 270, 90},
     };
     for (const Vector3& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y << "," << c.z);
@@ -59,9 +59,7 @@ TEST(Euler, FoldsGimbalLockIntoYAndWrapsIntoRange) {
     } cases[] = {
         {{270, 0, 90}, {270, 90, 0}},  // at x = 270 a turn about z equals the same turn about y
         {{90, 0, 90}, {90, 270, 0}},   // at x = 90, the opposite turn
-        {{-90, 0, 0}, {270, 0, 0}},
-        {{0, -45, 0}, {0, 315, 0}},
-        {{0, 720, 0}, {0, 0, 0}},
+        {{-90, 0, 0}, {270, 0, 0}},   {{0, -45, 0}, {0, 315, 0}}, {{0, 720, 0}, {0, 0, 0}},
     };
     for (const Case& c : cases) {
         Vector3 got = QuaternionToEuler(EulerToQuaternion(c.written));

@@ -103,7 +103,8 @@ TEST_F(PhysicsTest, ScaledShapesAndSphereQueries) {
     auto thin = Physics::SphereCastAll(beside, 0.4f);
     auto fat = Physics::SphereCastAll(beside, 0.6f);
     auto hasBall = [](auto& hits) {
-        return std::any_of(hits.begin(), hits.end(), [](auto& h) { return h.collider->gameObject()->name() == "ball"; });
+        return std::any_of(hits.begin(), hits.end(),
+                           [](auto& h) { return h.collider->gameObject()->name() == "ball"; });
     };
     EXPECT_FALSE(hasBall(thin));
     EXPECT_TRUE(hasBall(fat));

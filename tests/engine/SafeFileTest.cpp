@@ -24,7 +24,9 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
     std::string File(const std::string& name) const { return dir + "/" + name; }
-    static void Write(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+    static void Write(const std::string& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
     static std::string Read(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         std::ostringstream out;
@@ -43,8 +45,8 @@ TEST_F(SafeFileTest, ReadsPlainFilesWithinTheCapAndRefusesEverythingElse) {
         std::string path;
         engine::ReadStatus status;
     } cases[] = {
-        {File("small"), engine::ReadStatus::Ok},      {File("link"), engine::ReadStatus::Ok},
-        {File("big"), engine::ReadStatus::TooLarge},  {File("fifo"), engine::ReadStatus::NotAFile},
+        {File("small"), engine::ReadStatus::Ok},     {File("link"), engine::ReadStatus::Ok},
+        {File("big"), engine::ReadStatus::TooLarge}, {File("fifo"), engine::ReadStatus::NotAFile},
         {"/dev/zero", engine::ReadStatus::NotAFile}, {dir, engine::ReadStatus::NotAFile},
         {File("none"), engine::ReadStatus::Missing},
     };
@@ -79,7 +81,8 @@ TEST_F(SafeFileTest, ReplacingNeverWritesThroughAPlantedLink) {
     ASSERT_TRUE(engine::WriteFileReplacing(target, "second", error)) << error;
     EXPECT_EQ(Read(target), "second");
     int entries = 0;
-    for (auto& e : fs::directory_iterator(dir)) entries += e.path().filename().string().find(".tmp-") != std::string::npos;
+    for (auto& e : fs::directory_iterator(dir))
+        entries += e.path().filename().string().find(".tmp-") != std::string::npos;
     EXPECT_EQ(entries, 0);
 
     // What a killed writer left is tidied once it is old; a fresh one may still be written.

@@ -124,7 +124,6 @@ TEST_F(TransformTest, AChildsWorldPoseFollowsEveryChangeAboveIt) {
         ExpectMatrixNear(l->worldToLocalMatrix(), glm::inverse(ChainMatrix(l)), step.what);
         ExpectNear(l->position(), Vector3(ChainMatrix(l)[3]));
     }
-
 }
 
 TEST_F(TransformTest, AChildLosingItsParentToDestructionBecomesARootAtItsLocalPose) {

@@ -20,10 +20,10 @@
 #include "engine/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScreenAnchor.h"
-#include "engine/ui/Font.h"
 #include "engine/ui/Text.h"
 #include "menu/LevelScript.h"
 #include "menu/MenuScript.h"
@@ -51,9 +51,7 @@ const Size kAllScreens[] = {{1080, 1920}, {1080, 2340}, {1080, 2520}, {800, 1000
 
 class LayoutTest : public testing_support::TestWorld {
 protected:
-    void SetUp() override {
-        TestWorld::SetUp();
-    }
+    void SetUp() override { TestWorld::SetUp(); }
 
     GameObject* MakeCanvas(engine::ui::Canvas::ScaleMode mode, float referenceHeight = 1920.0f) {
         GameObject* o = GameObject::Create("Canvas");
@@ -116,10 +114,14 @@ TEST_F(LayoutTest, FitScreenScalesByTheTighterOfWidthAndHeight) {
         float scale;
     };
     const Case cases[] = {
-        {{1080, 1920}, Mode::FitScreen, 1920.0f, 1.0f},      {{1080, 2520}, Mode::FitScreen, 1920.0f, 1.0f},
-        {{540, 960}, Mode::FitScreen, 1920.0f, 0.5f},        {{1280, 800}, Mode::FitScreen, 1920.0f, 800.0f / 1920.0f},
-        {{1280, 800}, Mode::FitScreen, 1400.0f, 800.0f / 1400.0f}, {{1280, 800}, Mode::MatchWidth, 1920.0f, 1280.0f / 1080.0f},
-        {{800, 1000}, Mode::FitScreen, 1400.0f, 1000.0f / 1400.0f}, {{800, 1000}, Mode::FitScreen, 1920.0f, 1000.0f / 1920.0f},
+        {{1080, 1920}, Mode::FitScreen, 1920.0f, 1.0f},
+        {{1080, 2520}, Mode::FitScreen, 1920.0f, 1.0f},
+        {{540, 960}, Mode::FitScreen, 1920.0f, 0.5f},
+        {{1280, 800}, Mode::FitScreen, 1920.0f, 800.0f / 1920.0f},
+        {{1280, 800}, Mode::FitScreen, 1400.0f, 800.0f / 1400.0f},
+        {{1280, 800}, Mode::MatchWidth, 1920.0f, 1280.0f / 1080.0f},
+        {{800, 1000}, Mode::FitScreen, 1400.0f, 1000.0f / 1400.0f},
+        {{800, 1000}, Mode::FitScreen, 1920.0f, 1000.0f / 1920.0f},
     };
     for (const Case& c : cases) {
         Resize(c.screen);
@@ -190,7 +192,8 @@ TEST_F(LayoutTest, TheFieldOfViewKeepsTheWidthOnNarrowScreensAndTheHeightOnWideO
     EXPECT_NEAR(engine::FitFieldOfView(30.0f, across, 0.8f), 30.0f, 1e-3f);
     const float tall = engine::FitFieldOfView(30.0f, across, 9.0f / 21.0f);
     EXPECT_GT(tall, 30.0f);
-    const float seenAcross = 2.0f * std::atan(std::tan(tall * 0.5f * engine::kDeg2Rad) * 9.0f / 21.0f) * engine::kRad2Deg;
+    const float seenAcross =
+        2.0f * std::atan(std::tan(tall * 0.5f * engine::kDeg2Rad) * 9.0f / 21.0f) * engine::kRad2Deg;
     EXPECT_NEAR(seenAcross, across, 1e-3f) << "a 9:21 phone sees as much across as a 9:16 one";
 
     Resize({1080, 1920});
@@ -386,7 +389,8 @@ TEST_F(LayoutTest, EveryMenuPageIsInViewAndItsButtonsClearOfABanner) {
                 GameObject* o = r->gameObject();
                 if (!o->activeInHierarchy()) continue;
                 ++pictures;
-                const bool button = o->GetComponent<engine::Collider>() || o->transform()->parent()->gameObject()->GetComponent<engine::Collider>();
+                const bool button = o->GetComponent<engine::Collider>() ||
+                                    o->transform()->parent()->gameObject()->GetComponent<engine::Collider>();
                 for (const Vector3& corner : SpriteCorners(o)) {
                     const Vector3 p = camera->WorldToScreenPoint(corner);
                     const std::string where = Name(size) + " page " + std::to_string(page) + ": " + o->name();

@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "levels/LevelFormat.h"
-#include "levels/LevelTables.h"
 #include "board/MakeCube.h"
 #include "engine/Audio.h"
 #include "engine/Camera.h"
@@ -25,6 +23,8 @@
 #include "engine/Screen.h"
 #include "engine/World.h"
 #include "engine/ui/EventSystem.h"
+#include "levels/LevelFormat.h"
+#include "levels/LevelTables.h"
 #include "menu/MenuScript.h"
 #include "play/FreeLookCam.h"
 #include "play/PlayScript.h"

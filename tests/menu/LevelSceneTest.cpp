@@ -1,11 +1,11 @@
 // Scene "Level": the Easy level browser.
 #include <set>
 
-#include "tests/menu/MenuFixture.h"
 #include "engine/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "menu/QuickShowProc.h"
+#include "tests/menu/MenuFixture.h"
 
 namespace menu_tests {
 namespace {
@@ -76,10 +76,14 @@ TEST_F(LevelScene, PagingWrapsAndJumpsByTwenty) {
         int to;
         const char* name;
     } cases[] = {
-        {99, &LevelScript::OnButtonRight, 0, "right"},       {0, &LevelScript::OnButtonLeft, 99, "left"},
-        {50, &LevelScript::OnButtonLeft, 49, "left"},        {79, &LevelScript::OnButtonFastRight, 99, "fast right"},
-        {85, &LevelScript::OnButtonFastRight, 99, "fast right"}, {3, &LevelScript::OnButtonFastRight, 23, "fast right"},
-        {19, &LevelScript::OnButtonFastLeft, 0, "fast left"}, {25, &LevelScript::OnButtonFastLeft, 5, "fast left"},
+        {99, &LevelScript::OnButtonRight, 0, "right"},
+        {0, &LevelScript::OnButtonLeft, 99, "left"},
+        {50, &LevelScript::OnButtonLeft, 49, "left"},
+        {79, &LevelScript::OnButtonFastRight, 99, "fast right"},
+        {85, &LevelScript::OnButtonFastRight, 99, "fast right"},
+        {3, &LevelScript::OnButtonFastRight, 23, "fast right"},
+        {19, &LevelScript::OnButtonFastLeft, 0, "fast left"},
+        {25, &LevelScript::OnButtonFastLeft, 5, "fast left"},
     };
     LevelScript* b = EnterBrowser();
     for (const Case& c : cases) {

@@ -3,7 +3,6 @@
 // through the real input path.
 #include <string>
 
-#include "tests/TestWorld.h"
 #include "engine/Camera.h"
 #include "engine/Collider.h"
 #include "engine/GameObject.h"
@@ -19,6 +18,7 @@
 #include "play/PlayScript.h"
 #include "play/ProtectCameraFromWallClip.h"
 #include "startup/StartScript.h"
+#include "tests/TestWorld.h"
 
 namespace menu_tests {
 

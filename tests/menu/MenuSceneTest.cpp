@@ -2,12 +2,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tests/menu/MenuFixture.h"
-#include "menu/Shake.h"
 #include "effects/AutoRotate.h"
 #include "engine/Application.h"
 #include "engine/Input.h"
 #include "engine/Screen.h"
+#include "menu/Shake.h"
+#include "tests/menu/MenuFixture.h"
 
 namespace menu_tests {
 namespace {
@@ -155,7 +155,8 @@ TEST_F(MenuScene, BeatenLevelsShowScoreAndWinsOnlyFromAScoreOfFive) {
     EXPECT_EQ(CellText(1, "WinsText"), "");
     EXPECT_TRUE(CellPartShown(1, "fr__blue"));
     auto colour = [](int cell) {
-        return engine::GameObject::Find("TarMenuObjects/LevelObjects/CellsList/Cell" + std::to_string(cell) + "/LevelText0")
+        return engine::GameObject::Find("TarMenuObjects/LevelObjects/CellsList/Cell" + std::to_string(cell) +
+                                        "/LevelText0")
             ->GetComponent<engine::TextMesh>()
             ->color();
     };
@@ -262,9 +263,9 @@ TEST_F(MenuScene, GridPagingWrapsAtTheModesPageCount) {
         const char* button;
         int to;
     } cases[] = {
-        {1, 0, "Pb_Left", 12},      {1, 12, "Pb_Right", 0},     {1, 3, "Pb_FastRight", 8},  {1, 8, "Pb_FastRight", 12},
-        {1, 11, "Pb_FastRight", 12}, {1, 5, "Pb_FastLeft", 0},   {1, 6, "Pb_FastLeft", 1},   {1, 4, "Pb_Left", 3},
-        {2, 18, "Pb_Right", 0},     {2, 0, "Pb_Left", 18},      {2, 13, "Pb_FastRight", 18}, {2, 12, "Pb_FastRight", 17},
+        {1, 0, "Pb_Left", 12},       {1, 12, "Pb_Right", 0},   {1, 3, "Pb_FastRight", 8},   {1, 8, "Pb_FastRight", 12},
+        {1, 11, "Pb_FastRight", 12}, {1, 5, "Pb_FastLeft", 0}, {1, 6, "Pb_FastLeft", 1},    {1, 4, "Pb_Left", 3},
+        {2, 18, "Pb_Right", 0},      {2, 0, "Pb_Left", 18},    {2, 13, "Pb_FastRight", 18}, {2, 12, "Pb_FastRight", 17},
     };
     MenuScript* m = EnterMenuAndSettle();
     EXPECT_EQ(MenuScript::SelPageMax[1], 13);
@@ -489,9 +490,9 @@ TEST_F(ChineseMenu, ChineseLocalesGetTheChineseTitleAndHelp) {
 
 TEST(MenuPictures, EveryMenuPictureIsARealPictureFile) {
     resources::RegisterGame();
-    for (const char* name : {"Menu/title", "Menu/title_zh", "Menu/title_zh_hant", "Menu/help", "Menu/help_zh",
-                             "Menu/help_zh_hant", "Menu/pb_pattern1",
-                             "Menu/pb_pattern2", "Menu/pb_pattern3", "Menu/pb_sound_on", "Menu/pb_sound_off"}) {
+    for (const char* name :
+         {"Menu/title", "Menu/title_zh", "Menu/title_zh_hant", "Menu/help", "Menu/help_zh", "Menu/help_zh_hant",
+          "Menu/pb_pattern1", "Menu/pb_pattern2", "Menu/pb_pattern3", "Menu/pb_sound_on", "Menu/pb_sound_off"}) {
         auto sprite = engine::Resources::Load<engine::Sprite>(name);
         ASSERT_TRUE(sprite) << name;
         ASSERT_TRUE(sprite->texture) << name;

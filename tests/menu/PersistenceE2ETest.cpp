@@ -33,8 +33,9 @@ protected:
         const std::string file = dir + "/" + name;
         std::ofstream(file) << script;
         using testing_support::ShellQuote;
-        testing_support::ProgramRun run = testing_support::RunCommand(
-            ShellQuote(binary) + " --headless --seed 3 --data-dir " + ShellQuote(dir + "/data") + " --script " + ShellQuote(file));
+        testing_support::ProgramRun run =
+            testing_support::RunCommand(ShellQuote(binary) + " --headless --seed 3 --data-dir " +
+                                        ShellQuote(dir + "/data") + " --script " + ShellQuote(file));
         output = run.output;
         return run.status;
     }
@@ -64,7 +65,9 @@ frames 10
 tap-object Pb_Home
 frames 2
 expect scene Menu
-)"), 0) << output;
+)"),
+              0)
+        << output;
 
     ASSERT_EQ(Run("second.txt", R"(scene Menu
 frames 2
@@ -76,7 +79,9 @@ frames 2
 expect MenuScript.SelPage 1
 scene Level
 frames 2
-)"), 0) << output;
+)"),
+              0)
+        << output;
     EXPECT_NE(output.find("CreateAllCube 2 2"), std::string::npos) << "the browser opens on the level it was left on\n"
                                                                    << output;
 }
@@ -91,12 +96,16 @@ seconds 0.3
 expect MenuScript.SelStyle 1
 expect MenuScript.SelSound false
 key Escape
-)"), 0) << output;
+)"),
+              0)
+        << output;
     ASSERT_EQ(Run("second.txt", R"(scene Menu
 frames 2
 expect MenuScript.SelStyle 1
 expect MenuScript.SelSound false
-)"), 0) << output;
+)"),
+              0)
+        << output;
 }
 
 }  // namespace

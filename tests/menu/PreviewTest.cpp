@@ -1,8 +1,8 @@
 // The level preview builder.
-#include "tests/menu/MenuFixture.h"
 #include "levels/LevelFormat.h"
 #include "levels/LevelTable0.h"
 #include "menu/QuickShowProc.h"
+#include "tests/menu/MenuFixture.h"
 
 namespace menu_tests {
 namespace {

@@ -1,8 +1,8 @@
 // Saved progress and settings: keys, repairs on reading, the unlock rule, and the moments at
 // which the menu and the browser write.
+#include "levels/LevelTables.h"
 #include "state/RecordKeys.h"
 #include "tests/menu/MenuFixture.h"
-#include "levels/LevelTables.h"
 
 namespace menu_tests {
 namespace {

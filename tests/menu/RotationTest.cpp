@@ -1,13 +1,13 @@
 // The rotation behaviours.
 #include <cmath>
 
-#include "tests/TestWorld.h"
-#include "tests/menu/MenuFixture.h"
-#include "engine/Camera.h"
 #include "effects/AutoFreeRotate.h"
 #include "effects/AutoRotate.h"
 #include "effects/SelfRotate.h"
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "tests/TestWorld.h"
+#include "tests/menu/MenuFixture.h"
 
 namespace {
 

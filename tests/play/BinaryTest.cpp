@@ -36,8 +36,9 @@ protected:
         const std::string file = dir + "/script.txt";
         std::ofstream(file) << script;
         using testing_support::ShellQuote;
-        testing_support::ProgramRun run = testing_support::RunCommand(
-            ShellQuote(binary) + " --headless --seed 3 --script " + ShellQuote(file) + " --data-dir " + ShellQuote(dir + "/data"));
+        testing_support::ProgramRun run =
+            testing_support::RunCommand(ShellQuote(binary) + " --headless --seed 3 --script " + ShellQuote(file) +
+                                        " --data-dir " + ShellQuote(dir + "/data"));
         output = run.output;
         return run.status;
     }
@@ -56,7 +57,8 @@ TEST_F(BinaryTest, AChallengeLevelPlayedToTheEndOpensTheNextOne) {
               0)
         << out;
     std::smatch m;
-    ASSERT_TRUE(std::regex_search(out, m, std::regex("autoplay mode=1 level=0 tiles=(\\d+) matches=(\\d+) score=(\\d+)")))
+    ASSERT_TRUE(
+        std::regex_search(out, m, std::regex("autoplay mode=1 level=0 tiles=(\\d+) matches=(\\d+) score=(\\d+)")))
         << out;
     const std::string score = m[3];
     EXPECT_EQ(std::stoi(m[1]), 3 * std::stoi(m[2]));
@@ -67,9 +69,11 @@ TEST_F(BinaryTest, AChallengeLevelPlayedToTheEndOpensTheNextOne) {
                   "scene Menu\n"
                   "frames 2\n"
                   "expect MenuScript.RecordRunMax 1\n"
-                  "expect MenuScript.RecordScore[0] " + score + "\n"
-                  "expect MenuScript.RecordCount[0] 1\n"
-                  "expect MenuScript.RecordScore[1] 0\n",
+                  "expect MenuScript.RecordScore[0] " +
+                      score +
+                      "\n"
+                      "expect MenuScript.RecordCount[0] 1\n"
+                      "expect MenuScript.RecordScore[1] 0\n",
                   out),
               0)
         << out;

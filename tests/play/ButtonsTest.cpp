@@ -178,8 +178,9 @@ TEST_F(ButtonsTest, ACounterButtonAtZeroIsDimmed) {
     // Dimmed, it still takes the press: a tap on it never picks a tile behind it.
     PlayScript::ReshuffleCount = 0;
     Frames(1);
-    const engine::Vector4 r =
-        engine::GameObject::Find("MenuPanel/Canvas/MenuPanel/PbReshuffle")->GetComponent<engine::ui::RectTransform>()->ScreenRect();
+    const engine::Vector4 r = engine::GameObject::Find("MenuPanel/Canvas/MenuPanel/PbReshuffle")
+                                  ->GetComponent<engine::ui::RectTransform>()
+                                  ->ScreenRect();
     EXPECT_TRUE(engine::ui::EventSystem::ButtonAt(engine::Vector2(r.x + r.z * 0.5f, r.y + r.w * 0.5f)));
 }
 

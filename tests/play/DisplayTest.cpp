@@ -58,10 +58,11 @@ TEST_F(DisplayTest, SoundsPlayByIdAtTheirVolumes) {
         const char* clip;
         float volume;
     };
-    const Case cases[] = {{1, "Sounds/start", 0.5f},      {2, "Sounds/paired", 0.75f}, {3, "Sounds/final", 0.7f},
-                          {4, "Sounds/hint", 0.75f},      {5, "Sounds/reshuffle", 0.75f}, {6, nullptr, 0},
-                          {7, "Sounds/error", 0.75f},     {8, "Sounds/ohoh", 0.75f},   {9, "Sounds/good", 0.45f},
-                          {10, nullptr, 0}};
+    const Case cases[] = {{1, "Sounds/start", 0.5f},      {2, "Sounds/paired", 0.75f},
+                          {3, "Sounds/final", 0.7f},      {4, "Sounds/hint", 0.75f},
+                          {5, "Sounds/reshuffle", 0.75f}, {6, nullptr, 0},
+                          {7, "Sounds/error", 0.75f},     {8, "Sounds/ohoh", 0.75f},
+                          {9, "Sounds/good", 0.45f},      {10, nullptr, 0}};
     for (const Case& c : cases) {
         audio->played.clear();
         PlayScript::PlaySoundIdx = c.id;
@@ -190,7 +191,8 @@ class UiScriptTest : public testing_support::TestWorld {};
 TEST_F(UiScriptTest, LaysItsTextsOutForTheScreenWidth) {
     engine::Screen::SetSize(540, 960);
     engine::GameObject* canvas = engine::GameObject::Create("Canvas");
-    const char* names[] = {"TitleImage", "ProgressBarBack", "ProgressBar", "TextLevel", "TextTiles", "TextTime", "TextBest"};
+    const char* names[] = {"TitleImage", "ProgressBarBack", "ProgressBar", "TextLevel",
+                           "TextTiles",  "TextTime",        "TextBest"};
     for (const char* n : names) {
         engine::GameObject* o = engine::GameObject::Create(n);
         o->transform()->SetParent(canvas->transform(), false);

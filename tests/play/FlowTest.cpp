@@ -1,9 +1,9 @@
 // A level from the opening to the final panel, the records it leaves, and the buttons after it.
 #include <gtest/gtest.h>
 
-#include "levels/LevelTables.h"
 #include "engine/Scene.h"
 #include "engine/ui/Text.h"
+#include "levels/LevelTables.h"
 #include "tests/play/PlayFixture.h"
 
 namespace play_test {
@@ -74,8 +74,7 @@ TEST_P(ModeFlowTest, PlaysALevelToTheFinalPanelAndWritesItsRecords) {
     EXPECT_TRUE(particlesUnderCamera);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, ModeFlowTest,
-                         ::testing::Values(ModeCase{0, ""}, ModeCase{1, "C"}, ModeCase{2, "D"}),
+INSTANTIATE_TEST_SUITE_P(Modes, ModeFlowTest, ::testing::Values(ModeCase{0, ""}, ModeCase{1, "C"}, ModeCase{2, "D"}),
                          [](const auto& info) { return "Mode" + std::to_string(info.param.mode); });
 
 // With the frontier already past the level (the Easy browser sets it to 500), a replay with a lower
@@ -228,8 +227,8 @@ TEST_P(FrameRateScoreTest, StoresEveryPointEarned) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameTimes, FrameRateScoreTest,
-                         ::testing::Values(FrameRateCase{"Sixtieth", 1.0f / 60.0f}, FrameRateCase{"Thirtieth", 1.0f / 30.0f},
-                                           FrameRateCase{"Tenth", 0.1f}),
+                         ::testing::Values(FrameRateCase{"Sixtieth", 1.0f / 60.0f},
+                                           FrameRateCase{"Thirtieth", 1.0f / 30.0f}, FrameRateCase{"Tenth", 0.1f}),
                          [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace

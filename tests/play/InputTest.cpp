@@ -166,7 +166,8 @@ engine::InputSnapshot Motion(float x, float y, bool touch) {
     engine::InputSnapshot s;
     s.pointerDelta = engine::Vector2(x, y) / engine::Input::kMotionScale;
     s.buttonHeld[0] = true;
-    if (touch) s.touches.push_back(engine::Touch{0, engine::Vector2(300, 300), s.pointerDelta, engine::TouchPhase::Moved});
+    if (touch)
+        s.touches.push_back(engine::Touch{0, engine::Vector2(300, 300), s.pointerDelta, engine::TouchPhase::Moved});
     return s;
 }
 
@@ -183,17 +184,17 @@ TEST_P(TouchDragTest, OneFingerTurnsAtTheMotionRate) {
     EXPECT_FLOAT_EQ(play->MoveEnableVal, c.thresholdAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Thresholds, TouchDragTest,
-    ::testing::Values(DragCase{"StartsAboveTheThreshold", 0.5f, 1.0f, 0.0f, 1.0f, 9.0f, 0.01f},
-                      DragCase{"BelowTheThresholdKeepsTheRates", 0.5f, 0.4f, -0.4f, 9.0f, 9.0f, 0.5f},
-                      DragCase{"AJumpOf7_5IsIgnored", 0.5f, 7.5f, 0.0f, 9.0f, 9.0f, 0.5f},
-                      DragCase{"JustBelowTheJump", 0.5f, 7.4f, 0.0f, 7.4f, 9.0f, 0.01f},
-                      DragCase{"YUsesTheLoweredThreshold", 0.5f, 1.0f, 0.2f, 1.0f, 0.2f, 0.01f},
-                      DragCase{"YAloneNeedsTheFullThreshold", 0.5f, 0.0f, 0.3f, 9.0f, 9.0f, 0.5f},
-                      DragCase{"AfterARelease", 0.25f, -0.3f, 0.0f, -0.3f, 9.0f, 0.01f},
-                      DragCase{"OnceTurning", 0.01f, -0.02f, 0.02f, -0.02f, 0.02f, 0.01f}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Thresholds, TouchDragTest,
+                         ::testing::Values(DragCase{"StartsAboveTheThreshold", 0.5f, 1.0f, 0.0f, 1.0f, 9.0f, 0.01f},
+                                           DragCase{"BelowTheThresholdKeepsTheRates", 0.5f, 0.4f, -0.4f, 9.0f, 9.0f,
+                                                    0.5f},
+                                           DragCase{"AJumpOf7_5IsIgnored", 0.5f, 7.5f, 0.0f, 9.0f, 9.0f, 0.5f},
+                                           DragCase{"JustBelowTheJump", 0.5f, 7.4f, 0.0f, 7.4f, 9.0f, 0.01f},
+                                           DragCase{"YUsesTheLoweredThreshold", 0.5f, 1.0f, 0.2f, 1.0f, 0.2f, 0.01f},
+                                           DragCase{"YAloneNeedsTheFullThreshold", 0.5f, 0.0f, 0.3f, 9.0f, 9.0f, 0.5f},
+                                           DragCase{"AfterARelease", 0.25f, -0.3f, 0.0f, -0.3f, 9.0f, 0.01f},
+                                           DragCase{"OnceTurning", 0.01f, -0.02f, 0.02f, -0.02f, 0.02f, 0.01f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(MouseDragTest, ThePrimaryButtonTurnsAtHalfTheRate) {
     const DragCase c = GetParam();

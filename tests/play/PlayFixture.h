@@ -46,9 +46,7 @@ private:
 
 class PlayFixture : public testing_support::TestWorld {
 protected:
-    void SetUp() override {
-        TestWorld::SetUp();
-    }
+    void SetUp() override { TestWorld::SetUp(); }
 
     // Loads the play scene on a level of a mode.
     PlayScript* StartLevel(int mode, int level) {

@@ -8,7 +8,8 @@
 namespace {
 
 TEST(Msaa, SoftwareRenderersAreKnownByName) {
-    for (const char* name : {"llvmpipe (LLVM 15.0.6, 256 bits)", "softpipe", "Google SwiftShader", "Software Rasterizer"})
+    for (const char* name :
+         {"llvmpipe (LLVM 15.0.6, 256 bits)", "softpipe", "Google SwiftShader", "Software Rasterizer"})
         EXPECT_TRUE(platform::sdl::IsSoftwareRenderer(name)) << name;
     for (const char* name : {"Mali-G78", "AMD Radeon RX 6600 (radeonsi, navi23)", "Adreno (TM) 650", ""})
         EXPECT_FALSE(platform::sdl::IsSoftwareRenderer(name)) << name;

@@ -53,8 +53,22 @@ TEST_F(FrameLoopTest, DrawsAndPresentsOnlyWhatChangedWhileSomeoneSees) {
         {"a move", [&] { cube->transform()->SetPosition(Vector3(1, 0, 0)); }, {}, true, 2},
         {"the host lost its picture", [&] { host.redraw = true; }, {}, true, 3},
         {"asked to draw, not to show", [] {}, {.draw = true, .present = false}, true, 3},
-        {"a move nobody sees", [&] { host.seen = false; cube->transform()->SetPosition(Vector3(2, 0, 0)); }, {}, false, 3},
-        {"seen again", [&] { host.seen = true; host.redraw = true; }, {}, true, 4},
+        {"a move nobody sees",
+         [&] {
+             host.seen = false;
+             cube->transform()->SetPosition(Vector3(2, 0, 0));
+         },
+         {},
+         false,
+         3},
+        {"seen again",
+         [&] {
+             host.seen = true;
+             host.redraw = true;
+         },
+         {},
+         true,
+         4},
     };
     for (const Case& c : cases) {
         c.before();

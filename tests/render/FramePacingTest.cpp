@@ -1,10 +1,10 @@
 #include <vector>
 
+#include "app/WindowRun.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/World.h"
-#include "app/WindowRun.h"
 #include "tests/render/RenderFixture.h"
 
 namespace {
@@ -45,11 +45,11 @@ TEST_F(FramePacingTest, OnlyFramesWithAVisibleChangeAreDrawn) {
         auto* cube = engine::GameObject::Find("Cube");
         auto* cam = engine::Camera::main();
         switch (frame) {
-            case 5: cube->transform()->SetPosition(Vector3(1, 0, 0)); break;   // a move
-            case 8: cube->transform()->SetPosition(Vector3(1, 0, 0)); break;   // the same place again
-            case 11: cam->fieldOfView = 40.0f; break;                          // a camera setting
+            case 5: cube->transform()->SetPosition(Vector3(1, 0, 0)); break;  // a move
+            case 8: cube->transform()->SetPosition(Vector3(1, 0, 0)); break;  // the same place again
+            case 11: cam->fieldOfView = 40.0f; break;                         // a camera setting
             case 14: cam->backgroundColor = engine::Vector4(1, 0, 0, 1); break;
-            case 17: q.PointerMove(engine::Vector2(10, 10)); break;            // input alone shows nothing
+            case 17: q.PointerMove(engine::Vector2(10, 10)); break;  // input alone shows nothing
             case 18: engine::GameObject::Find("Away")->transform()->Rotate(Vector3(0, 30, 0)); break;  // unseen
             default: break;
         }

@@ -118,7 +118,8 @@ TEST_F(InputTest, MouseButtonsWheelAndTouchMadeMouseEvents) {
     EXPECT_TRUE(s.buttonDown[0]);
     EXPECT_TRUE(s.touches.empty());
     EXPECT_EQ(s.pointer, Vector2(10.5f, 960.0f - 20.5f));
-    s = Deliver({Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 30, 20), Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 30, 20)});
+    s = Deliver(
+        {Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 30, 20), Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 30, 20)});
     EXPECT_TRUE(s.buttonUp[0]);
     EXPECT_TRUE(s.buttonDown[1]);
     EXPECT_NEAR(s.pointerDelta.x, 20.0f, 1e-4f);

@@ -64,7 +64,8 @@ protected:
         return m;
     }
 
-    engine::GameObject* AddCube(const engine::Vector3& at, std::shared_ptr<engine::Material> material, float size = 1.0f) {
+    engine::GameObject* AddCube(const engine::Vector3& at, std::shared_ptr<engine::Material> material,
+                                float size = 1.0f) {
         auto* o = engine::GameObject::Create("Cube");
         o->transform()->SetPosition(at);
         o->transform()->SetLocalScale(engine::Vector3(size));
@@ -79,7 +80,8 @@ protected:
         if (picture.rgba.empty()) renderer->ReadPixels(picture);
         int px = static_cast<int>(x), py = picture.height - 1 - static_cast<int>(y);
         if (px < 0 || py < 0 || px >= picture.width || py >= picture.height) return engine::Vector4(-1.0f);
-        const uint8_t* p = &picture.rgba[(static_cast<size_t>(py) * static_cast<size_t>(picture.width) + static_cast<size_t>(px)) * 4];
+        const uint8_t* p =
+            &picture.rgba[(static_cast<size_t>(py) * static_cast<size_t>(picture.width) + static_cast<size_t>(px)) * 4];
         return engine::Vector4(p[0], p[1], p[2], p[3]) / 255.0f;
     }
     void Draw() {
@@ -98,6 +100,8 @@ protected:
     platform::gl::Image picture;
 };
 
-inline float Distance(engine::Vector4 a, engine::Vector4 b) { return glm::length(engine::Vector3(a) - engine::Vector3(b)); }
+inline float Distance(engine::Vector4 a, engine::Vector4 b) {
+    return glm::length(engine::Vector3(a) - engine::Vector3(b));
+}
 
 }  // namespace render_test

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <vector>
 
+#include <stb/stb_image_write.h>
 #include "engine/ParticleSystem.h"
 #include "engine/RenderTexture.h"
 #include "engine/Sprite.h"
@@ -12,7 +13,6 @@
 #include "engine/ui/Text.h"
 #include "platform/gl/AtlasFont.h"
 #include "platform/gl/GlImage.h"
-#include <stb/stb_image_write.h>
 #include "tests/render/RenderFixture.h"
 
 namespace {
@@ -49,7 +49,8 @@ TEST_F(RendererTest, BoardOfTilesIsOneInstancedDrawWhateverItsFacesAndLooks) {
     const char* names[3] = {"red", "green", "blue"};
     for (int i = 0; i < 3; ++i) {
         auto m = Colour(Vector4(1), "tile");
-        m->mainTexture = std::make_shared<engine::Texture>(names[i], SolidPng(names[i], i == 0 ? 220 : 20, i == 1 ? 220 : 20, i == 2 ? 220 : 20));
+        m->mainTexture = std::make_shared<engine::Texture>(
+            names[i], SolidPng(names[i], i == 0 ? 220 : 20, i == 1 ? 220 : 20, i == 2 ? 220 : 20));
         faces.push_back(m);
     }
     auto masked = Colour(Vector4(1), "tile");
@@ -59,7 +60,8 @@ TEST_F(RendererTest, BoardOfTilesIsOneInstancedDrawWhateverItsFacesAndLooks) {
     std::vector<engine::GameObject*> tiles;
     for (int i = 0; i < 183; ++i) {
         auto* t = engine::GameObject::Create("Cell");
-        t->transform()->SetPosition(Vector3(static_cast<float>(i % 9 - 4) * 2.1f, static_cast<float>(i / 9 - 10) * 2.1f, 0));
+        t->transform()->SetPosition(
+            Vector3(static_cast<float>(i % 9 - 4) * 2.1f, static_cast<float>(i / 9 - 10) * 2.1f, 0));
         auto* r = t->AddComponent<engine::MeshRenderer>();
         // Each tile builds its own mesh, as a prefab does: equal geometry still batches.
         r->mesh = engine::Mesh::Tile(1.8f, 0.12f);

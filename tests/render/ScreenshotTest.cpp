@@ -2,12 +2,12 @@
 #include <fstream>
 #include <vector>
 
+#include "app/WindowRun.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/SharedFields.h"
 #include "platform/gl/GlImage.h"
-#include "app/WindowRun.h"
 #include "tests/render/RenderFixture.h"
 #include "tests/render/TowerScene.h"
 
@@ -27,7 +27,8 @@ std::string TempPng(const std::string& name) {
 Vector4 Pixel(const platform::gl::Image& img, float x, float yFromBottom) {
     int px = static_cast<int>(x), py = img.height - 1 - static_cast<int>(yFromBottom);
     if (px < 0 || py < 0 || px >= img.width || py >= img.height) return Vector4(-1.0f);
-    const uint8_t* p = &img.rgba[(static_cast<size_t>(py) * static_cast<size_t>(img.width) + static_cast<size_t>(px)) * 4];
+    const uint8_t* p =
+        &img.rgba[(static_cast<size_t>(py) * static_cast<size_t>(img.width) + static_cast<size_t>(px)) * 4];
     return Vector4(p[0], p[1], p[2], p[3]) / 255.0f;
 }
 

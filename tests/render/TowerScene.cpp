@@ -33,7 +33,8 @@ std::vector<std::shared_ptr<engine::Material>> FaceMaterials(const std::string& 
     std::filesystem::path dir = engine::Resources::AssetFile("Cells/Material/" + look + "/Mahjong");
     std::vector<std::string> files;
     for (auto& entry : std::filesystem::directory_iterator(dir, ec))
-        if (entry.path().extension() == ".png" && entry.path().stem() != "mjpng_xx") files.push_back(entry.path().string());
+        if (entry.path().extension() == ".png" && entry.path().stem() != "mjpng_xx")
+            files.push_back(entry.path().string());
     std::sort(files.begin(), files.end());
     for (auto& f : files) {
         auto m = std::make_shared<engine::Material>("TowerFace", "tile");
@@ -86,7 +87,8 @@ void BuildTowerScene() {
         for (int k = 0; k < 9; ++k) {
             if (storey == 20 && k % 3 != 1) continue;
             int gx = k % 3 - 1, gz = k / 3 - 1;
-            auto* tile = engine::GameObject::Create("Cell:" + std::string(4 - std::to_string(n).size(), '0') + std::to_string(n));
+            auto* tile = engine::GameObject::Create("Cell:" + std::string(4 - std::to_string(n).size(), '0') +
+                                                    std::to_string(n));
             tile->transform()->SetParent(root->transform(), false);
             engine::Quaternion q = engine::EulerToQuaternion(Vector3(0, turn, 0));
             tile->transform()->SetLocalPosition(q * Vector3(gx * 2.05f, storey * 2.05f, gz * 2.05f));

@@ -117,8 +117,9 @@ TEST_F(AdvertisingTest, ShowsWithNothingLoaded) {
     EXPECT_EQ(StartScript::RewardStatus, StartScript::ST_NONE);
     EXPECT_FALSE(StartScript::GetRewardAmountFlag);
     Seconds(0.6f);
-    EXPECT_TRUE(LoggedError(
-        "Rewarded ad failed to load an ad with error : Invalid request: the ad unit id is empty. (code 1, domain ads.local)"));
+    EXPECT_TRUE(
+        LoggedError("Rewarded ad failed to load an ad with error : Invalid request: the ad unit id is empty. (code 1, "
+                    "domain ads.local)"));
     EXPECT_FALSE(Controller()->rewardedAd);
 }
 
@@ -140,9 +141,9 @@ TEST_F(AdvertisingTest, InterstitialShowTakesDownBannerAndAppOpenAndIsNotReloade
     EXPECT_TRUE(c->appOpenAd->destroyed());
     EXPECT_FALSE(c->appOpenAd->CanShowAd());
     EXPECT_EQ(Find("AdsOverlay/AdsBanner"), nullptr);
-    EXPECT_EQ(log->Texts(), (std::vector<std::string>{"Interstitial ad full screen content opened.",
-                                                      "Interstitial ad recorded an impression.",
-                                                      "Interstitial ad paid 1500 USD."}));
+    EXPECT_EQ(log->Texts(),
+              (std::vector<std::string>{"Interstitial ad full screen content opened.",
+                                        "Interstitial ad recorded an impression.", "Interstitial ad paid 1500 USD."}));
 
     // Taps and keys land on the card, not on the scene.
     Tap("AdsOverlay/AdsFullScreen/AdsCard");
@@ -262,8 +263,9 @@ TEST_F(AdvertisingTest, ShowFailureIsReported) {
     StartScript::InterstitialShowFlag = true;
     Frames(2, kDt);
     EXPECT_EQ(Find(kInterstitialCard), nullptr);
-    EXPECT_TRUE(LoggedError("Interstitial ad failed to open full screen content with error : The ad could not be shown "
-                            "(the test platform fails every show). (code 0, domain ads.local)"));
+    EXPECT_TRUE(
+        LoggedError("Interstitial ad failed to open full screen content with error : The ad could not be shown "
+                    "(the test platform fails every show). (code 0, domain ads.local)"));
 
     // A loaded ad that waited too long can no longer be shown.
     platform::ads::Settings().showError = false;
@@ -416,7 +418,8 @@ TEST_F(AdvertisingTest, BannerStripSitsAtTheBottomAndOpensItsPageWhenTapped) {
     StartScript::BannerViewReloadFlag = true;
     Seconds(0.8f);
     ASSERT_NE(Find("AdsOverlay/AdsBanner"), nullptr);
-    EXPECT_EQ(Controller()->bannerView->size(), (engine::ads::AdSize{411, 64, engine::ads::AdSize::Type::AnchoredAdaptive}));
+    EXPECT_EQ(Controller()->bannerView->size(),
+              (engine::ads::AdSize{411, 64, engine::ads::AdSize::Type::AnchoredAdaptive}));
     engine::Vector4 r = Find("AdsOverlay/AdsBanner")->GetComponent<engine::ui::RectTransform>()->ScreenRect();
     EXPECT_NEAR(r.x, 0.0f, 1.0f);
     EXPECT_NEAR(r.y, 0.0f, 1.0f);

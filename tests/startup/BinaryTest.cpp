@@ -24,7 +24,8 @@ int RunBinary(const std::string& args, std::string& output) {
 
 TEST(StartupBinary, FirstSceneThenStartThenMenuAfterTheWait) {
     if (!std::getenv("TRITILE_BINARY")) GTEST_SKIP() << "TRITILE_BINARY is not set";
-    std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / ("tritile-startup-" + std::to_string(::getpid()));
+    std::filesystem::path dir =
+        std::filesystem::path(testing::TempDir()) / ("tritile-startup-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::string script = (dir / "startup.script").string();
     {
@@ -43,14 +44,17 @@ TEST(StartupBinary, FirstSceneThenStartThenMenuAfterTheWait) {
              "expect StartScript.CallShowPrivacyFlag false\n";
     }
     std::string output;
-    EXPECT_EQ(RunBinary("--headless --dt 0.016666667 --lang en_US --script " + script + " --data-dir " + dir.string(), output), 0)
+    EXPECT_EQ(RunBinary("--headless --dt 0.016666667 --lang en_US --script " + script + " --data-dir " + dir.string(),
+                        output),
+              0)
         << output;
     std::filesystem::remove_all(dir);
 }
 
 TEST(StartupBinary, StartupStepAnswersTheFormOrSaysWhyItCannotGoOn) {
     if (!std::getenv("TRITILE_BINARY")) GTEST_SKIP() << "TRITILE_BINARY is not set";
-    std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / ("tritile-startup-step-" + std::to_string(::getpid()));
+    std::filesystem::path dir =
+        std::filesystem::path(testing::TempDir()) / ("tritile-startup-step-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     auto run = [&](const std::string& steps, std::string& output) {
@@ -60,8 +64,9 @@ TEST(StartupBinary, StartupStepAnswersTheFormOrSaysWhyItCannotGoOn) {
     };
     std::string output;
     EXPECT_EQ(run("startup\n", output), 1);
-    EXPECT_NE(output.find("s.script:1: the consent form asks for an answer: write 'startup consent' or 'startup refuse'"),
-              std::string::npos)
+    EXPECT_NE(
+        output.find("s.script:1: the consent form asks for an answer: write 'startup consent' or 'startup refuse'"),
+        std::string::npos)
         << output;
     // Answered, the menu comes 1.01 s later and its requests are served.
     EXPECT_EQ(run("startup consent\nexpect scene Menu\nseconds 1\nexpect StartScript.BannerViewReloadFlag false\n"
@@ -72,8 +77,9 @@ TEST(StartupBinary, StartupStepAnswersTheFormOrSaysWhyItCannotGoOn) {
     // The answer is kept: the next start asks nothing.
     EXPECT_EQ(run("startup\nexpect scene Menu\n", output), 0) << output;
     // A card kept open across a scene step takes the taps meant for the new scene.
-    const std::string acrossScene = "seconds 8\nbackground\nforeground\nseconds 1\nscene Menu{}\nseconds 1\n"
-                                    "tap-object Pb_ChallengeA\nseconds 1.5\nexpect MenuScript.SelChallenge 1\n";
+    const std::string acrossScene =
+        "seconds 8\nbackground\nforeground\nseconds 1\nscene Menu{}\nseconds 1\n"
+        "tap-object Pb_ChallengeA\nseconds 1.5\nexpect MenuScript.SelChallenge 1\n";
     auto with = [&](const std::string& word) {
         std::string s = acrossScene;
         return s.replace(s.find("{}"), 2, word);

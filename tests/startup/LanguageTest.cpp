@@ -61,7 +61,8 @@ TEST(LanguageBinary, HeadlessAndWindowAlikeFollowTheEnvironment) {
     fs::create_directories(dir);
     auto script = [&](const char* name, bool zh) {
         std::string path = (dir / name).string();
-        std::ofstream(path) << "scene Start\nframes 2\nexpect StartScript.LangZhFlag " << (zh ? "true" : "false") << "\n";
+        std::ofstream(path) << "scene Start\nframes 2\nexpect StartScript.LangZhFlag " << (zh ? "true" : "false")
+                            << "\n";
         return path;
     };
     const std::string zh = script("zh.script", true), notZh = script("en.script", false);
@@ -85,8 +86,8 @@ TEST(LanguageBinary, HeadlessAndWindowAlikeFollowTheEnvironment) {
                                  testing_support::ShellQuote(c.script);
         auto headless = testing_support::RunCommand(env + testing_support::ShellQuote(bin) + args + " --headless");
         EXPECT_EQ(headless.status, 0) << c.env << " " << c.extra << " headless:\n" << headless.output;
-        auto window = testing_support::RunCommand(env + testing_support::ShellQuote(bin) + args + " --screenshot " + shot +
-                                                  " --size 180x320");
+        auto window = testing_support::RunCommand(env + testing_support::ShellQuote(bin) + args + " --screenshot " +
+                                                  shot + " --size 180x320");
         EXPECT_EQ(window.status, 0) << c.env << " " << c.extra << " window:\n" << window.output;
     }
     fs::remove_all(dir);

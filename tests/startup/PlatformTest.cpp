@@ -40,7 +40,7 @@ TEST_F(StartupTest, DispatcherAnswersInALaterFrameAfterItsDelay) {
     std::vector<std::string> ran;
     engine::Dispatcher::Post([&] { ran.push_back("now"); });
     engine::Dispatcher::Post([&] { ran.push_back("half"); }, 0.5f);
-    EXPECT_TRUE(ran.empty());  // never inside the call
+    EXPECT_TRUE(ran.empty());          // never inside the call
     engine::Time::SetTimeScale(0.0f);  // unscaled time: a paused game still hears its platform
     Frames(1, kDt);
     EXPECT_EQ(ran, std::vector<std::string>{"now"});
@@ -70,18 +70,17 @@ TEST_F(StartupTest, AnchoredAdaptiveBannerSize) {
         int widthDp, heightDp;
     };
     const Case cases[] = {
-        {1080, 2400, 420, 411, 64},  // portrait phone: 411 * 50 / 320
-        {720, 1280, 320, 360, 56},
-        {720, 1280, 160, 720, 90},   // capped at 90
-        {2400, 1080, 420, 914, 61},  // landscape: 15 % of 411 dp high
-        {960, 540, 240, 640, 54},    // 15 % of 360 is 54
-        {640, 360, 160, 640, 54},
-        {400, 300, 160, 400, 50},    // at least 50
+        {1080, 2400, 420, 411, 64},                             // portrait phone: 411 * 50 / 320
+        {720, 1280, 320, 360, 56},  {720, 1280, 160, 720, 90},  // capped at 90
+        {2400, 1080, 420, 914, 61},                             // landscape: 15 % of 411 dp high
+        {960, 540, 240, 640, 54},                               // 15 % of 360 is 54
+        {640, 360, 160, 640, 54},   {400, 300, 160, 400, 50},   // at least 50
     };
     for (const Case& c : cases) {
         engine::Screen::SetSize(c.w, c.h);
         engine::Screen::SetDpi(c.dpi);
-        auto size = local.ads->GetCurrentOrientationAnchoredAdaptiveBannerAdSizeWithWidth(engine::ads::AdSize::kFullWidth);
+        auto size =
+            local.ads->GetCurrentOrientationAnchoredAdaptiveBannerAdSizeWithWidth(engine::ads::AdSize::kFullWidth);
         EXPECT_EQ(size.width, c.widthDp) << c.w << "x" << c.h << "@" << c.dpi;
         EXPECT_EQ(size.height, c.heightDp) << c.w << "x" << c.h << "@" << c.dpi;
     }
@@ -114,7 +113,8 @@ TEST_F(StartupTest, SettingsFileAppliesWhatIsRightAndNamesWhatIsWrong) {
     EXPECT_TRUE(s.consentRequired);
     EXPECT_EQ(s.privacyOptions, pads::PrivacyOptions::NotRequired);
     auto path = pads::AdsSettingsPath(dir.path());
-    EXPECT_TRUE(LoggedError(path + ": \"interstitialId\" must be an ad unit id, ca-app-pub-<16 digits>/<10 digits>; keeping its default"));
+    EXPECT_TRUE(LoggedError(
+        path + ": \"interstitialId\" must be an ad unit id, ca-app-pub-<16 digits>/<10 digits>; keeping its default"));
     EXPECT_TRUE(LoggedError(path + ": \"latency\" must be between 0 and 60 seconds; keeping its default"));
     EXPECT_TRUE(LoggedError(path + ": \"consentRequired\" must be true or false; keeping its default"));
     EXPECT_NE(LineStarting(path + ": unknown setting \"colour\", ignored"), "");
@@ -159,7 +159,8 @@ TEST_F(StartupTest, CommandLineOptions) {
         {"fill", "maybe", "advertising setting 'fill' must be true or false, not 'maybe'"},
         {"latency", "soon", "advertising setting 'latency' must be a number of seconds, not 'soon'"},
         {"updateError", "flood",
-         "advertising setting 'updateError' must be one of none, internal, network, invalid-operation, timeout, not 'flood'"},
+         "advertising setting 'updateError' must be one of none, internal, network, invalid-operation, timeout, not "
+         "'flood'"},
         {"appId", "ca-app-pub-3940256099942544/3347511713",
          "advertising setting 'appId' must be an application id, ca-app-pub-<16 digits>~<10 digits>, not "
          "'ca-app-pub-3940256099942544/3347511713'"},
@@ -175,7 +176,9 @@ TEST_F(StartupTest, CommandLineOptions) {
     }
     std::string error;
     EXPECT_FALSE(pads::ApplyAdsOption("volume", "3", error));
-    EXPECT_EQ(error.rfind("unknown advertising setting 'volume' (known: adsAfterRefusal, appId, appOpenExpirySeconds", 0), 0u) << error;
+    EXPECT_EQ(
+        error.rfind("unknown advertising setting 'volume' (known: adsAfterRefusal, appId, appOpenExpirySeconds", 0), 0u)
+        << error;
     const auto& s = pads::Settings();
     EXPECT_FALSE(s.fill);
     EXPECT_EQ(s.LoadErrorFor(pads::AdsSettings::Format::Interstitial), pads::LoadError::NoFill);
@@ -275,8 +278,10 @@ TEST_F(StartupTest, HostileSettingsAndConsentFilesCannotHangFloodOrRedirect) {
         const char* why;
     } kinds[] = {
         {"FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, "it is not a plain file"},
-        {"link to a device", [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); }, "it is not a plain file"},
-        {"too large", [](const std::string& p) { std::ofstream(p) << std::string(pads::kMaxAdsSettingsBytes + 1, ' '); },
+        {"link to a device", [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); },
+         "it is not a plain file"},
+        {"too large",
+         [](const std::string& p) { std::ofstream(p) << std::string(pads::kMaxAdsSettingsBytes + 1, ' '); },
          "it is larger than"},
     };
     for (auto& k : kinds) {

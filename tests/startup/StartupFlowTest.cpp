@@ -251,11 +251,17 @@ TEST_F(StartupTest, ProgressBarFillsWithTheWait) {
 }
 
 TEST_F(StartupTest, ControllerFieldsAreSharedByName) {
-    for (const char* name : {"InterstitialShowFlag", "InterstitialReloadFlag", "InterstitialCloseFlag",
-                             "BannerViewReloadFlag", "BannerViewCloseFlag", "RewarShowFlag", "RewarReloadFlag",
-                             "RewarCloseFlag", "CallShowPrivacyFlag", "LangZhFlag", "StartTimeOrg", "StartTime",
-                             "PrivacyButtonFlag", "RewardType", "RewardAmount", "RewardStatus", "GetRewardAmountFlag",
-                             "AD_BANNER_ID", "AD_INTER_ID", "AD_OPEN_ID", "AD_REWARD_ID", "APPID"})
+    for (const char* name : {"InterstitialShowFlag",  "InterstitialReloadFlag",
+                             "InterstitialCloseFlag", "BannerViewReloadFlag",
+                             "BannerViewCloseFlag",   "RewarShowFlag",
+                             "RewarReloadFlag",       "RewarCloseFlag",
+                             "CallShowPrivacyFlag",   "LangZhFlag",
+                             "StartTimeOrg",          "StartTime",
+                             "PrivacyButtonFlag",     "RewardType",
+                             "RewardAmount",          "RewardStatus",
+                             "GetRewardAmountFlag",   "AD_BANNER_ID",
+                             "AD_INTER_ID",           "AD_OPEN_ID",
+                             "AD_REWARD_ID",          "APPID"})
         EXPECT_TRUE(engine::SharedFields::Exists(std::string("StartScript.") + name)) << name;
     ASSERT_TRUE(engine::SharedFields::Set("StartScript.BannerViewCloseFlag", "true"));
     EXPECT_TRUE(StartScript::BannerViewCloseFlag);

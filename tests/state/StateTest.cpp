@@ -15,8 +15,14 @@
 namespace {
 
 // The classes whose process-wide fields live in state/.
-const char* const kOwners[] = {"MenuScript.", "LevelScript.", "PlayScript.", "UI_Script.", "MakeCube.",
-                               "FreeLookCam.", "ProtectCameraFromWallClip.", "StartScript."};
+const char* const kOwners[] = {"MenuScript.",
+                               "LevelScript.",
+                               "PlayScript.",
+                               "UI_Script.",
+                               "MakeCube.",
+                               "FreeLookCam.",
+                               "ProtectCameraFromWallClip.",
+                               "StartScript."};
 
 std::map<std::string, std::string> Snapshot() {
     std::map<std::string, std::string> values;

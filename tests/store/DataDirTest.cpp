@@ -1,5 +1,5 @@
-#include "platform/DataDir.h"
 #include "platform/AssetDir.h"
+#include "platform/DataDir.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,8 @@ TEST(DataDir, ChoosesFlagThenXdgThenHome) {
         {"", {"relative/xdg", "/home/p"}, "/home/p/.local/share/tritile"},  // relative XDG paths are invalid
         {"", {"", ""}, ""},
     };
-    for (auto& c : cases) EXPECT_EQ(platform::ChooseDataDir(c.flag, c.env), c.expected) << c.flag << "|" << c.env.xdgDataHome;
+    for (auto& c : cases)
+        EXPECT_EQ(platform::ChooseDataDir(c.flag, c.env), c.expected) << c.flag << "|" << c.env.xdgDataHome;
 }
 
 TEST(DataDir, TheLogGoesToTheStateDirectoryUnlessTheDataDirectoryIsNamed) {
@@ -43,7 +44,8 @@ TEST(DataDir, TheLogGoesToTheStateDirectoryUnlessTheDataDirectoryIsNamed) {
         {"", {"state", "/home/p"}, "/home/p/.local/state/tritile"},
         {"", {"", ""}, ""},
     };
-    for (auto& c : cases) EXPECT_EQ(platform::ChooseLogDir(c.flag, c.env), c.expected) << c.flag << "|" << c.env.xdgStateHome;
+    for (auto& c : cases)
+        EXPECT_EQ(platform::ChooseLogDir(c.flag, c.env), c.expected) << c.flag << "|" << c.env.xdgStateHome;
     TempDir tmp;
     auto made = platform::PrepareLogDir("", {tmp.File("state"), "/nonexistent-home"});
     ASSERT_TRUE(made.ok()) << made.error;
@@ -62,9 +64,10 @@ TEST(DataDirBinary, ProgressAndLogGoWhereTheyBelong) {
     const std::string bin = testing_support::GameBinary();
     if (bin.empty()) GTEST_SKIP() << "TRITILE_BINARY is not set";
     TempDir tmp;
-    const std::string env = "env HOME=" + testing_support::ShellQuote(tmp.File("home")) + " XDG_DATA_HOME=" +
-                            testing_support::ShellQuote(tmp.File("data")) + " XDG_STATE_HOME=" +
-                            testing_support::ShellQuote(tmp.File("state")) + " SDL_AUDIODRIVER=dummy ";
+    const std::string env = "env HOME=" + testing_support::ShellQuote(tmp.File("home")) +
+                            " XDG_DATA_HOME=" + testing_support::ShellQuote(tmp.File("data")) +
+                            " XDG_STATE_HOME=" + testing_support::ShellQuote(tmp.File("state")) +
+                            " SDL_AUDIODRIVER=dummy ";
     // The consent answer is logged.
     WriteFile(tmp.File("start.script"), "startup consent\n");
     const std::string args = " --headless --script " + testing_support::ShellQuote(tmp.File("start.script"));
@@ -73,7 +76,8 @@ TEST(DataDirBinary, ProgressAndLogGoWhereTheyBelong) {
     auto run = testing_support::RunCommand(env + testing_support::ShellQuote(bin) + args);
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(fs::exists(tmp.File("data/tritile/prefs.sqlite3")));
-    EXPECT_EQ(ReadFile(tmp.File("data/tritile/tritile.log")), "[info] an older run\n") << "an old log is left as it was";
+    EXPECT_EQ(ReadFile(tmp.File("data/tritile/tritile.log")), "[info] an older run\n")
+        << "an old log is left as it was";
     const std::string log = ReadFile(tmp.File("state/tritile/tritile.log"));
     EXPECT_TRUE(std::regex_search(log, std::regex("^20[0-9]{2}-[0-9]{2}-[0-9]{2}T[0-9:.]{12}Z \\[info\\] "))) << log;
     EXPECT_FALSE(fs::exists(tmp.File("home/.local"))) << "XDG variables are followed";

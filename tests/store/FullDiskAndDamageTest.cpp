@@ -74,9 +74,7 @@ protected:
 // A small filesystem of its own, which a test can fill; needs the right to mount (root).
 class SmallDisk {
 public:
-    SmallDisk() {
-        mounted_ = geteuid() == 0 && ::mount("tmpfs", dir_.Path().c_str(), "tmpfs", 0, "size=2m") == 0;
-    }
+    SmallDisk() { mounted_ = geteuid() == 0 && ::mount("tmpfs", dir_.Path().c_str(), "tmpfs", 0, "size=2m") == 0; }
     ~SmallDisk() {
         if (mounted_) ::umount2(dir_.Path().c_str(), MNT_DETACH);
     }
@@ -85,8 +83,7 @@ public:
     void Fill() {
         std::FILE* f = std::fopen(File("filler").c_str(), "w");
         std::vector<char> block(4096, 'x');
-        while (std::fwrite(block.data(), 1, block.size(), f) == block.size() && std::fflush(f) == 0) {
-        }
+        while (std::fwrite(block.data(), 1, block.size(), f) == block.size() && std::fflush(f) == 0) {}
         std::fclose(f);
     }
     void Free() { fs::remove(File("filler")); }
@@ -167,9 +164,7 @@ TEST_F(FullDiskTest, FileSizeLimitIsAFullDiskNotADeath) {
         rlimit limit{0, 0};
         setrlimit(RLIMIT_FSIZE, &limit);
         int failures = 0;
-        auto check = [&failures](bool ok) {
-            failures = failures * 2 + (ok ? 0 : 1);
-        };
+        auto check = [&failures](bool ok) { failures = failures * 2 + (ok ? 0 : 1); };
         try {
             auto store = SqlitePreferenceStore::Open(path);
             check(store->GetInt("RecordRunMaxC0") == 40);
@@ -259,14 +254,16 @@ INSTANTIATE_TEST_SUITE_P(
                                  [](const std::string& p) {
                                      SqlitePreferenceStore::Open(p)->SetInt("SelStyle", 1);
                                      const std::string other = p + ".other";
-                                     WriteIntoLogOnly(other, "CREATE TABLE scores (name TEXT); INSERT INTO scores VALUES ('a');");
+                                     WriteIntoLogOnly(
+                                         other, "CREATE TABLE scores (name TEXT); INSERT INTO scores VALUES ('a');");
                                      fs::copy_file(other + "-wal", p + "-wal", fs::copy_options::overwrite_existing);
                                  }},
                       DamageCase{"LogWithOtherPageSize",
                                  [](const std::string& p) {
                                      SqlitePreferenceStore::Open(p)->SetInt("SelStyle", 1);
                                      const std::string other = p + ".other";
-                                     WriteIntoLogOnly(other, "PRAGMA page_size=1024; CREATE TABLE t (a); INSERT INTO t VALUES (1);");
+                                     WriteIntoLogOnly(
+                                         other, "PRAGMA page_size=1024; CREATE TABLE t (a); INSERT INTO t VALUES (1);");
                                      fs::copy_file(other + "-wal", p + "-wal", fs::copy_options::overwrite_existing);
                                  }}),
     [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
@@ -288,7 +285,8 @@ TEST_F(FullDiskTest, OddSideFilesGoAsideAndTheStoreStays) {
     const std::string outside = elsewhere.File("keep.txt");
     const std::vector<std::pair<const char*, std::function<void()>>> kinds = {
         {"a directory named -wal", [&] { fs::create_directories(path + "-wal/inner"); }},
-        {"a -shm linked elsewhere", [&] {
+        {"a -shm linked elsewhere",
+         [&] {
              WriteFile(outside, "not for the game");
              fs::create_symlink(outside, path + "-shm");
          }},
@@ -313,7 +311,8 @@ TEST_F(FullDiskTest, OddSideFilesGoAsideAndTheStoreStays) {
         EXPECT_EQ(ReadFile(outside), fs::exists(outside) ? "not for the game" : "");
     }
     int asideCount = 0;
-    for (auto& entry : fs::directory_iterator(dir.Path())) asideCount += entry.path().string().find(".aside-") != std::string::npos;
+    for (auto& entry : fs::directory_iterator(dir.Path()))
+        asideCount += entry.path().string().find(".aside-") != std::string::npos;
     EXPECT_EQ(asideCount, 3);
 }
 

@@ -21,7 +21,8 @@ std::string WithoutTimes(const std::string& text) {
     static const std::regex time("^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}\\.[0-9]{3}Z ");
     std::istringstream in(text);
     std::string out;
-    for (std::string line; std::getline(in, line);) out += std::regex_replace(line, time, "", std::regex_constants::format_first_only) + "\n";
+    for (std::string line; std::getline(in, line);)
+        out += std::regex_replace(line, time, "", std::regex_constants::format_first_only) + "\n";
     return out;
 }
 
@@ -48,7 +49,8 @@ TEST_F(LogFileTest, AppendsEachLineFlushedAndAcrossRuns) {
         ASSERT_TRUE(file) << error;
         engine::Log::Info("WriteRecord RecordScore0_7");
     }
-    EXPECT_EQ(WithoutTimes(ReadFile(path)), "[info] Start\n[error] consent failed retrying\n[info] WriteRecord RecordScore0_7\n");
+    EXPECT_EQ(WithoutTimes(ReadFile(path)),
+              "[info] Start\n[error] consent failed retrying\n[info] WriteRecord RecordScore0_7\n");
 }
 
 TEST(LogTimestamp, IsUtcToTheMillisecond) {
@@ -77,7 +79,8 @@ TEST_F(LogFileTest, LogIsRotatedOnceItPassesItsSizeDuringARun) {
     const std::string line(1000, 'y');
     for (long i = 0; i < 3 * platform::LogFile::kRotateBytes / 1000; ++i) engine::Log::Info(line);
     EXPECT_LE(std::filesystem::file_size(path), static_cast<uintmax_t>(platform::LogFile::kRotateBytes + 1024));
-    EXPECT_LE(std::filesystem::file_size(path + ".old"), static_cast<uintmax_t>(platform::LogFile::kRotateBytes + 1024));
+    EXPECT_LE(std::filesystem::file_size(path + ".old"),
+              static_cast<uintmax_t>(platform::LogFile::kRotateBytes + 1024));
     engine::Log::Info("last");
     EXPECT_NE(ReadFile(path).find("[info] last\n"), std::string::npos);
 }
@@ -86,7 +89,8 @@ TEST_F(LogFileTest, WhatIsNotAPlainFileIsRefusedNotFollowedOrWaitedOn) {
     const std::string outside = dir.File("outside.txt");
     const std::vector<std::pair<const char*, std::function<void()>>> kinds = {
         {"FIFO", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }},
-        {"link", [&] {
+        {"link",
+         [&] {
              WriteFile(outside, "keep");
              std::filesystem::create_symlink(outside, path);
          }},

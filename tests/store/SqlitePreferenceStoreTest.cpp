@@ -104,7 +104,7 @@ TEST_F(StoreTest, ValuesRoundTripAndSurviveReopen) {
 TEST_F(StoreTest, KeysWithQuotesAndSqlCharactersAreStoredVerbatim) {
     const std::vector<std::string> keys = {
         "it's", "say \"hi\"", "x'); DROP TABLE prefs; --", "a%b", "a_b", "*", "?1", ":name", "Key", "key", "key ",
-        " key", "\\", "\xe6\x97\xa5\xe6\x9c\xac", "",
+        " key", "\\",         "\xe6\x97\xa5\xe6\x9c\xac",  "",
     };
     {
         auto store = SqlitePreferenceStore::Open(path);
@@ -142,7 +142,8 @@ TEST_P(DamagedStoreTest, IsMovedAsideWithOneErrorAndAFreshStoreWorks) {
     std::unique_ptr<SqlitePreferenceStore> store;
     ASSERT_NO_THROW(store = SqlitePreferenceStore::Open(path));
     std::time_t after = std::time(nullptr);
-    if (oldTz) setenv("TZ", savedTz.c_str(), 1); else unsetenv("TZ");
+    if (oldTz) setenv("TZ", savedTz.c_str(), 1);
+    else unsetenv("TZ");
     tzset();
 
     auto errors = Errors(log);
@@ -191,13 +192,13 @@ INSTANTIATE_TEST_SUITE_P(
                     }},
         DamagedCase{"OtherSchema",
                     [](const std::string& p) {
-                        RawSql(p, "CREATE TABLE scores (name TEXT, points INTEGER); INSERT INTO scores VALUES ('a', 1);");
+                        RawSql(p,
+                               "CREATE TABLE scores (name TEXT, points INTEGER); INSERT INTO scores VALUES ('a', 1);");
                     }},
         DamagedCase{"OurIdButOtherLayout",
                     [](const std::string& p) {
-                        RawSql(p,
-                               "PRAGMA application_id=" + std::to_string(SqlitePreferenceStore::kApplicationId) +
-                                   "; PRAGMA user_version=1; CREATE TABLE prefs (k TEXT, v TEXT);");
+                        RawSql(p, "PRAGMA application_id=" + std::to_string(SqlitePreferenceStore::kApplicationId) +
+                                      "; PRAGMA user_version=1; CREATE TABLE prefs (k TEXT, v TEXT);");
                     }}),
     [](const ::testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
 
@@ -208,9 +209,9 @@ TEST_F(StoreTest, WriteAheadLogGoesAsideWithTheDamagedFile) {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-        ASSERT_EQ(sqlite3_exec(db, "UPDATE prefs SET value = 7 WHERE key = 'RecordScoreC0_2999'", nullptr, nullptr,
-                               nullptr),
-                  SQLITE_OK);
+        ASSERT_EQ(
+            sqlite3_exec(db, "UPDATE prefs SET value = 7 WHERE key = 'RecordScoreC0_2999'", nullptr, nullptr, nullptr),
+            SQLITE_OK);
         sqlite3_close(db);
     }
     ASSERT_GT(fs::file_size(path + "-wal"), 0u);
@@ -291,8 +292,9 @@ TEST_F(StoreTest, ValuesPastAnIntReadAsItsLimitsAlsoWhenReadsFail) {
         store->SetInt("small", 1);
     }
     // Another program wrote values an int cannot hold.
-    RawSql(path, "UPDATE prefs SET value = 99999999999 WHERE key = 'big';"
-                 "UPDATE prefs SET value = -99999999999 WHERE key = 'small';");
+    RawSql(path,
+           "UPDATE prefs SET value = 99999999999 WHERE key = 'big';"
+           "UPDATE prefs SET value = -99999999999 WHERE key = 'small';");
     auto store = SqlitePreferenceStore::Open(path);
 
     // Then it took the table away: the store answers from what it loaded at open.

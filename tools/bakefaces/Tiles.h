@@ -11,7 +11,7 @@ namespace faces {
 // Picture edge in pixels: sharp on a tile at the closest zoom (about 300 pixels across on a
 // 1080-wide phone) while one style's faces stay under 7 MB of texture with their mip levels.
 constexpr int kSize = 192;
-constexpr int kSuper = 4;    // supersampling of the vector work
+constexpr int kSuper = 4;  // supersampling of the vector work
 
 // The body of a tile (its sides).
 bake::Image bodyPicture();

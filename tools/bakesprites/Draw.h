@@ -10,19 +10,19 @@
 namespace sprites {
 
 struct Fonts {
-  const bake::Font& bold;
-  const bake::Font& regular;
-  const bake::Font& cjk;
-  const bake::Font& emoji;
+    const bake::Font& bold;
+    const bake::Font& regular;
+    const bake::Font& cjk;
+    const bake::Font& emoji;
 };
 
 // Text with an outline, a soft drop shadow and a lighter upper half.
 struct TextStyle {
-  bake::Color top, bottom;         // fill gradient over the glyph height
-  bake::Color outline;
-  float outlineWidth = 0;
-  float shadowOffset = 0, shadowBlur = 0, shadowOpacity = 0;
-  float tracking = 0;
+    bake::Color top, bottom;  // fill gradient over the glyph height
+    bake::Color outline;
+    float outlineWidth = 0;
+    float shadowOffset = 0, shadowBlur = 0, shadowOpacity = 0;
+    float tracking = 0;
 };
 void styledText(bake::Image& img, const bake::Font& font, const std::string& text, float px, float x, float baseline,
                 const TextStyle& style, bake::Align align = bake::Align::Center);

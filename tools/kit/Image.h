@@ -12,7 +12,7 @@ namespace bake {
 
 // Straight (not premultiplied) colour, components 0..1.
 struct Color {
-  float r = 0, g = 0, b = 0, a = 1;
+    float r = 0, g = 0, b = 0, a = 1;
 };
 
 // 0xRRGGBB plus opacity.
@@ -29,21 +29,21 @@ Paint radialGradient(float cx, float cy, float radius, Color inner, Color outer)
 
 // Coverage mask, one float per pixel, 0 = empty, 1 = covered.
 struct Mask {
-  int w = 0, h = 0;
-  std::vector<float> v;
-  Mask() = default;
-  Mask(int width, int height) : w(width), h(height), v(size_t(width) * height, 0.0f) {}
-  float at(int x, int y) const { return (x < 0 || y < 0 || x >= w || y >= h) ? 0.0f : v[size_t(y) * w + x]; }
-  float& ref(int x, int y) { return v[size_t(y) * w + x]; }
+    int w = 0, h = 0;
+    std::vector<float> v;
+    Mask() = default;
+    Mask(int width, int height) : w(width), h(height), v(size_t(width) * height, 0.0f) {}
+    float at(int x, int y) const { return (x < 0 || y < 0 || x >= w || y >= h) ? 0.0f : v[size_t(y) * w + x]; }
+    float& ref(int x, int y) { return v[size_t(y) * w + x]; }
 };
 
 struct Image {
-  int w = 0, h = 0;
-  std::vector<float> px;  // premultiplied RGBA, row-major, top row first
-  Image() = default;
-  Image(int width, int height) : w(width), h(height), px(size_t(width) * height * 4, 0.0f) {}
-  float* at(int x, int y) { return &px[(size_t(y) * w + x) * 4]; }
-  const float* at(int x, int y) const { return &px[(size_t(y) * w + x) * 4]; }
+    int w = 0, h = 0;
+    std::vector<float> px;  // premultiplied RGBA, row-major, top row first
+    Image() = default;
+    Image(int width, int height) : w(width), h(height), px(size_t(width) * height * 4, 0.0f) {}
+    float* at(int x, int y) { return &px[(size_t(y) * w + x) * 4]; }
+    const float* at(int x, int y) const { return &px[(size_t(y) * w + x) * 4]; }
 };
 
 // Composites `paint`, weighted by `mask` placed with its top-left corner at (ox, oy).

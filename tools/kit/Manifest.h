@@ -18,14 +18,14 @@ inline constexpr const char* kLicense = "license";
 inline constexpr const char* kPreview = "preview";
 
 class Fragment {
- public:
-  // `name` is the resource path ("Menu/title"), `file` the path relative to the asset root.
-  void add(const std::string& name, const std::string& file, const std::string& kind,
-           nlohmann::json extra = nlohmann::json::object());
-  void write(const std::string& path) const;
+public:
+    // `name` is the resource path ("Menu/title"), `file` the path relative to the asset root.
+    void add(const std::string& name, const std::string& file, const std::string& kind,
+             nlohmann::json extra = nlohmann::json::object());
+    void write(const std::string& path) const;
 
- private:
-  nlohmann::json entries_ = nlohmann::json::array();
+private:
+    nlohmann::json entries_ = nlohmann::json::array();
 };
 
 // Creates the parent folders of `path`.
@@ -35,14 +35,14 @@ void copyFile(const std::string& from, const std::string& to);
 
 // Command-line helper: "--key value" pairs; throws on a missing key.
 class Args {
- public:
-  Args(int argc, char** argv);
-  std::string get(const std::string& key) const;
-  std::vector<std::string> all(const std::string& key) const;
-  bool has(const std::string& key) const;
+public:
+    Args(int argc, char** argv);
+    std::string get(const std::string& key) const;
+    std::vector<std::string> all(const std::string& key) const;
+    bool has(const std::string& key) const;
 
- private:
-  std::vector<std::pair<std::string, std::string>> kv_;
+private:
+    std::vector<std::pair<std::string, std::string>> kv_;
 };
 
 }  // namespace bake

@@ -9,7 +9,7 @@
 namespace bake {
 
 struct Vec2 {
-  float x = 0, y = 0;
+    float x = 0, y = 0;
 };
 
 using Sdf = std::function<float(float x, float y)>;

@@ -45,82 +45,45 @@ const char* const kDigit9[7] = {".###.", "#...#", "#...#", ".####", "....#", "..
 }  // namespace
 
 const char* const* Glyph(char c) {
-  switch (c) {
-    case 'A':
-      return kLetterA;
-    case 'B':
-      return kLetterB;
-    case 'C':
-      return kLetterC;
-    case 'D':
-      return kLetterD;
-    case 'E':
-      return kLetterE;
-    case 'F':
-      return kLetterF;
-    case 'G':
-      return kLetterG;
-    case 'H':
-      return kLetterH;
-    case 'I':
-      return kLetterI;
-    case 'J':
-      return kLetterJ;
-    case 'K':
-      return kLetterK;
-    case 'L':
-      return kLetterL;
-    case 'M':
-      return kLetterM;
-    case 'N':
-      return kLetterN;
-    case 'O':
-      return kLetterO;
-    case 'P':
-      return kLetterP;
-    case 'Q':
-      return kLetterQ;
-    case 'R':
-      return kLetterR;
-    case 'S':
-      return kLetterS;
-    case 'T':
-      return kLetterT;
-    case 'U':
-      return kLetterU;
-    case 'V':
-      return kLetterV;
-    case 'W':
-      return kLetterW;
-    case 'X':
-      return kLetterX;
-    case 'Y':
-      return kLetterY;
-    case 'Z':
-      return kLetterZ;
-    case '0':
-      return kDigit0;
-    case '1':
-      return kDigit1;
-    case '2':
-      return kDigit2;
-    case '3':
-      return kDigit3;
-    case '4':
-      return kDigit4;
-    case '5':
-      return kDigit5;
-    case '6':
-      return kDigit6;
-    case '7':
-      return kDigit7;
-    case '8':
-      return kDigit8;
-    case '9':
-      return kDigit9;
-    default:
-      return nullptr;
-  }
+    switch (c) {
+        case 'A': return kLetterA;
+        case 'B': return kLetterB;
+        case 'C': return kLetterC;
+        case 'D': return kLetterD;
+        case 'E': return kLetterE;
+        case 'F': return kLetterF;
+        case 'G': return kLetterG;
+        case 'H': return kLetterH;
+        case 'I': return kLetterI;
+        case 'J': return kLetterJ;
+        case 'K': return kLetterK;
+        case 'L': return kLetterL;
+        case 'M': return kLetterM;
+        case 'N': return kLetterN;
+        case 'O': return kLetterO;
+        case 'P': return kLetterP;
+        case 'Q': return kLetterQ;
+        case 'R': return kLetterR;
+        case 'S': return kLetterS;
+        case 'T': return kLetterT;
+        case 'U': return kLetterU;
+        case 'V': return kLetterV;
+        case 'W': return kLetterW;
+        case 'X': return kLetterX;
+        case 'Y': return kLetterY;
+        case 'Z': return kLetterZ;
+        case '0': return kDigit0;
+        case '1': return kDigit1;
+        case '2': return kDigit2;
+        case '3': return kDigit3;
+        case '4': return kDigit4;
+        case '5': return kDigit5;
+        case '6': return kDigit6;
+        case '7': return kDigit7;
+        case '8': return kDigit8;
+        case '9': return kDigit9;
+        default: return nullptr;
+    }
 }
 
 }  // namespace levelgen

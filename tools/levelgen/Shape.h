@@ -19,8 +19,8 @@ inline double Deg(double rad) { return rad * 180.0 / kPi; }
 inline constexpr double kStep = 2.2;
 
 struct GenTile {
-  glm::dvec3 Pos{0.0};
-  glm::dvec3 Euler{0.0};  // degrees, turn about z, then x, then y
+    glm::dvec3 Pos{0.0};
+    glm::dvec3 Euler{0.0};  // degrees, turn about z, then x, then y
 };
 
 // Euler angles of the rotation whose columns are the tile's local axes. At x = 90 or 270
@@ -33,37 +33,35 @@ glm::dmat3 MatrixFromEuler(const glm::dvec3& eulerDeg);
 glm::dvec3 EulerFacing(const glm::dvec3& normal, const glm::dvec3& up = {0.0, 1.0, 0.0});
 
 struct Shape {
-  std::string Family;
-  std::string Variant;
-  std::vector<GenTile> Tiles;
-  bool Fixed = false;  // keep positions as given (no recentring)
+    std::string Family;
+    std::string Variant;
+    std::vector<GenTile> Tiles;
+    bool Fixed = false;  // keep positions as given (no recentring)
 
-  void Add(const glm::dvec3& pos, const glm::dvec3& normal, const glm::dvec3& up = {0.0, 1.0, 0.0}) {
-    Tiles.push_back({pos, EulerFacing(normal, up)});
-  }
-  void AddEuler(const glm::dvec3& pos, const glm::dvec3& euler) { Tiles.push_back({pos, euler}); }
-  // Upright tile looking toward -z (front) or +z (back).
-  void AddFront(const glm::dvec3& pos) { AddEuler(pos, {270.0, 0.0, 0.0}); }
-  void AddBack(const glm::dvec3& pos) { AddEuler(pos, {270.0, 180.0, 0.0}); }
-  std::size_t Size() const { return Tiles.size(); }
-  // Drops every tile closer than minDistance to one kept before it (parts that overlap where
-  // they meet).
-  void DropNearDuplicates(double minDistance) {
-    std::vector<GenTile> kept;
-    for (const GenTile& t : Tiles) {
-      bool dup = false;
-      for (const GenTile& u : kept) dup = dup || glm::length(u.Pos - t.Pos) < minDistance;
-      if (!dup) kept.push_back(t);
+    void Add(const glm::dvec3& pos, const glm::dvec3& normal, const glm::dvec3& up = {0.0, 1.0, 0.0}) {
+        Tiles.push_back({pos, EulerFacing(normal, up)});
     }
-    Tiles = std::move(kept);
-  }
+    void AddEuler(const glm::dvec3& pos, const glm::dvec3& euler) { Tiles.push_back({pos, euler}); }
+    // Upright tile looking toward -z (front) or +z (back).
+    void AddFront(const glm::dvec3& pos) { AddEuler(pos, {270.0, 0.0, 0.0}); }
+    void AddBack(const glm::dvec3& pos) { AddEuler(pos, {270.0, 180.0, 0.0}); }
+    std::size_t Size() const { return Tiles.size(); }
+    // Drops every tile closer than minDistance to one kept before it (parts that overlap where
+    // they meet).
+    void DropNearDuplicates(double minDistance) {
+        std::vector<GenTile> kept;
+        for (const GenTile& t : Tiles) {
+            bool dup = false;
+            for (const GenTile& u : kept) dup = dup || glm::length(u.Pos - t.Pos) < minDistance;
+            if (!dup) kept.push_back(t);
+        }
+        Tiles = std::move(kept);
+    }
 };
 
 // Horizontal unit vector at heading a (degrees): 0 is toward the default camera (-z),
 // 90 toward +x.
-inline glm::dvec3 Heading(double aDeg) {
-  return {std::sin(Rad(aDeg)), 0.0, -std::cos(Rad(aDeg))};
-}
+inline glm::dvec3 Heading(double aDeg) { return {std::sin(Rad(aDeg)), 0.0, -std::cos(Rad(aDeg))}; }
 
 // Largest number of upright tiles a ring of radius r holds without their inner edges
 // touching (cube edge 1.8 plus a small gap).
@@ -80,8 +78,7 @@ void AddRing(Shape& s, double y, double r, int m, double phase = 0.0, double ele
 void AddSphere(Shape& s, double R, double latSpacing, double ringSpacing, double fromDeg, double toDeg, bool poles);
 
 // Tiles along a straight segment from a to b (both ends included), n tiles.
-void AddLine(Shape& s, const glm::dvec3& a, const glm::dvec3& b, int n, const glm::dvec3& normal,
-             const glm::dvec3& up);
+void AddLine(Shape& s, const glm::dvec3& a, const glm::dvec3& b, int n, const glm::dvec3& normal, const glm::dvec3& up);
 
 // Tiles strung along the open segment between two shared corners a and b (corners not
 // included), about `spacing` apart, each tile lying along the segment with its picture

@@ -10,10 +10,10 @@ namespace synth {
 constexpr int kRate = 44100;
 
 struct Clip {
-  const char* file;  // base name under Sounds/
-  int soundId;       // the play scene's sound id
-  const char* slot;  // the clip slot of the play scene that plays it
-  std::vector<float> (*make)();
+    const char* file;  // base name under Sounds/
+    int soundId;       // the play scene's sound id
+    const char* slot;  // the clip slot of the play scene that plays it
+    std::vector<float> (*make)();
 };
 
 const std::vector<Clip>& clips();

@@ -7,20 +7,20 @@
 namespace {
 
 void CheckAllLevels(benchmark::State& state) {
-  for (auto _ : state) {
-    int broken = 0;
-    for (int mode : {kModeEasy, kModeChallengeA, kModeChallengeB}) {
-      const LevelTableRef table = LevelTableForMode(mode);
-      for (int i = 0; i < table.Count; ++i) broken += CheckLevel(table.TabDef0[i]).Ok() ? 0 : 1;
+    for (auto _ : state) {
+        int broken = 0;
+        for (int mode : {kModeEasy, kModeChallengeA, kModeChallengeB}) {
+            const LevelTableRef table = LevelTableForMode(mode);
+            for (int i = 0; i < table.Count; ++i) broken += CheckLevel(table.TabDef0[i]).Ok() ? 0 : 1;
+        }
+        benchmark::DoNotOptimize(broken);
     }
-    benchmark::DoNotOptimize(broken);
-  }
 }
 BENCHMARK(CheckAllLevels)->Unit(benchmark::kSecond)->Iterations(1);
 
 void CheckLargestLevel(benchmark::State& state) {
-  const std::string_view level = LevelString(kModeChallengeB, 303);
-  for (auto _ : state) benchmark::DoNotOptimize(CheckLevel(level).HiddenRecords.size());
+    const std::string_view level = LevelString(kModeChallengeB, 303);
+    for (auto _ : state) benchmark::DoNotOptimize(CheckLevel(level).HiddenRecords.size());
 }
 BENCHMARK(CheckLargestLevel)->Unit(benchmark::kMillisecond);
 
