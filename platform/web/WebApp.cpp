@@ -188,9 +188,10 @@ struct Page : FrameHost {
             // A page cannot close itself: the game stops and says so.
             emscripten_cancel_main_loop();
             engine::Log::Info("The game has ended; reload the page to play again");
-            EM_ASM({
-                if (typeof Module.onQuit == = 'function') Module.onQuit();
-            });
+            // The body is JavaScript, which the code formatter would break.
+            // clang-format off
+            EM_ASM({ if (typeof Module.onQuit === 'function') Module.onQuit(); });
+            // clang-format on
         }
     }
 };
@@ -354,17 +355,19 @@ int RunInPage(const PageOptions& options) {
     page->context = emscripten_webgl_create_context(kCanvas, &attrs);
     if (page->context <= 0) {
         engine::Log::Error("This browser has no WebGL 2, which the game needs to draw");
-        EM_ASM({
-            if (typeof Module.onNoWebGL == = 'function') Module.onNoWebGL();
-        });
+        // The body is JavaScript, which the code formatter would break.
+        // clang-format off
+        EM_ASM({ if (typeof Module.onNoWebGL === 'function') Module.onNoWebGL(); });
+        // clang-format on
         return 1;
     }
     emscripten_webgl_make_context_current(page->context);
     page->UpdateSize();
     if (!page->StartLoop()) {
-        EM_ASM({
-            if (typeof Module.onNoWebGL == = 'function') Module.onNoWebGL();
-        });
+        // The body is JavaScript, which the code formatter would break.
+        // clang-format off
+        EM_ASM({ if (typeof Module.onNoWebGL === 'function') Module.onNoWebGL(); });
+        // clang-format on
         return 1;
     }
     // Browsers keep sound suspended until the player touches the page; it starts then.
