@@ -1,7 +1,5 @@
 // bakefaces: writes the face pictures of the three styles, the tile body picture, a labelled
 // contact sheet of all of them, and the licences of the fonts used.
-#include <cstdio>
-#include <exception>
 #include <filesystem>
 #include <string>
 
@@ -97,24 +95,11 @@ int run(int argc, char** argv) {
     fragment.add("contact_sheet", "contact_sheet.png", kPreview);
 
     // --license /usr/share/doc/fonts-x/copyright=fonts-x.txt
-    for (const std::string& spec : args.all("license")) {
-        size_t eq = spec.find('=');
-        if (eq == std::string::npos) throw std::runtime_error("--license wants SOURCE=NAME, got " + spec);
-        std::string file = "licenses/" + spec.substr(eq + 1);
-        copyFile(spec.substr(0, eq), out + "/" + file);
-        fragment.add(file, file, kLicense);
-    }
+    addLicenses(fragment, args, out);
     fragment.write(args.get("fragment"));
     return 0;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    try {
-        return run(argc, argv);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "bakefaces: %s\n", e.what());
-        return 1;
-    }
-}
+int main(int argc, char** argv) { return runTool("bakefaces", run, argc, argv); }

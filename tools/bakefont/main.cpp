@@ -2,8 +2,6 @@
 // per-glyph metrics, so interface text can be drawn without FreeType at run time.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <exception>
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -132,24 +130,11 @@ int run(int argc, char** argv) {
     bake::Fragment fragment;
     fragment.add("Fonts/ui", "Fonts/ui.json", bake::kFont,
                  {{"atlas", "Fonts/ui.png"}, {"width", kAtlasWidth}, {"height", height}});
-    for (const std::string& spec : args.all("license")) {
-        size_t eq = spec.find('=');
-        if (eq == std::string::npos) throw std::runtime_error("--license wants SOURCE=NAME, got " + spec);
-        std::string file = "licenses/" + spec.substr(eq + 1);
-        bake::copyFile(spec.substr(0, eq), out + "/" + file);
-        fragment.add(file, file, bake::kLicense);
-    }
+    bake::addLicenses(fragment, args, out);
     fragment.write(args.get("fragment"));
     return 0;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    try {
-        return run(argc, argv);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "bakefont: %s\n", e.what());
-        return 1;
-    }
-}
+int main(int argc, char** argv) { return bake::runTool("bakefont", run, argc, argv); }

@@ -6,7 +6,6 @@
 // window's icon ASSET_DIR/App/icon.png, listed in LIST.json for the asset manifest.
 #include <cmath>
 #include <cstdio>
-#include <exception>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -184,11 +183,4 @@ int run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    try {
-        return run(argc, argv);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "bakeicon: %s\n", e.what());
-        return 1;
-    }
-}
+int main(int argc, char** argv) { return runTool("bakeicon", run, argc, argv); }

@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
-#include <exception>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -566,24 +564,11 @@ int run(int argc, char** argv) {
         if (s.border != std::array<int, 4>{}) extra["border"] = s.border;
         fragment.add(s.name, file, kSprite, extra);
     }
-    for (const std::string& spec : args.all("license")) {
-        size_t eq = spec.find('=');
-        if (eq == std::string::npos) throw std::runtime_error("--license wants SOURCE=NAME, got " + spec);
-        std::string file = "licenses/" + spec.substr(eq + 1);
-        copyFile(spec.substr(0, eq), out + "/" + file);
-        fragment.add(file, file, kLicense);
-    }
+    addLicenses(fragment, args, out);
     fragment.write(args.get("fragment"));
     return 0;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    try {
-        return run(argc, argv);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "bakesprites: %s\n", e.what());
-        return 1;
-    }
-}
+int main(int argc, char** argv) { return runTool("bakesprites", run, argc, argv); }

@@ -1,5 +1,7 @@
 #include "kit/Manifest.h"
 
+#include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -61,6 +63,25 @@ bool Args::has(const std::string& key) const {
     for (const auto& [k, v] : kv_)
         if (k == key) return true;
     return false;
+}
+
+void addLicenses(Fragment& fragment, const Args& args, const std::string& out) {
+    for (const std::string& spec : args.all("license")) {
+        size_t eq = spec.find('=');
+        if (eq == std::string::npos) throw std::runtime_error("--license wants SOURCE=NAME, got " + spec);
+        std::string file = "licenses/" + spec.substr(eq + 1);
+        copyFile(spec.substr(0, eq), out + "/" + file);
+        fragment.add(file, file, kLicense);
+    }
+}
+
+int runTool(const char* tool, int (*run)(int, char**), int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: %s\n", tool, e.what());
+        return 1;
+    }
 }
 
 }  // namespace bake

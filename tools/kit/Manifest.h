@@ -45,4 +45,11 @@ private:
     std::vector<std::pair<std::string, std::string>> kv_;
 };
 
+// Copies each "--license SOURCE=NAME" file to <out>/licenses/NAME and lists it.
+void addLicenses(Fragment& fragment, const Args& args, const std::string& out);
+
+// The body of a baker's main(): an exception becomes one "tool: reason" line on stderr and
+// exit status 1, so a failed bake stops the build with a readable cause.
+int runTool(const char* tool, int (*run)(int, char**), int argc, char** argv);
+
 }  // namespace bake

@@ -2,7 +2,6 @@
 // resource names and entries whose file is missing, so a broken bake fails the build
 // instead of the game's first load.
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -52,11 +51,4 @@ int run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    try {
-        return run(argc, argv);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "bakemanifest: %s\n", e.what());
-        return 1;
-    }
-}
+int main(int argc, char** argv) { return bake::runTool("bakemanifest", run, argc, argv); }
