@@ -3,22 +3,13 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <ctime>
 
 #include "engine/Log.h"
+#include "platform/UtcStamp.h"
 
 namespace platform {
 
 namespace {
-std::string UtcStamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    gmtime_r(&now, &tm);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &tm);
-    return text;
-}
-
 bool NeedsEscape(char c) { return c == '%' || c == '\t' || c == '\n' || c == '\r'; }
 
 std::string EscapeKey(const std::string& key) {
@@ -112,7 +103,7 @@ KeyValuePreferenceStore::KeyValuePreferenceStore(std::shared_ptr<TextSlots> slot
     std::string reason = Parse(*text, values_);
     if (reason.empty()) return;
     values_.clear();
-    std::string base = slot_ + ".corrupt-" + UtcStamp();
+    std::string base = slot_ + ".corrupt-" + UtcStamp() + "Z";
     setAside_ = base;
     for (int n = 2; slots_->Read(setAside_); ++n) setAside_ = base + "-" + std::to_string(n);
     if (slots_->Write(setAside_, *text)) {

@@ -8,13 +8,13 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <vector>
 
 #include "engine/Log.h"
 #include "engine/PlayerNotice.h"
 #include "platform/StoreFiles.h"
+#include "platform/UtcStamp.h"
 
 namespace platform {
 
@@ -72,15 +72,6 @@ std::string OneLine(std::string text) {
         if (c == '\n' || c == '\r') c = ' ';
     }
     return text;
-}
-
-std::string UtcStamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%S", &utc);
-    return buf;
 }
 
 bool Exists(const std::string& path) {

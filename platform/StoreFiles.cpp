@@ -7,9 +7,9 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <ctime>
 
 #include "platform/SqlitePreferenceStore.h"
+#include "platform/UtcStamp.h"
 
 namespace platform {
 
@@ -20,15 +20,6 @@ constexpr size_t kWalHeaderBytes = 32;
 constexpr size_t kFrameHeaderBytes = 24;
 constexpr uint32_t kWalMagicLittle = 0x377f0682;  // the low bit tells the checksums' byte order
 constexpr uint32_t kWalVersion = 3007000;
-
-std::string Stamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%S", &utc);
-    return buf;
-}
 
 uint32_t Big32(const unsigned char* p) {
     return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
@@ -86,7 +77,7 @@ std::vector<std::string> MoveOddSideFiles(const std::string& path) {
         std::string side = path + suffix;
         struct stat st {};
         if (::lstat(side.c_str(), &st) != 0 || S_ISREG(st.st_mode)) continue;
-        std::string base = side + ".aside-" + Stamp();
+        std::string base = side + ".aside-" + UtcStamp();
         std::string target = base;
         struct stat taken {};
         for (int n = 2; ::lstat(target.c_str(), &taken) == 0; ++n) target = base + "-" + std::to_string(n);
