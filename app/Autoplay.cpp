@@ -43,19 +43,6 @@ constexpr int kGiveUpViews = 16;
 
 bool IsTileName(const std::string& name) { return name.rfind("Cell:", 0) == 0; }
 
-// The face a tile shows, as the player tells faces apart: by the picture drawn on it. The
-// selected look draws the same picture in another folder, so only the picture's own name counts.
-std::string FaceKey(const engine::GameObject* tile) {
-    auto* renderer = tile->GetComponent<engine::MeshRenderer>();
-    if (!renderer) return {};
-    auto materials = renderer->materials();
-    if (materials.size() < 2 || !materials[1]) return {};
-    std::string name = materials[1]->mainTexture ? materials[1]->mainTexture->file : materials[1]->name;
-    if (size_t slash = name.find_last_of('/'); slash != std::string::npos) name.erase(0, slash + 1);
-    if (size_t dot = name.find_last_of('.'); dot != std::string::npos) name.erase(dot);
-    return name;
-}
-
 PlayScript* FindPlayScript() {
     for (auto& o : engine::World::Current().objects())
         if (!o->destroyPending())
@@ -83,6 +70,17 @@ struct SeenTile {
 };
 
 }  // namespace
+
+std::string TileFace(const engine::GameObject* tile) {
+    auto* renderer = tile->GetComponent<engine::MeshRenderer>();
+    if (!renderer) return {};
+    auto materials = renderer->materials();
+    if (materials.size() < 2 || !materials[1]) return {};
+    std::string name = materials[1]->mainTexture ? materials[1]->mainTexture->file : materials[1]->name;
+    if (size_t slash = name.find_last_of('/'); slash != std::string::npos) name.erase(0, slash + 1);
+    if (size_t dot = name.find_last_of('.'); dot != std::string::npos) name.erase(dot);
+    return name;
+}
 
 struct Autoplayer::Impl {
     Impl(DriverContext& context, long frameBudget) : ctx(context), budget(frameBudget) {}
@@ -119,7 +117,7 @@ struct Autoplayer::Impl {
             SeenTile t;
             t.object = o.get();
             t.name = o->name();
-            t.face = FaceKey(o.get());
+            t.face = TileFace(o.get());
             if (cam && !t.face.empty()) {
                 engine::Vector3 sp = cam->WorldToScreenPoint(collider->WorldCenter());
                 t.screen = engine::Vector2(sp.x, sp.y);

@@ -3,7 +3,15 @@
 
 #include "app/DriverContext.h"
 
+namespace engine {
+class GameObject;
+}
+
 namespace app {
+
+// The face a tile shows, as the player tells faces apart: by the picture drawn on it. The
+// selected look draws the same picture in another folder, so only the picture's own name counts.
+std::string TileFace(const engine::GameObject* tile);
 
 // What one autoplayed level came to.
 struct AutoplayResult {

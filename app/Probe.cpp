@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "app/Autoplay.h"
 #include "app/Driver.h"
 #include "board/MakeCube.h"
 #include "engine/Camera.h"
@@ -80,19 +81,6 @@ std::string Where(const std::string& name) {
     return Point(engine::Vector2(sp.x, sp.y));
 }
 
-// The picture a tile shows, without the folder of its look (selected tiles show the same
-// picture in another folder).
-std::string FaceOf(engine::GameObject* tile) {
-    auto* renderer = tile->GetComponent<engine::MeshRenderer>();
-    if (!renderer) return {};
-    auto materials = renderer->materials();
-    if (materials.size() < 2 || !materials[1]) return {};
-    std::string name = materials[1]->mainTexture ? materials[1]->mainTexture->file : materials[1]->name;
-    if (size_t slash = name.find_last_of('/'); slash != std::string::npos) name.erase(0, slash + 1);
-    if (size_t dot = name.find_last_of('.'); dot != std::string::npos) name.erase(dot);
-    return name;
-}
-
 std::string Tiles() {
     engine::Camera* cam = engine::Camera::main();
     const MakeCube* board = nullptr;
@@ -120,7 +108,7 @@ std::string Tiles() {
         bool picked = engine::Physics::Raycast(cam->ScreenPointToRay(engine::Vector3(p, 0.0f)), hit, 200.0f) &&
                       hit.collider && hit.collider->gameObject() == o.get();
         if (!picked) continue;
-        out << (first ? "" : ",") << "{\"name\":" << Quoted(o->name()) << ",\"face\":" << Quoted(FaceOf(o.get()))
+        out << (first ? "" : ",") << "{\"name\":" << Quoted(o->name()) << ",\"face\":" << Quoted(TileFace(o.get()))
             << ",\"x\":" << p.x << ",\"y\":" << p.y << ",\"selected\":" << (selected(o->name()) ? "true" : "false")
             << "}";
         first = false;
