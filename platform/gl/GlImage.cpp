@@ -25,13 +25,22 @@
 
 namespace platform::gl {
 
+namespace {
+
+// The file's pixels in the channels it stores (free with stbi_image_free); null, with the
+// decoder's reason in `error`, when it cannot be read.
+unsigned char* Decode(const std::string& path, int& w, int& h, int& channels, std::string* error) {
+    unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, 0);
+    if (!data && error) *error = std::string(stbi_failure_reason() ? stbi_failure_reason() : "unreadable");
+    return data;
+}
+
+}  // namespace
+
 bool LoadCoverage(const std::string& path, Coverage& out, std::string* error) {
     int w = 0, h = 0, channels = 0;
-    unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, 0);
-    if (!data) {
-        if (error) *error = std::string(stbi_failure_reason() ? stbi_failure_reason() : "unreadable");
-        return false;
-    }
+    unsigned char* data = Decode(path, w, h, channels, error);
+    if (!data) return false;
     out.width = w;
     out.height = h;
     const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
@@ -47,11 +56,8 @@ bool LoadCoverage(const std::string& path, Coverage& out, std::string* error) {
 
 bool LoadImage(const std::string& path, Image& out, std::string* error, bool greyIsCoverage) {
     int w = 0, h = 0, channels = 0;
-    unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, 0);
-    if (!data) {
-        if (error) *error = std::string(stbi_failure_reason() ? stbi_failure_reason() : "unreadable");
-        return false;
-    }
+    unsigned char* data = Decode(path, w, h, channels, error);
+    if (!data) return false;
     out.width = w;
     out.height = h;
     out.rgba.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);

@@ -9,39 +9,32 @@
 
 namespace platform::gl {
 
-GLuint UploadTexture(const Image& image, bool mipmaps) {
-    GLuint tex = 0;
-    glGenTextures(1, &tex);
-    glBindTexture(GL_TEXTURE_2D, tex);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 image.rgba.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    if (mipmaps) {
-        glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    } else {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    }
-    return tex;
-}
+namespace {
 
-GLuint UploadCoverage(const Coverage& coverage, bool mipmaps) {
+// A clamped, linearly filtered 2D texture of tightly packed rows.
+GLuint Upload(GLint internalFormat, GLenum format, int width, int height, const void* pixels, bool mipmaps) {
     GLuint tex = 0;
     glGenTextures(1, &tex);
     glBindTexture(GL_TEXTURE_2D, tex);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, coverage.width, coverage.height, 0, GL_RED, GL_UNSIGNED_BYTE,
-                 coverage.alpha.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    // Texts are drawn smaller than the atlas's glyphs too: the mip levels keep them smooth.
     if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     return tex;
+}
+
+}  // namespace
+
+GLuint UploadTexture(const Image& image, bool mipmaps) {
+    return Upload(GL_RGBA8, GL_RGBA, image.width, image.height, image.rgba.data(), mipmaps);
+}
+
+// Texts are drawn smaller than the atlas's glyphs too: with `mipmaps` they stay smooth.
+GLuint UploadCoverage(const Coverage& coverage, bool mipmaps) {
+    return Upload(GL_R8, GL_RED, coverage.width, coverage.height, coverage.alpha.data(), mipmaps);
 }
 
 TextureCache::~TextureCache() { Release(); }
