@@ -5,6 +5,7 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/ui/TextAnchor.h"
 
 namespace engine {
 
@@ -56,17 +57,7 @@ private:
 // Text drawn in the world (the level grid's numbers), facing -z of its object.
 class TextMesh : public Renderer {
 public:
-    enum class Anchor {
-        UpperLeft,
-        UpperCenter,
-        UpperRight,
-        MiddleLeft,
-        MiddleCenter,
-        MiddleRight,
-        LowerLeft,
-        LowerCenter,
-        LowerRight
-    };
+    using Anchor = ui::TextAnchor;
 
     const std::string& text() const { return text_; }
     void SetText(const std::string& t);

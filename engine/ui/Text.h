@@ -5,20 +5,9 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/ui/TextAnchor.h"
 
 namespace engine::ui {
-
-enum class TextAnchor {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight
-};
 
 // One corner of a character quad, in the element's local pixels.
 struct UIVertex {
