@@ -226,17 +226,14 @@ void LocalConsent::Answer(bool consent) {
     decision_ = consent ? Decision::Consented : Decision::Refused;
     status_ = ConsentStatus::Obtained;
     Store();
-    overlay_->RemoveModal(formId_);
-    formId_ = 0;
-    Done done = std::move(pendingForm_);
-    pendingForm_ = nullptr;
-    engine::Dispatcher::Post([done] {
-        if (done) done(std::nullopt);
-    });
+    CloseForm();
 }
 
 void LocalConsent::DismissUnanswered() {
-    if (!formShowing()) return;
+    if (formShowing()) CloseForm();
+}
+
+void LocalConsent::CloseForm() {
     overlay_->RemoveModal(formId_);
     formId_ = 0;
     Done done = std::move(pendingForm_);

@@ -53,6 +53,8 @@ private:
     using Done = std::function<void(std::optional<engine::ads::FormError>)>;
     void ShowForm(const std::string& title, Done onDismissed);
     void Store();
+    // Takes the form off the screen and tells its caller, on a later frame, that it closed.
+    void CloseForm();
     void LoadStored();
 
     std::shared_ptr<Overlay> overlay_;
