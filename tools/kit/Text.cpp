@@ -152,16 +152,33 @@ Mask Font::line(const std::u32string& text, float pxSize, int pad, int* baseline
     return m;
 }
 
-Mask textMask(const Font& font, const std::string& utf8, float pxSize, int canvasW, int canvasH, float x, float y,
-              Align align, float tracking) {
+namespace {
+
+// One line of text and the canvas position of its mask's corner, for `align` at (x, y) on the baseline.
+struct PlacedLine {
+    Mask mask;
+    int x = 0, y = 0;
+};
+
+PlacedLine placeLine(const Font& font, const std::string& utf8, float pxSize, float x, float y, Align align,
+                     float tracking) {
     int base = 0;
     float width = 0;
     const int pad = 2;
-    Mask lineMask = font.line(utf8to32(utf8), pxSize, pad, &base, &width, tracking);
+    Mask mask = font.line(utf8to32(utf8), pxSize, pad, &base, &width, tracking);
     float left = x;
     if (align == Align::Center) left = x - width * 0.5f;
     if (align == Align::Right) left = x - width;
-    int ox = int(std::lround(left)) - pad, oy = int(std::lround(y)) - base;
+    return {std::move(mask), int(std::lround(left)) - pad, int(std::lround(y)) - base};
+}
+
+}  // namespace
+
+Mask textMask(const Font& font, const std::string& utf8, float pxSize, int canvasW, int canvasH, float x, float y,
+              Align align, float tracking) {
+    PlacedLine line = placeLine(font, utf8, pxSize, x, y, align, tracking);
+    const Mask& lineMask = line.mask;
+    const int ox = line.x, oy = line.y;
     Mask m(canvasW, canvasH);
     for (int yy = 0; yy < lineMask.h; ++yy)
         for (int xx = 0; xx < lineMask.w; ++xx) {
@@ -174,14 +191,8 @@ Mask textMask(const Font& font, const std::string& utf8, float pxSize, int canva
 
 void drawText(Image& dst, const Font& font, const std::string& utf8, float pxSize, float x, float y, const Paint& paint,
               Align align, float tracking, float opacity) {
-    int base = 0;
-    float width = 0;
-    const int pad = 2;
-    Mask lineMask = font.line(utf8to32(utf8), pxSize, pad, &base, &width, tracking);
-    float left = x;
-    if (align == Align::Center) left = x - width * 0.5f;
-    if (align == Align::Right) left = x - width;
-    fill(dst, lineMask, paint, int(std::lround(left)) - pad, int(std::lround(y)) - base, opacity);
+    PlacedLine line = placeLine(font, utf8, pxSize, x, y, align, tracking);
+    fill(dst, line.mask, paint, line.x, line.y, opacity);
 }
 
 float textWidth(const Font& font, const std::string& utf8, float pxSize, float tracking) {
