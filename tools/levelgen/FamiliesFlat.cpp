@@ -216,14 +216,7 @@ void AddFlatFamilies(Candidates& out) {
                                     inside(c, r + 1))
                                     continue;
                                 const glm::dvec3 p((c - (n - 1) / 2.0) * step, ((rows - 1) / 2.0 - r) * step, 0.0);
-                                for (int k = 0; k < depth; ++k) {
-                                    const double z = (k - (depth - 1) / 2.0) * kStep;
-                                    if (k == depth - 1 && depth > 1) {
-                                        s.AddBack(p + glm::dvec3(0, 0, z));
-                                    } else {
-                                        s.AddFront(p + glm::dvec3(0, 0, z));
-                                    }
-                                }
+                                s.AddStack(p, depth);
                             }
                         }
                         out.push_back(std::move(s));

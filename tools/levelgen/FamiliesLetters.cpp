@@ -25,14 +25,7 @@ void AddFlatText(Shape& s, const std::string& text, double step, int depth) {
         for (int c = 0; c < cols; ++c) {
             if (!TextPixel(text, c, r)) continue;
             const glm::dvec3 p((c - (cols - 1) / 2.0) * step, (6 - r) * step, 0.0);
-            for (int k = 0; k < depth; ++k) {
-                const double z = (k - (depth - 1) / 2.0) * kStep;
-                if (k == depth - 1 && depth > 1) {
-                    s.AddBack(p + glm::dvec3(0, 0, z));
-                } else {
-                    s.AddFront(p + glm::dvec3(0, 0, z));
-                }
-            }
+            s.AddStack(p, depth);
         }
     }
 }

@@ -45,6 +45,18 @@ struct Shape {
     // Upright tile looking toward -z (front) or +z (back).
     void AddFront(const glm::dvec3& pos) { AddEuler(pos, {270.0, 0.0, 0.0}); }
     void AddBack(const glm::dvec3& pos) { AddEuler(pos, {270.0, 180.0, 0.0}); }
+    // `depth` upright tiles kStep apart along z, centred on pos; of two or more, the one at
+    // the back looks toward +z, so the stack shows faces from both sides.
+    void AddStack(const glm::dvec3& pos, int depth) {
+        for (int k = 0; k < depth; ++k) {
+            const glm::dvec3 at = pos + glm::dvec3(0, 0, (k - (depth - 1) / 2.0) * kStep);
+            if (k == depth - 1 && depth > 1) {
+                AddBack(at);
+            } else {
+                AddFront(at);
+            }
+        }
+    }
     std::size_t Size() const { return Tiles.size(); }
     // Drops every tile closer than minDistance to one kept before it (parts that overlap where
     // they meet).
