@@ -1,6 +1,5 @@
 #include "app/Probe.h"
 
-#include <cstdio>
 #include <sstream>
 
 #include "app/Autoplay.h"
@@ -14,6 +13,7 @@
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/Screen.h"
+#include "engine/SharedFields.h"
 #include "engine/Texture.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
@@ -28,30 +28,13 @@ namespace app {
 
 namespace {
 
-std::string Quoted(const std::string& s) {
-    std::string out = "\"";
-    for (char c : s) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", c);
-            out += buf;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
-
 std::string Point(engine::Vector2 p) {
     std::ostringstream out;
     out << "{\"x\":" << p.x << ",\"y\":" << p.y << "}";
     return out.str();
 }
 
-std::string Error(const std::string& why) { return "{\"error\":" + Quoted(why) + "}"; }
+std::string Error(const std::string& why) { return "{\"error\":" + engine::JsonString(why) + "}"; }
 
 // A button by its object's name or by the operation it calls, as the driver's "button" step.
 engine::ui::Button* FindButton(const std::string& name) {
@@ -108,9 +91,9 @@ std::string Tiles() {
         bool picked = engine::Physics::Raycast(cam->ScreenPointToRay(engine::Vector3(p, 0.0f)), hit, 200.0f) &&
                       hit.collider && hit.collider->gameObject() == o.get();
         if (!picked) continue;
-        out << (first ? "" : ",") << "{\"name\":" << Quoted(o->name()) << ",\"face\":" << Quoted(TileFace(o.get()))
-            << ",\"x\":" << p.x << ",\"y\":" << p.y << ",\"selected\":" << (selected(o->name()) ? "true" : "false")
-            << "}";
+        out << (first ? "" : ",") << "{\"name\":" << engine::JsonString(o->name())
+            << ",\"face\":" << engine::JsonString(TileFace(o.get())) << ",\"x\":" << p.x << ",\"y\":" << p.y
+            << ",\"selected\":" << (selected(o->name()) ? "true" : "false") << "}";
         first = false;
     }
     out << "]";

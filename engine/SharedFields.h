@@ -79,4 +79,7 @@ void SharedFields::AddVector(const std::string& name, std::vector<T>* v) {
     Register(name, std::move(f));
 }
 
+// `s` as a JSON string literal, quotes included, for the driver's JSON answers.
+std::string JsonString(const std::string& s);
+
 }  // namespace engine
