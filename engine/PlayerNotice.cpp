@@ -1,5 +1,6 @@
 #include "engine/PlayerNotice.h"
 
+#include <atomic>
 #include <map>
 #include <mutex>
 
@@ -15,14 +16,16 @@ std::map<std::string, std::string>& Lines() {
     static auto* lines = new std::map<std::string, std::string>;
     return *lines;
 }
+std::atomic<uint64_t> version{0};
 }  // namespace
 
 void PlayerNotice::Set(const std::string& source, const std::string& text) {
     std::lock_guard<std::mutex> lock(Lock());
     if (text.empty()) {
-        Lines().erase(source);
-    } else {
-        Lines()[source] = text;
+        if (Lines().erase(source)) ++version;
+    } else if (auto& line = Lines()[source]; line != text) {
+        line = text;
+        ++version;
     }
 }
 
@@ -38,6 +41,9 @@ std::string PlayerNotice::Text() {
 void PlayerNotice::ClearAll() {
     std::lock_guard<std::mutex> lock(Lock());
     Lines().clear();
+    ++version;
 }
+
+uint64_t PlayerNotice::Version() { return version.load(); }
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -12,6 +13,8 @@ public:
     static void Clear(const std::string& source);
     // Every line set, in the order of their sources' names; empty when there is none.
     static std::string Text();
+    // Changes whenever the lines do, so a view reads Text() only after a change.
+    static uint64_t Version();
     static void ClearAll();  // tests
 };
 

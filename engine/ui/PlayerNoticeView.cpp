@@ -16,6 +16,9 @@ void PlayerNoticeView::Update() {
             PreferenceStore::Current().RetryPendingWrites();
         }
     }
+    const uint64_t version = PlayerNotice::Version();
+    if (version == seenVersion_) return;
+    seenVersion_ = version;
     std::string now = PlayerNotice::Text();
     if (now == shown_) return;
     if (shown_.empty()) untilRetry_ = retrySeconds;

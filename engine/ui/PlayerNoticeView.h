@@ -20,6 +20,7 @@ public:
 
 private:
     std::string shown_;
+    uint64_t seenVersion_ = ~uint64_t{0};
     float untilRetry_ = 0.0f;
 };
 
