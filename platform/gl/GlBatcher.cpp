@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/Log.h"
 #include "platform/gl/GlMeshCache.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/gl/GlShaders.h"
@@ -32,36 +34,48 @@ bool Lit(ShaderKind s) { return s == ShaderKind::Lit || s == ShaderKind::Tile ||
 }  // namespace
 
 Batcher::~Batcher() {
-    if (!meshProgram_) return;
+    if (!instanceVbo_) return;
     glDeleteBuffers(1, &instanceVbo_);
-    glDeleteProgram(meshProgram_);
-    glDeleteProgram(mirrorProgram_);
+    for (Built& b : programs_)
+        if (b.id) glDeleteProgram(b.id);
 }
 
 bool Batcher::Init(std::string* error) {
-    meshProgram_ = BuildProgram(kMeshVertexShader, kMeshFragmentShader, error);
-    if (!meshProgram_) return false;
-    mirrorProgram_ = BuildProgram(kMeshVertexShader, kMirrorFragmentShader, error);
-    if (!mirrorProgram_) return false;
-    auto uniforms = [](GLuint p, Uniforms& u) {
-        u.viewProj = glGetUniformLocation(p, "uViewProj");
-        u.texture = glGetUniformLocation(p, "uTexture");
-        u.layers = glGetUniformLocation(p, "uLayers");
-        u.textureMode = glGetUniformLocation(p, "uTextureMode");
-        u.lightDirection = glGetUniformLocation(p, "uLightDirection");
-        u.lightColor = glGetUniformLocation(p, "uLightColor");
-        u.ambient = glGetUniformLocation(p, "uAmbient");
-        u.reflection = glGetUniformLocation(p, "uReflection");
-        u.hasReflection = glGetUniformLocation(p, "uHasReflection");
-        u.viewportSize = glGetUniformLocation(p, "uViewportSize");
-        glUseProgram(p);
-        if (u.texture >= 0) glUniform1i(u.texture, 0);
-        if (u.layers >= 0) glUniform1i(u.layers, 1);
-        if (u.reflection >= 0) glUniform1i(u.reflection, 2);
-    };
-    uniforms(meshProgram_, meshU_);
-    uniforms(mirrorProgram_, mirrorU_);
+    // The tile program now, so that a driver that refuses the source says so at start-up; the
+    // other variants when first drawn (each one compiled costs a software renderer memory).
+    if (!Build(SlotOf(Program::Mesh, 2, false), error)) return false;
     glGenBuffers(1, &instanceVbo_);
+    return true;
+}
+
+bool Batcher::Build(size_t slot, std::string* error) {
+    Built& b = programs_[slot];
+    if (b.id || b.failed) return b.id != 0;
+    if (slot == kMirrorSlot) {
+        b.id = BuildProgram(kMeshVertexShader, kMirrorFragmentShader, error);
+    } else {
+        const std::string defines = "#define TEXTURE_MODE " + std::to_string(slot / 2) + "\n#define SELECTION " +
+                                    std::to_string(slot % 2) + "\n";
+        b.id = BuildProgram(kMeshVertexShader, kMeshFragmentShader, error, defines);
+    }
+    b.failed = b.id == 0;
+    if (b.failed) return false;
+    Uniforms& u = b.u;
+    const GLuint p = b.id;
+    u.viewProj = glGetUniformLocation(p, "uViewProj");
+    u.texture = glGetUniformLocation(p, "uTexture");
+    u.layers = glGetUniformLocation(p, "uLayers");
+    u.textureMode = glGetUniformLocation(p, "uTextureMode");
+    u.lightDirection = glGetUniformLocation(p, "uLightDirection");
+    u.lightColor = glGetUniformLocation(p, "uLightColor");
+    u.ambient = glGetUniformLocation(p, "uAmbient");
+    u.reflection = glGetUniformLocation(p, "uReflection");
+    u.hasReflection = glGetUniformLocation(p, "uHasReflection");
+    u.viewportSize = glGetUniformLocation(p, "uViewportSize");
+    glUseProgram(p);
+    if (u.texture >= 0) glUniform1i(u.texture, 0);
+    if (u.layers >= 0) glUniform1i(u.layers, 1);
+    if (u.reflection >= 0) glUniform1i(u.reflection, 2);
     return true;
 }
 
@@ -79,6 +93,7 @@ void Batcher::Resolve(const DrawList& list, MeshCache& meshes, TextureCache& tex
         r.tile = d.shader == ShaderKind::Tile;
         r.program = d.shader == ShaderKind::Mirror ? Program::Mirror : Program::Mesh;
         r.textureMode = 0;
+        r.selected = d.highlight > 0.0f || d.faceHighlight > 0.0f;
         r.texture = 0;
         r.layer = -1.0f;
         r.faceLayer = -1.0f;
@@ -121,10 +136,12 @@ void Batcher::DrawOpaque(const DrawList& list, const engine::render::Pass& pass,
     viewportWidth_ = viewportWidth;
     viewportHeight_ = viewportHeight;
 
-    // Grouped so that each run is one instanced draw; within a run, in the order collected.
+    // Grouped so that each run is one instanced draw; within a run, nearest first, so that the
+    // depth test spares the pixels of whatever lies behind (a software renderer shades every one
+    // it does not reject).
     order_.clear();
     for (uint32_t k = 0; k < pass.opaqueCount; ++k) order_.push_back(pass.firstOpaque + k);
-    std::sort(order_.begin(), order_.end(), [this](uint32_t a, uint32_t b) {
+    std::sort(order_.begin(), order_.end(), [this, &list](uint32_t a, uint32_t b) {
         const Resolved& x = resolved_[a];
         const Resolved& y = resolved_[b];
         if (x.program != y.program) return x.program < y.program;
@@ -132,7 +149,9 @@ void Batcher::DrawOpaque(const DrawList& list, const engine::render::Pass& pass,
         if (x.submesh != y.submesh) return x.submesh < y.submesh;
         if (x.clockwise != y.clockwise) return x.clockwise < y.clockwise;
         if (x.textureMode != y.textureMode) return x.textureMode < y.textureMode;
+        if (x.selected != y.selected) return x.selected < y.selected;
         if (x.texture != y.texture) return x.texture < y.texture;
+        if (list.draws[a].depth != list.draws[b].depth) return list.draws[a].depth < list.draws[b].depth;
         return a < b;
     });
     // One upload for the pass: the opaque instances in drawing order, then the blended ones.
@@ -164,7 +183,8 @@ void Batcher::DrawOpaque(const DrawList& list, const engine::render::Pass& pass,
                 const uint32_t d = order_[j];
                 const Resolved& m = resolved_[d];
                 if (m.program != first.program || m.gpu != first.gpu || m.submesh != first.submesh ||
-                    m.clockwise != first.clockwise || m.textureMode != first.textureMode || m.texture != first.texture)
+                    m.clockwise != first.clockwise || m.textureMode != first.textureMode ||
+                    m.selected != first.selected || m.texture != first.texture)
                     break;
                 ++j;
             }
@@ -177,9 +197,16 @@ void Batcher::DrawBlended(uint32_t draw, FrameStats& stats) {
     DrawRun(blendedFirstInstance_ + (draw - blendedFirstDraw_), 1, draw, stats);
 }
 
-void Batcher::Use(Program program) {
-    const Uniforms& u = program == Program::Mirror ? mirrorU_ : meshU_;
-    glUseProgram(program == Program::Mirror ? mirrorProgram_ : meshProgram_);
+const Batcher::Built* Batcher::Use(const Resolved& head) {
+    const size_t slot = SlotOf(head.program, head.textureMode, head.selected);
+    if (!programs_[slot].id && !programs_[slot].failed) {
+        std::string error;
+        if (!Build(slot, &error)) engine::Log::Info("A mesh program was refused, its draws are left out: " + error);
+    }
+    const Built& b = programs_[slot];
+    if (!b.id) return nullptr;
+    const Uniforms& u = b.u;
+    glUseProgram(b.id);
     glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, &viewProj_[0][0]);
     Vector3 light = glm::transpose(glm::mat3(view_)) * kEyeLight;
     if (glm::length(light) > 0) light = glm::normalize(light);
@@ -188,14 +215,16 @@ void Batcher::Use(Program program) {
     if (u.ambient >= 0) glUniform3f(u.ambient, kAmbient.x, kAmbient.y, kAmbient.z);
     if (u.viewportSize >= 0)
         glUniform2f(u.viewportSize, static_cast<float>(viewportWidth_), static_cast<float>(viewportHeight_));
+    if (u.textureMode >= 0) glUniform1i(u.textureMode, head.textureMode);
+    return &b;
 }
 
 void Batcher::DrawRun(uint32_t firstInstance, uint32_t count, uint32_t draw, FrameStats& stats) {
     const Resolved& head = resolved_[draw];
     const MeshCache::GpuMesh& mesh = (*meshes_)[head.gpu];
-    Use(head.program);
-    const Uniforms& u = head.program == Program::Mirror ? mirrorU_ : meshU_;
-    glUniform1i(u.textureMode, head.textureMode);
+    const Built* program = Use(head);
+    if (!program) return;
+    const Uniforms& u = program->u;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, head.textureMode == 1 ? head.texture : white_);
     glActiveTexture(GL_TEXTURE1);

@@ -1,6 +1,7 @@
 #pragma once
 #include <GLES3/gl3.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,7 @@ private:
         bool tile;
         Program program;
         int textureMode;  // 0 none, 1 2D texture, 2 array layer
+        bool selected;    // drawn with the selection look's program
         GLuint texture;
         float layer;
         float faceLayer;
@@ -60,13 +62,23 @@ private:
         GLint viewProj = -1, texture = -1, layers = -1, textureMode = -1, lightDirection = -1, lightColor = -1,
               ambient = -1, reflection = -1, hasReflection = -1, viewportSize = -1;
     };
+    struct Built {
+        GLuint id = 0;
+        bool failed = false;  // refused once: not tried again every frame
+        Uniforms u;
+    };
+    // The mesh program once for each texture mode and selection look, then the mirror's.
+    static constexpr size_t kMirrorSlot = 6;
+    static size_t SlotOf(Program program, int textureMode, bool selected) {
+        return program == Program::Mirror ? kMirrorSlot : static_cast<size_t>(textureMode) * 2 + selected;
+    }
     void Resolve(const engine::render::DrawList& list, MeshCache& meshes, TextureCache& textures);
-    void Use(Program program);
+    bool Build(size_t slot, std::string* error);
+    const Built* Use(const Resolved& head);  // null when its program was refused
     void DrawRun(uint32_t firstInstance, uint32_t count, uint32_t draw, FrameStats& stats);
     Instance InstanceOf(const engine::render::DrawList& list, uint32_t draw) const;
 
-    GLuint meshProgram_ = 0, mirrorProgram_ = 0;
-    Uniforms meshU_, mirrorU_;
+    std::array<Built, kMirrorSlot + 1> programs_;
     GLuint instanceVbo_ = 0;
     size_t instanceCapacity_ = 0;
     const MeshCache* meshes_ = nullptr;

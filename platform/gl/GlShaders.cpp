@@ -36,6 +36,9 @@ void main() {
 }
 )";
 
+// Built with TEXTURE_MODE (0 none, 1 uTexture, 2 layers of uLayers with the inset picture) and
+// SELECTION (0 or 1) defined: a software renderer runs both sides of every branch on every pixel,
+// so what a draw does not use is left out of its program rather than skipped at run time.
 const char* const kMeshFragmentShader = R"(#version 300 es
 precision mediump float;
 precision mediump sampler2DArray;
@@ -47,11 +50,11 @@ in vec4 vFace;       // the picture inside the inset: layer, selection look, ins
 in vec4 vFaceColor;
 uniform sampler2D uTexture;
 uniform sampler2DArray uLayers;
-uniform int uTextureMode;  // 0 none, 1 uTexture, 2 a layer of uLayers
 uniform vec3 uLightDirection;  // towards the light, world space
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 out vec4 fragColor;
+#if SELECTION
 // Selected tiles, on every side: a warm tint over their own picture, an orange glow from the
 // edges and a gold border, so the selection reads at a glance.
 vec3 Selected(vec3 rgb, vec2 uv, float look) {
@@ -64,6 +67,9 @@ vec3 Selected(vec3 rgb, vec2 uv, float look) {
     warm = mix(warm, vec3(1.0, 0.78, 0.16), 1.0 - smoothstep(0.03, 0.05, edge));
     return mix(rgb, warm, h);
 }
+#else
+vec3 Selected(vec3 rgb, vec2 uv, float look) { return rgb; }
+#endif
 void main() {
     vec3 n = normalize(vNormal);
     float diffuse = max(dot(n, uLightDirection), 0.0);
@@ -72,23 +78,30 @@ void main() {
     // edge of a surface of its own would be.
     float cover = 0.0;
     vec2 faceUv = vec2(0.0);
+#if TEXTURE_MODE == 2
     if (vFace.z > 0.0) {
         faceUv = (vUv - vFace.z) / (1.0 - 2.0 * vFace.z);
         vec2 inside = min(faceUv, 1.0 - faceUv) / max(fwidth(faceUv), vec2(1e-4));
         cover = clamp(inside.x + 0.5, 0.0, 1.0) * clamp(inside.y + 0.5, 0.0, 1.0);
     }
+#endif
     vec4 color = vec4(0.0);
     if (cover < 1.0) {
         vec4 base = vColor;
-        if (uTextureMode == 1) base *= texture(uTexture, vUv);
-        else if (uTextureMode == 2 && vParams.y >= 0.0) base *= texture(uLayers, vec3(vUv, vParams.y));
+#if TEXTURE_MODE == 1
+        base *= texture(uTexture, vUv);
+#elif TEXTURE_MODE == 2
+        if (vParams.y >= 0.0) base *= texture(uLayers, vec3(vUv, vParams.y));
+#endif
         color = vec4(Selected(base.rgb * light, vUv, vParams.x), base.a);
     }
+#if TEXTURE_MODE == 2
     if (cover > 0.0) {
         vec4 face = vFaceColor;
         if (vFace.x >= 0.0) face *= texture(uLayers, vec3(faceUv, vFace.x));
         color = mix(color, vec4(Selected(face.rgb * light, faceUv, vFace.y), face.a), cover);
     }
+#endif
     fragColor = color;
 }
 )";
@@ -144,6 +157,15 @@ void main() {
 )";
 
 namespace {
+// The defines go after the #version line, which must come first.
+std::string WithDefines(const char* source, const std::string& defines) {
+    std::string s = source;
+    if (defines.empty()) return s;
+    size_t eol = s.find('\n');
+    s.insert(eol == std::string::npos ? s.size() : eol + 1, defines);
+    return s;
+}
+
 GLuint Compile(GLenum type, const char* source, std::string* error) {
     GLuint shader = glCreateShader(type);
     glShaderSource(shader, 1, &source, nullptr);
@@ -164,10 +186,11 @@ GLuint Compile(GLenum type, const char* source, std::string* error) {
 }
 }  // namespace
 
-GLuint BuildProgram(const char* vertexSource, const char* fragmentSource, std::string* error) {
-    GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, error);
+GLuint BuildProgram(const char* vertexSource, const char* fragmentSource, std::string* error,
+                    const std::string& defines) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, WithDefines(vertexSource, defines).c_str(), error);
     if (!vs) return 0;
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, error);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, WithDefines(fragmentSource, defines).c_str(), error);
     if (!fs) {
         glDeleteShader(vs);
         return 0;

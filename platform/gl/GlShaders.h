@@ -17,7 +17,8 @@ enum Attribute : GLuint {
     kAttrFaceColor = 10,
 };
 
-// Meshes: lit, unlit and tile materials in one program (lighting and texture layer per instance).
+// Meshes: lit, unlit and tile materials (lighting and texture layer per instance); the fragment
+// shader is built once for each texture mode and selection look it is drawn with.
 extern const char* const kMeshVertexShader;
 extern const char* const kMeshFragmentShader;
 // Mirror surfaces: the reflection texture sampled at the fragment's screen position.
@@ -26,7 +27,9 @@ extern const char* const kMirrorFragmentShader;
 extern const char* const kQuadVertexShader;
 extern const char* const kQuadFragmentShader;
 
-// Compiles and links; 0 with the driver's message on failure.
-GLuint BuildProgram(const char* vertexSource, const char* fragmentSource, std::string* error);
+// Compiles and links, with lines of "#define NAME VALUE" put before both sources; 0 with the
+// driver's message on failure.
+GLuint BuildProgram(const char* vertexSource, const char* fragmentSource, std::string* error,
+                    const std::string& defines = {});
 
 }  // namespace platform::gl
