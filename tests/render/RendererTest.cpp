@@ -42,7 +42,7 @@ std::string SolidPng(const std::string& name, uint8_t r, uint8_t g, uint8_t b) {
 
 class RendererTest : public render_test::RenderTest {};
 
-TEST_F(RendererTest, BoardOfTilesIsOneInstancedDrawWhateverItsFacesAndLooks) {
+TEST_F(RendererTest, BoardOfTilesIsOneInstancedDrawWhateverItsFaces) {
     auto* camera = AddCamera(Vector3(0, 0, -60), Vector3(0, 0, 0), kBackground);
     auto body = Colour(Vector4(0.95f, 0.92f, 0.85f, 1), "tile");
     std::vector<std::shared_ptr<engine::Material>> faces;
@@ -68,9 +68,16 @@ TEST_F(RendererTest, BoardOfTilesIsOneInstancedDrawWhateverItsFacesAndLooks) {
         r->SetMaterials({body, i == 7 ? masked : faces[static_cast<size_t>(i) % 3]});
         tiles.push_back(t);
     }
+    masked->SetFloat("_Highlight", 0.0f);
     Draw();
     EXPECT_EQ(renderer->stats().drawCalls, 1) << "bodies and pictures in one pass";
     EXPECT_EQ(renderer->stats().tileDrawCalls, 1);
+    EXPECT_EQ(renderer->stats().instances, 183);
+    // A selected tile is drawn by the program with the selection look: one more call, still each
+    // tile once.
+    masked->SetFloat("_Highlight", 1.0f);
+    Draw();
+    EXPECT_EQ(renderer->stats().tileDrawCalls, 2);
     EXPECT_EQ(renderer->stats().instances, 183);
 
     // Every tile shows where the camera projects its centre, with its own picture.
