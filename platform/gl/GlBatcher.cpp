@@ -43,7 +43,7 @@ Batcher::~Batcher() {
 bool Batcher::Init(std::string* error) {
     // The tile program now, so that a driver that refuses the source says so at start-up; the
     // other variants when first drawn (each one compiled costs a software renderer memory).
-    if (!Build(SlotOf(Program::Mesh, 2, false), error)) return false;
+    if (!Build(MeshSlot(2, false), error)) return false;
     glGenBuffers(1, &instanceVbo_);
     return true;
 }
@@ -51,8 +51,11 @@ bool Batcher::Init(std::string* error) {
 bool Batcher::Build(size_t slot, std::string* error) {
     Built& b = programs_[slot];
     if (b.id || b.failed) return b.id != 0;
-    if (slot == kMirrorSlot) {
-        b.id = BuildProgram(kMeshVertexShader, kMirrorFragmentShader, error);
+    if (slot >= kMirrorSlot) {
+        const size_t variant = slot - kMirrorSlot;
+        const std::string defines = "#define TEXTURE_MODE " + std::to_string(variant / 2) + "\n#define REFLECTION " +
+                                    std::to_string(variant % 2) + "\n";
+        b.id = BuildProgram(kMeshVertexShader, kMirrorFragmentShader, error, defines);
     } else {
         const std::string defines = "#define TEXTURE_MODE " + std::to_string(slot / 2) + "\n#define SELECTION " +
                                     std::to_string(slot % 2) + "\n";
@@ -70,7 +73,6 @@ bool Batcher::Build(size_t slot, std::string* error) {
     u.lightColor = glGetUniformLocation(p, "uLightColor");
     u.ambient = glGetUniformLocation(p, "uAmbient");
     u.reflection = glGetUniformLocation(p, "uReflection");
-    u.hasReflection = glGetUniformLocation(p, "uHasReflection");
     u.viewportSize = glGetUniformLocation(p, "uViewportSize");
     glUseProgram(p);
     if (u.texture >= 0) glUniform1i(u.texture, 0);
@@ -198,7 +200,7 @@ void Batcher::DrawBlended(uint32_t draw, FrameStats& stats) {
 }
 
 const Batcher::Built* Batcher::Use(const Resolved& head) {
-    const size_t slot = SlotOf(head.program, head.textureMode, head.selected);
+    const size_t slot = SlotOf(head);
     if (!programs_[slot].id && !programs_[slot].failed) {
         std::string error;
         if (!Build(slot, &error)) engine::Log::Info("A mesh program was refused, its draws are left out: " + error);
@@ -224,7 +226,6 @@ void Batcher::DrawRun(uint32_t firstInstance, uint32_t count, uint32_t draw, Fra
     const MeshCache::GpuMesh& mesh = (*meshes_)[head.gpu];
     const Built* program = Use(head);
     if (!program) return;
-    const Uniforms& u = program->u;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, head.textureMode == 1 ? head.texture : white_);
     glActiveTexture(GL_TEXTURE1);
@@ -232,7 +233,6 @@ void Batcher::DrawRun(uint32_t firstInstance, uint32_t count, uint32_t draw, Fra
     if (head.program == Program::Mirror) {
         glActiveTexture(GL_TEXTURE2);
         glBindTexture(GL_TEXTURE_2D, head.reflection);
-        glUniform1i(u.hasReflection, head.reflection ? 1 : 0);
     }
     glActiveTexture(GL_TEXTURE0);
     glFrontFace(head.clockwise ? GL_CW : GL_CCW);

@@ -60,17 +60,21 @@ private:
     };
     struct Uniforms {
         GLint viewProj = -1, texture = -1, layers = -1, textureMode = -1, lightDirection = -1, lightColor = -1,
-              ambient = -1, reflection = -1, hasReflection = -1, viewportSize = -1;
+              ambient = -1, reflection = -1, viewportSize = -1;
     };
     struct Built {
         GLuint id = 0;
         bool failed = false;  // refused once: not tried again every frame
         Uniforms u;
     };
-    // The mesh program once for each texture mode and selection look, then the mirror's.
+    // The mesh program once for each texture mode and selection look, then the mirror's for each
+    // texture mode (none or a 2D texture) with and without a reflection.
     static constexpr size_t kMirrorSlot = 6;
-    static size_t SlotOf(Program program, int textureMode, bool selected) {
-        return program == Program::Mirror ? kMirrorSlot : static_cast<size_t>(textureMode) * 2 + selected;
+    static size_t MeshSlot(int textureMode, bool selected) { return static_cast<size_t>(textureMode) * 2 + selected; }
+    static size_t SlotOf(const Resolved& r) {
+        if (r.program == Program::Mirror)
+            return kMirrorSlot + static_cast<size_t>(r.textureMode == 1) * 2 + (r.reflection != 0);
+        return MeshSlot(r.textureMode, r.selected);
     }
     void Resolve(const engine::render::DrawList& list, MeshCache& meshes, TextureCache& textures);
     bool Build(size_t slot, std::string* error);
@@ -78,7 +82,7 @@ private:
     void DrawRun(uint32_t firstInstance, uint32_t count, uint32_t draw, FrameStats& stats);
     Instance InstanceOf(const engine::render::DrawList& list, uint32_t draw) const;
 
-    std::array<Built, kMirrorSlot + 1> programs_;
+    std::array<Built, kMirrorSlot + 4> programs_;
     GLuint instanceVbo_ = 0;
     size_t instanceCapacity_ = 0;
     const MeshCache* meshes_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "engine/Log.h"
@@ -17,22 +18,35 @@ using engine::render::QuadTexture;
 using engine::render::QuadVertex;
 
 CanvasPainter::~CanvasPainter() {
-    if (!program_) return;
+    if (!vao_) return;
     if (fontTexture_) glDeleteTextures(1, &fontTexture_);
     glDeleteVertexArrays(1, &vao_);
     glDeleteBuffers(1, &vbo_);
     glDeleteBuffers(1, &ibo_);
-    glDeleteProgram(program_);
+    for (Program& p : programs_)
+        if (p.id) glDeleteProgram(p.id);
+}
+
+const CanvasPainter::Program* CanvasPainter::Use(Kind kind, std::string* error) {
+    Program& p = programs_[kind];
+    if (!p.id && !p.failed) {
+        p.id = BuildProgram(kQuadVertexShader, kQuadFragmentShader, error,
+                            "#define QUAD_KIND " + std::to_string(static_cast<int>(kind)) + "\n");
+        p.failed = p.id == 0;
+        if (p.failed) return nullptr;
+        p.viewProj = glGetUniformLocation(p.id, "uViewProj");
+        glUseProgram(p.id);
+        glUniform1i(glGetUniformLocation(p.id, "uTexture"), 0);
+    }
+    if (!p.id) return nullptr;
+    glUseProgram(p.id);
+    return &p;
 }
 
 bool CanvasPainter::Init(std::string* error) {
-    program_ = BuildProgram(kQuadVertexShader, kQuadFragmentShader, error);
-    if (!program_) return false;
-    viewProj_ = glGetUniformLocation(program_, "uViewProj");
-    texture_ = glGetUniformLocation(program_, "uTexture");
-    coverage_ = glGetUniformLocation(program_, "uCoverage");
-    glUseProgram(program_);
-    glUniform1i(texture_, 0);
+    // The picture program now, so that a driver that refuses the source says so at start-up; the
+    // others when first drawn.
+    if (!Use(kPicture, error)) return false;
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glGenBuffers(1, &ibo_);
@@ -114,24 +128,37 @@ void CanvasPainter::Upload(const engine::render::DrawList& list) {
 void CanvasPainter::Draw(const engine::render::DrawList& list, uint32_t first, uint32_t count,
                          const engine::Matrix4& viewProj, TextureCache& textures, FrameStats& stats) {
     if (count == 0) return;
-    glUseProgram(program_);
-    glUniformMatrix4fv(viewProj_, 1, GL_FALSE, &viewProj[0][0]);
     glBindVertexArray(vao_);
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_BLEND);
+    // Each program takes this call's matrix the first time a run uses it.
+    bool matrixSet[kKinds] = {};
     for (uint32_t r = first; r < first + count && r < list.runs.size(); ++r) {
         const engine::render::QuadRun& run = list.runs[r];
         GLuint texture = 0;
+        Kind kind = kPicture;
         switch (run.texture.kind) {
             case QuadTexture::Kind::Picture: texture = textures.Get(run.texture.picture); break;
-            case QuadTexture::Kind::Glyphs: texture = FontTexture(); break;
-            case QuadTexture::Kind::White: texture = textures.White(); break;
+            case QuadTexture::Kind::Glyphs:
+                texture = FontTexture();
+                kind = kGlyphs;
+                break;
+            case QuadTexture::Kind::White: kind = kPlain; break;
             case QuadTexture::Kind::Dot: texture = textures.Dot(); break;
         }
-        if (!texture) continue;
+        if (!texture && kind != kPlain) continue;
+        std::string error;
+        const Program* program = Use(kind, &error);
+        if (!program) {
+            if (!error.empty()) engine::Log::Info("A quad program was refused, its runs are left out: " + error);
+            continue;
+        }
+        if (!matrixSet[kind]) {
+            glUniformMatrix4fv(program->viewProj, 1, GL_FALSE, &viewProj[0][0]);
+            matrixSet[kind] = true;
+        }
         glBlendFunc(GL_SRC_ALPHA, run.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-        glUniform1i(coverage_, run.texture.kind == QuadTexture::Kind::Glyphs ? 1 : 0);
-        glBindTexture(GL_TEXTURE_2D, texture);
+        if (texture) glBindTexture(GL_TEXTURE_2D, texture);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.quadCount * 6), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<size_t>(run.firstQuad) * 6 * sizeof(uint32_t)));
         ++stats.drawCalls;

@@ -30,10 +30,18 @@ public:
               TextureCache& textures, FrameStats& stats);
 
 private:
+    // The program for each kind of run: a picture, glyphs, a plain colour.
+    enum Kind : uint8_t { kPicture, kGlyphs, kPlain, kKinds };
+    struct Program {
+        GLuint id = 0;
+        GLint viewProj = -1;
+        bool failed = false;  // refused once: not tried again every frame
+    };
     GLuint FontTexture();
+    // Null when the driver refused it.
+    const Program* Use(Kind kind, std::string* error);
 
-    GLuint program_ = 0;
-    GLint viewProj_ = -1, texture_ = -1, coverage_ = -1;
+    Program programs_[kKinds];
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
     size_t capacity_ = 0, indexCapacity_ = 0;
     std::shared_ptr<AtlasFont> font_;

@@ -111,20 +111,25 @@ precision mediump float;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
-in vec4 vParams;
 uniform sampler2D uTexture;
 uniform sampler2D uReflection;
-uniform int uTextureMode;
-uniform int uHasReflection;
 uniform vec2 uViewportSize;
 out vec4 fragColor;
+// Built for each texture mode (0, 1) and with or without a reflection, so that a floor covering
+// the whole view samples only what it shows.
 void main() {
     vec4 base = vColor;
-    if (uTextureMode == 1) base *= texture(uTexture, vUv);
+#if TEXTURE_MODE == 1
+    base *= texture(uTexture, vUv);
+#endif
+#if REFLECTION
     // The reflection was drawn with the mirrored view and the same projection, so each point of
     // the surface finds its reflection at its own screen position.
-    vec4 reflection = uHasReflection == 1 ? texture(uReflection, gl_FragCoord.xy / uViewportSize) : vec4(0.5);
-    fragColor = vec4(base.rgb * reflection.rgb, base.a);
+    vec3 reflection = texture(uReflection, gl_FragCoord.xy / uViewportSize).rgb;
+#else
+    vec3 reflection = vec3(0.5);
+#endif
+    fragColor = vec4(base.rgb * reflection, base.a);
 }
 )";
 
@@ -147,12 +152,17 @@ precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
-uniform int uCoverage;  // 1: a one-channel glyph atlas, white with its red channel as alpha
 out vec4 fragColor;
+// Built for each kind of run: 0 a picture, 1 a one-channel glyph atlas (white, its red channel
+// as alpha), 2 a plain colour, which samples nothing.
 void main() {
-    vec4 t = texture(uTexture, vUv);
-    if (uCoverage == 1) t = vec4(1.0, 1.0, 1.0, t.r);
-    fragColor = t * vColor;
+#if QUAD_KIND == 0
+    fragColor = texture(uTexture, vUv) * vColor;
+#elif QUAD_KIND == 1
+    fragColor = vec4(1.0, 1.0, 1.0, texture(uTexture, vUv).r) * vColor;
+#else
+    fragColor = vColor;
+#endif
 }
 )";
 

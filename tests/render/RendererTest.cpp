@@ -159,6 +159,13 @@ TEST_F(RendererTest, CameraTargetsRenderFirstAndMirrorsShowThemAtScreenPosition)
     Vector3 edge = main->WorldToScreenPoint(Vector3(2.6f, 2.6f, 0));
     EXPECT_LT(Distance(PixelAt(edge.x, edge.y), Vector4(0, 0, 0, 1)), 0.1f);
     EXPECT_GT(refl->targetTexture->version, 0u);
+
+    // Before it has a reflection a mirror shows half its own colour, not an unbound texture.
+    auto bare = Colour(Vector4(0.8f, 0.4f, 1.0f, 1.0f), "mirror");
+    r->SetMaterial(bare);
+    refl->SetEnabled(false);
+    Draw();
+    EXPECT_LT(Distance(PixelAt(edge.x, edge.y), Vector4(0.4f, 0.2f, 0.5f, 1.0f)), 0.03f);
 }
 
 TEST_F(RendererTest, CameraRenderedByHandDrawsBeforeTheNextFrame) {
