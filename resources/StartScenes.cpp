@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/Application.h"
 #include "engine/Behaviour.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -130,6 +131,10 @@ void BuildStartScene() {
     bar->transform()->SetLocalScale(Vector3(0.0f, 1.0f, 1.0f));
     resources::layout::Anchor(bar, resources::layout::kCentre, barAt);
     bar->AddComponent<TimeBarScript>();
+    // The bar moves on every frame of the wait, and a frame of this scene with the consent form
+    // over it costs a software renderer several milliseconds: 30 pictures a second fill it
+    // smoothly at half the cost.
+    engine::Application::maxDrawRate = 30;
 
     GameObject::Create("StartScript")->AddComponent<StartScript>();
 }

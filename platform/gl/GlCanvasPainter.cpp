@@ -157,13 +157,24 @@ void CanvasPainter::Draw(const engine::render::DrawList& list, uint32_t first, u
             glUniformMatrix4fv(program->viewProj, 1, GL_FALSE, &viewProj[0][0]);
             matrixSet[kind] = true;
         }
-        glBlendFunc(GL_SRC_ALPHA, run.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        // An opaque plain colour covers what lies below exactly as blended: drawn without
+        // blending, a software renderer neither reads nor mixes what it covers.
+        bool opaque = kind == kPlain && !run.additive;
+        for (uint32_t v = run.firstQuad * 4; opaque && v < (run.firstQuad + run.quadCount) * 4; ++v)
+            opaque = list.vertices[v].color.a >= 1.0f;
+        if (opaque) {
+            glDisable(GL_BLEND);
+        } else {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, run.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        }
         if (texture) glBindTexture(GL_TEXTURE_2D, texture);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.quadCount * 6), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<size_t>(run.firstQuad) * 6 * sizeof(uint32_t)));
         ++stats.drawCalls;
         stats.quads += static_cast<int>(run.quadCount);
     }
+    glEnable(GL_BLEND);
 }
 
 }  // namespace platform::gl

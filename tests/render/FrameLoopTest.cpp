@@ -3,6 +3,7 @@
 #include "engine/Application.h"
 #include "engine/Scene.h"
 #include "platform/FrameLoop.h"
+#include "state/Startup.h"
 #include "tests/render/RenderFixture.h"
 
 namespace {
@@ -129,6 +130,42 @@ TEST_F(FrameLoopTest, AScenesDrawRateCapSkipsPicturesNotSteps) {
     engine::SceneManager::Register("Plain", [] {});
     engine::World::Current().LoadSceneNow("Plain");
     EXPECT_EQ(engine::Application::maxDrawRate, 0) << "each scene starts without a cap";
+}
+
+}  // namespace
+
+namespace {
+
+// The start scene changes nothing but its bar: while the wait runs it is drawn at the scene's
+// rate, and once the bar stands still nothing asks for another picture.
+TEST_F(FrameLoopTest, TheStartSceneDrawsOnlyWhileItsBarMoves) {
+    FakeHost host;
+    platform::FrameLoop loop(host);
+    std::string error;
+    ASSERT_TRUE(loop.Init(&error)) << error;
+    struct Case {
+        const char* what;
+        float waitLength;  // 0: the bar stands full
+        int minDrawn, maxDrawn;
+    };
+    const Case cases[] = {
+        {"the wait runs", 7.0f, 29, 30},
+        {"the bar stands still", 0.0f, 0, 0},
+    };
+    for (const Case& c : cases) {
+        state::StartupFlags::StartTimeOrg = c.waitLength;
+        state::StartupFlags::StartTime = 7.0f;
+        loop.Enter("Start");
+        for (int i = 0; i < 10; ++i) loop.Step(1.0f / 60.0f, {.draw = i == 0});  // settled
+        int drawn = 0;
+        for (int i = 0; i < 60; ++i) {
+            loop.Step(1.0f / 60.0f);
+            drawn += loop.drewLastFrame();
+        }
+        EXPECT_GE(drawn, c.minDrawn) << c.what;
+        EXPECT_LE(drawn, c.maxDrawn) << c.what;
+        EXPECT_EQ(engine::World::Current().activeScene(), "Start") << c.what;
+    }
 }
 
 }  // namespace
