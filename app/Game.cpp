@@ -38,6 +38,7 @@
 #include "app/Monkey.h"
 #include "app/WindowRun.h"
 #include "platform/LogFile.h"
+#include "platform/gl/GlProgramCache.h"
 #include "platform/SqlitePreferenceStore.h"
 #endif
 
@@ -234,6 +235,8 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
         return 2;
     }
     engine::Application::SetPersistentDataPath(dir.path);
+    if (std::string cache = platform::ChooseCacheDir(); !cache.empty())
+        platform::gl::ProgramCache::SetDirectory(cache + "/programs");
     // Progress is data; the log is state and goes with the state of other programs, unless
     // --data-dir keeps everything in its one directory.
     std::unique_ptr<platform::LogFile> logFile;

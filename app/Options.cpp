@@ -270,6 +270,9 @@ Files:
   DATA/mjdefs.txt         the level editor's file
   STATE/tritile.log       the log, a time on each line; STATE is $XDG_STATE_HOME/tritile, else
                           ~/.local/state/tritile, or DATA when --data-dir is given
+  CACHE/programs/         the shaders as this machine's graphics driver compiled them, so
+                          later starts skip compiling; CACHE is $XDG_CACHE_HOME/tritile, else
+                          ~/.cache/tritile (safe to delete)
 
 Environment:
   LANGUAGE, LC_ALL, LC_MESSAGES, LANG

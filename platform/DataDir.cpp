@@ -40,6 +40,19 @@ std::string ChooseLogDir(const std::string& flagValue, const StateDirEnv& env) {
     return {};
 }
 
+CacheDirEnv CacheDirEnv::FromProcess() {
+    CacheDirEnv env;
+    if (const char* v = std::getenv("XDG_CACHE_HOME")) env.xdgCacheHome = v;
+    if (const char* v = std::getenv("HOME")) env.home = v;
+    return env;
+}
+
+std::string ChooseCacheDir(const CacheDirEnv& env) {
+    if (!env.xdgCacheHome.empty() && env.xdgCacheHome.front() == '/') return env.xdgCacheHome + "/tritile";
+    if (!env.home.empty()) return env.home + "/.cache/tritile";
+    return {};
+}
+
 namespace {
 
 // Creates `chosen` with its parents and checks that a file can be made in it; `what` names it

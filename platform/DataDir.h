@@ -17,6 +17,13 @@ struct StateDirEnv {
     static StateDirEnv FromProcess();
 };
 
+// The environment values that choose where cached files go.
+struct CacheDirEnv {
+    std::string xdgCacheHome;
+    std::string home;
+    static CacheDirEnv FromProcess();
+};
+
 struct DataDirResult {
     std::string path;   // absolute, without a trailing slash; empty on failure
     std::string error;  // a sentence for the player; empty on success
@@ -40,6 +47,11 @@ std::string ChooseLogDir(const std::string& flagValue, const StateDirEnv& env);
 
 // Chooses the log's directory and makes it ready as PrepareDataDir does.
 DataDirResult PrepareLogDir(const std::string& flagValue, const StateDirEnv& env = StateDirEnv::FromProcess());
+
+// Where files go that the game can make again (compiled shaders): $XDG_CACHE_HOME/tritile,
+// else $HOME/.cache/tritile (a relative XDG_CACHE_HOME is ignored); empty when neither is known.
+// Not under --data-dir: what is there is the player's, and a cache holds nothing of theirs.
+std::string ChooseCacheDir(const CacheDirEnv& env = CacheDirEnv::FromProcess());
 
 std::string PreferenceStorePath(const std::string& dataDir);  // <dir>/prefs.sqlite3
 std::string LogFilePath(const std::string& logDir);           // <dir>/tritile.log

@@ -1,5 +1,9 @@
 #include "platform/FrameLoop.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "engine/Application.h"
 #include "engine/Camera.h"
 #include "engine/Hash.h"
@@ -72,10 +76,30 @@ bool FrameLoop::Step(float dt, Frame frame) {
     FitToHost();
     engine::Input::SetSnapshot(input_.TakeFrame());
     engine::World::Current().RunFrame(dt);  // draws through DrawIfChanged
+    ReleaseLeftovers();
     host_.ApplyCursorState();
     if (drew_ && frame.present) host_.Present();
     drewOnce_ = drewOnce_ || drew_;
     return !engine::Application::isQuitting();
+}
+
+void FrameLoop::ReleaseLeftovers() {
+    const std::string& scene = engine::World::Current().activeScene();
+    if (scene != scene_) {
+        scene_ = scene;
+        renderer_.BeginScene();
+        sceneFrames_ = 0;
+        sceneDrawn_ = false;
+    }
+    sceneDrawn_ = sceneDrawn_ || drew_;
+    // Half a second in, the new scene has asked for what it shows; what only the last one
+    // showed goes, and the decoder's freed buffers go back to the system with it.
+    if (sceneFrames_ < 0 || ++sceneFrames_ < kLeftoverFrames || !sceneDrawn_) return;
+    sceneFrames_ = -1;
+    renderer_.ReleaseUnusedTextures();
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 void FrameLoop::FitToHost() {

@@ -64,6 +64,9 @@ private:
     void FitToHost();
     // Called by the world after the before-render steps.
     void DrawIfChanged();
+    // Pictures of the scene before the current one that it does not draw.
+    void ReleaseLeftovers();
+    static constexpr int kLeftoverFrames = 30;
 
     FrameHost& host_;
     const Drawing drawing_;
@@ -76,6 +79,9 @@ private:
     engine::render::DrawListBuilder builder_;
     engine::render::DrawList list_;
     uint64_t lastCounter_ = ~0ull, lastView_ = 0, lastDigest_ = 0;
+    std::string scene_;        // the scene the pictures in hand were counted for
+    int sceneFrames_ = -1;     // frames since it began; -1 once its leftovers went
+    bool sceneDrawn_ = false;  // whether it has drawn since it began
 };
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Log.h"
 #include "engine/Resources.h"
 
 #if defined(__GNUC__)
@@ -55,6 +56,7 @@ std::shared_ptr<AtlasFont> AtlasFont::LoadBaked(const std::string& jsonPath, std
         std::string dir = jsonPath.substr(0, jsonPath.find_last_of('/') + 1);
         std::string atlasError;
         if (!LoadCoverage(dir + atlasName, font->atlas_, &atlasError)) return fail(atlasName + ": " + atlasError);
+        font->atlasPath_ = dir + atlasName;
         const float w = static_cast<float>(font->atlas_.width), h = static_cast<float>(font->atlas_.height);
         const auto& faces = doc.at("faces");
         if (!faces.is_array() || faces.empty()) return fail("no faces");
@@ -148,6 +150,20 @@ std::shared_ptr<AtlasFont> AtlasFont::FromTrueType(const std::string& regularPat
     font->atlas_.height = height;
     font->atlas_.alpha = std::move(coverage);
     return font;
+}
+
+const Coverage& AtlasFont::atlas() const {
+    if (atlas_.alpha.empty() && !atlasPath_.empty()) {
+        std::string error;
+        if (!LoadCoverage(atlasPath_, atlas_, &error)) engine::Log::Error("Glyph atlas not read again: " + error);
+    }
+    return atlas_;
+}
+
+void AtlasFont::ReleasePixels() {
+    if (atlasPath_.empty()) return;
+    atlas_.alpha.clear();
+    atlas_.alpha.shrink_to_fit();
 }
 
 std::shared_ptr<AtlasFont> AtlasFont::LoadDefault(std::string* source) {

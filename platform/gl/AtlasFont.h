@@ -25,8 +25,12 @@ public:
     float ascent() const override { return ascent_; }
     engine::ui::Glyph GetGlyph(uint32_t codepoint, bool bold) const override;
 
-    // Glyph coverage, one channel, rows from the top (glyph rectangles count v from the top).
-    const Coverage& atlas() const { return atlas_; }
+    // Glyph coverage, one channel, rows from the top (glyph rectangles count v from the top);
+    // read again from the baked picture if its pixels were let go.
+    const Coverage& atlas() const;
+    // Lets a baked atlas's pixels go once they are on the GPU: atlas() reads them again for
+    // another upload. A made-at-start atlas has no file to come back from and keeps them.
+    void ReleasePixels();
     size_t glyphCount(bool bold) const { return faces_[bold ? 1 : 0].size(); }
 
 private:
@@ -35,7 +39,8 @@ private:
     float lineHeight_ = 56.0f;
     float ascent_ = 44.0f;
     Face faces_[2];
-    Coverage atlas_;
+    mutable Coverage atlas_;
+    std::string atlasPath_;  // the baked picture; empty for an atlas made at start
 };
 
 }  // namespace platform::gl

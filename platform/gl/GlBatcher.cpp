@@ -109,7 +109,6 @@ void Batcher::Resolve(const DrawList& list, MeshCache& meshes, TextureCache& tex
             r.texture = textures.Get(d.texture);
         }
     }
-    textures.Flush();
     white_ = textures.White();
     layerArray_ = textures.LayerArray();
 }

@@ -26,7 +26,7 @@ public:
 
     bool Init(std::string* error);
     // Before the passes: buffers for every mesh and pictures for every draw (new tile pictures
-    // go into the array, whose mip levels are then rebuilt once). reflectionOf gives the colour
+    // go into the array). reflectionOf gives the colour
     // texture a camera drew for a mirror, 0 when there is none.
     template <class ReflectionOf>
     void Prepare(const engine::render::DrawList& list, MeshCache& meshes, TextureCache& textures,

@@ -89,7 +89,10 @@ GLuint CanvasPainter::FontTexture() {
 #else
     constexpr bool kGlyphMipmaps = true;
 #endif
-    if (!fontTexture_) fontTexture_ = UploadCoverage(font_->atlas(), kGlyphMipmaps);
+    if (!fontTexture_) {
+        fontTexture_ = UploadCoverage(font_->atlas(), kGlyphMipmaps);
+        font_->ReleasePixels();
+    }
     return fontTexture_;
 }
 

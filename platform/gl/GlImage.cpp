@@ -1,6 +1,8 @@
 #include "platform/gl/GlImage.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 
 #if defined(__GNUC__)
@@ -35,7 +37,66 @@ unsigned char* Decode(const std::string& path, int& w, int& h, int& channels, st
     return data;
 }
 
+// One axis of a level made as a GPU's linear blit makes it: each new pixel samples the old
+// level at its own centre, so halving an even size means the two pixels it covers, and an odd
+// size weighs its neighbours (3 pixels down to 1 take the middle one).
+struct Tap {
+    int first, second;
+    float weight;  // of the second
+};
+
+std::vector<Tap> Taps(int from, int to) {
+    std::vector<Tap> taps(static_cast<size_t>(to));
+    for (int i = 0; i < to; ++i) {
+        const float at = (static_cast<float>(i) + 0.5f) * static_cast<float>(from) / static_cast<float>(to) - 0.5f;
+        const int first = std::clamp(static_cast<int>(std::floor(at)), 0, from - 1);
+        taps[static_cast<size_t>(i)] = {first, std::min(first + 1, from - 1), at - static_cast<float>(first)};
+    }
+    return taps;
+}
+
+std::vector<uint8_t> Halve(const std::vector<uint8_t>& src, int w, int h, int channels, int& outW, int& outH) {
+    outW = std::max(1, w / 2);
+    outH = std::max(1, h / 2);
+    const std::vector<Tap> xs = Taps(w, outW), ys = Taps(h, outH);
+    std::vector<uint8_t> out(static_cast<size_t>(outW) * static_cast<size_t>(outH) * static_cast<size_t>(channels));
+    const size_t c = static_cast<size_t>(channels), stride = static_cast<size_t>(w) * c;
+    uint8_t* d = out.data();
+    for (const Tap& y : ys) {
+        const uint8_t* top = src.data() + static_cast<size_t>(y.first) * stride;
+        const uint8_t* bottom = src.data() + static_cast<size_t>(y.second) * stride;
+        for (const Tap& x : xs) {
+            const size_t a = static_cast<size_t>(x.first) * c, b = static_cast<size_t>(x.second) * c;
+            for (size_t k = 0; k < c; ++k) {
+                const float upper = static_cast<float>(top[a + k]) * (1.0f - x.weight) + static_cast<float>(top[b + k]) * x.weight;
+                const float lower =
+                    static_cast<float>(bottom[a + k]) * (1.0f - x.weight) + static_cast<float>(bottom[b + k]) * x.weight;
+                *d++ = static_cast<uint8_t>(upper * (1.0f - y.weight) + lower * y.weight + 0.5f);
+            }
+        }
+    }
+    return out;
+}
+
 }  // namespace
+
+Image HalfSize(const Image& in) {
+    Image out;
+    out.rgba = Halve(in.rgba, in.width, in.height, 4, out.width, out.height);
+    return out;
+}
+
+Coverage HalfSize(const Coverage& in) {
+    Coverage out;
+    out.alpha = Halve(in.alpha, in.width, in.height, 1, out.width, out.height);
+    return out;
+}
+
+int MipLevels(int width, int height) {
+    int levels = 1;
+    for (int size = std::max(width, height); size > 1; size /= 2) ++levels;
+    return levels;
+}
 
 bool LoadCoverage(const std::string& path, Coverage& out, std::string* error) {
     int w = 0, h = 0, channels = 0;

@@ -26,6 +26,12 @@ bool LoadImage(const std::string& path, Image& out, std::string* error = nullptr
 bool LoadCoverage(const std::string& path, Coverage& out, std::string* error = nullptr);
 // Scales to the given size (used to fit pictures into the layers of a texture array).
 Image ResizeImage(const Image& in, int width, int height);
+// The next mip level: half the size in each direction (at least 1), made as a GPU's mipmap
+// generation makes it (the mean of the 2x2 pixels each covers, for even sizes).
+Image HalfSize(const Image& in);
+Coverage HalfSize(const Coverage& in);
+// The number of mip levels down to 1x1.
+int MipLevels(int width, int height);
 // Writes rows given from the top.
 bool WritePng(const std::string& path, int width, int height, const uint8_t* rgba, std::string* error = nullptr);
 

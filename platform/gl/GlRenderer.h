@@ -49,6 +49,12 @@ public:
     // A whole frame into the default framebuffer.
     void Render(const engine::render::DrawList& list);
 
+    // Pictures go with the scene that used them: after BeginScene and a few frames of the new
+    // scene, ReleaseUnusedTextures deletes what it has not drawn (they load again when drawn).
+    void BeginScene() { textures_.BeginScene(); }
+    int ReleaseUnusedTextures() { return textures_.ReleaseUnused(); }
+    int pictureCount() const { return textures_.pictureCount(); }
+
     const FrameStats& stats() const { return stats_; }
     // Waits until everything asked of the GPU is done (for timing a frame).
     void Finish() { glFinish(); }

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "platform/gl/GlProgramCache.h"
+
 namespace platform::gl {
 
 const char* const kMeshVertexShader = R"(#version 300 es
@@ -198,9 +200,11 @@ GLuint Compile(GLenum type, const char* source, std::string* error) {
 
 GLuint BuildProgram(const char* vertexSource, const char* fragmentSource, std::string* error,
                     const std::string& defines) {
-    GLuint vs = Compile(GL_VERTEX_SHADER, WithDefines(vertexSource, defines).c_str(), error);
+    const std::string vertex = WithDefines(vertexSource, defines), fragment = WithDefines(fragmentSource, defines);
+    if (GLuint cached = ProgramCache::Load(vertex.c_str(), fragment.c_str())) return cached;
+    GLuint vs = Compile(GL_VERTEX_SHADER, vertex.c_str(), error);
     if (!vs) return 0;
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, WithDefines(fragmentSource, defines).c_str(), error);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment.c_str(), error);
     if (!fs) {
         glDeleteShader(vs);
         return 0;
@@ -208,6 +212,7 @@ GLuint BuildProgram(const char* vertexSource, const char* fragmentSource, std::s
     GLuint program = glCreateProgram();
     glAttachShader(program, vs);
     glAttachShader(program, fs);
+    ProgramCache::BeforeLink(program);
     glLinkProgram(program);
     glDeleteShader(vs);
     glDeleteShader(fs);
@@ -222,6 +227,7 @@ GLuint BuildProgram(const char* vertexSource, const char* fragmentSource, std::s
         glDeleteProgram(program);
         return 0;
     }
+    ProgramCache::Store(program, vertex.c_str(), fragment.c_str());
     return program;
 }
 

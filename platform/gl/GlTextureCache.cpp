@@ -11,17 +11,26 @@ namespace platform::gl {
 
 namespace {
 
-// A clamped, linearly filtered 2D texture of tightly packed rows.
-GLuint Upload(GLint internalFormat, GLenum format, int width, int height, const void* pixels, bool mipmaps) {
+// A clamped, linearly filtered 2D texture of tightly packed rows, with its mip levels made
+// here rather than by glGenerateMipmap: a software renderer compiles drawing code for every
+// new texture shape it generates mipmaps for, which costs start-up time and memory.
+template <typename Picture, typename Pixels>
+GLuint Upload(GLint internalFormat, GLenum format, const Picture& picture, Pixels pixels, bool mipmaps) {
     GLuint tex = 0;
     glGenTextures(1, &tex);
     glBindTexture(GL_TEXTURE_2D, tex);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
+    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, picture.width, picture.height, 0, format, GL_UNSIGNED_BYTE,
+                 (picture.*pixels).data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    if (mipmaps) {
+        Picture level = HalfSize(picture);
+        for (int l = 1; l < MipLevels(picture.width, picture.height); ++l, level = HalfSize(level))
+            glTexImage2D(GL_TEXTURE_2D, l, internalFormat, level.width, level.height, 0, format, GL_UNSIGNED_BYTE,
+                         (level.*pixels).data());
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     return tex;
 }
@@ -29,27 +38,57 @@ GLuint Upload(GLint internalFormat, GLenum format, int width, int height, const 
 }  // namespace
 
 GLuint UploadTexture(const Image& image, bool mipmaps) {
-    return Upload(GL_RGBA8, GL_RGBA, image.width, image.height, image.rgba.data(), mipmaps);
+    return Upload(GL_RGBA8, GL_RGBA, image, &Image::rgba, mipmaps);
 }
 
 // Texts are drawn smaller than the atlas's glyphs too: with `mipmaps` they stay smooth.
 GLuint UploadCoverage(const Coverage& coverage, bool mipmaps) {
-    return Upload(GL_R8, GL_RED, coverage.width, coverage.height, coverage.alpha.data(), mipmaps);
+    return Upload(GL_R8, GL_RED, coverage, &Coverage::alpha, mipmaps);
 }
 
 TextureCache::~TextureCache() { Release(); }
 
 void TextureCache::Release() {
-    for (auto& [file, tex] : byFile_) glDeleteTextures(1, &tex);
+    for (auto& [file, picture] : byFile_) glDeleteTextures(1, &picture.texture);
     if (white_) glDeleteTextures(1, &white_);
     if (dot_) glDeleteTextures(1, &dot_);
-    if (array_) glDeleteTextures(1, &array_);
+    DeleteArray();
     byFile_.clear();
     byTexture_.clear();
     layerByFile_.clear();
     failed_.clear();
-    white_ = dot_ = array_ = 0;
+    white_ = dot_ = 0;
+}
+
+void TextureCache::DeleteArray() {
+    if (array_) glDeleteTextures(1, &array_);
+    array_ = 0;
     layers_ = capacity_ = layerSize_ = 0;
+    layerByFile_.clear();
+    for (auto& [texture, e] : byTexture_) e.layer = -2;
+}
+
+void TextureCache::BeginScene() { ++generation_; }
+
+int TextureCache::ReleaseUnused() {
+    int released = 0;
+    for (auto it = byFile_.begin(); it != byFile_.end();) {
+        if (it->second.used == generation_) {
+            ++it;
+            continue;
+        }
+        glDeleteTextures(1, &it->second.texture);
+        // Nothing may keep the picture, nor its name, which GL hands out again.
+        for (auto& [texture, e] : byTexture_)
+            if (e.picture == &it->second) e.picture = nullptr;
+        it = byFile_.erase(it);
+        ++released;
+    }
+    if (array_ && arrayUsed_ != generation_) {
+        DeleteArray();
+        ++released;
+    }
+    return released;
 }
 
 GLuint TextureCache::White() {
@@ -99,34 +138,42 @@ TextureCache::Entry& TextureCache::EntryFor(const engine::Texture* texture) {
     // A new texture may reuse a freed one's address: the file tells them apart.
     if (e.file != texture->file) {
         e.file = texture->file;
-        e.texture = 0;
+        e.picture = nullptr;
         e.layer = -2;
     }
     return e;
 }
 
-GLuint TextureCache::GetFile(const std::string& path, bool greyIsCoverage) {
+TextureCache::Picture* TextureCache::PictureFor(const std::string& path, bool greyIsCoverage) {
     auto it = byFile_.find(path);
-    if (it != byFile_.end()) return it->second;
-    Image img;
-    if (!Load(path, img, greyIsCoverage)) return White();
-    GLuint tex = UploadTexture(img, true);
-    byFile_.emplace(path, tex);
-    return tex;
+    if (it == byFile_.end()) {
+        Image img;
+        if (!Load(path, img, greyIsCoverage)) return nullptr;
+        it = byFile_.emplace(path, Picture{UploadTexture(img, true), 0}).first;
+    }
+    it->second.used = generation_;
+    return &it->second;
+}
+
+GLuint TextureCache::GetFile(const std::string& path, bool greyIsCoverage) {
+    Picture* p = PictureFor(path, greyIsCoverage);
+    return p ? p->texture : White();
 }
 
 GLuint TextureCache::Get(const engine::Texture* texture) {
     if (!texture) return White();
     Entry& e = EntryFor(texture);
-    if (!e.texture) e.texture = GetFile(engine::Resources::AssetFile(texture->file));
-    return e.texture;
+    if (!e.picture) e.picture = PictureFor(engine::Resources::AssetFile(texture->file), false);
+    if (!e.picture) return White();
+    e.picture->used = generation_;
+    return e.picture->texture;
 }
 
 void TextureCache::GrowArray(int capacity) {
     GLuint next = 0;
     glGenTextures(1, &next);
     glBindTexture(GL_TEXTURE_2D_ARRAY, next);
-    int levels = 1 + static_cast<int>(std::floor(std::log2(static_cast<float>(layerSize_))));
+    const int levels = MipLevels(layerSize_, layerSize_);
     glTexStorage3D(GL_TEXTURE_2D_ARRAY, levels, GL_RGBA8, layerSize_, layerSize_, capacity);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -139,14 +186,16 @@ void TextureCache::GrowArray(int capacity) {
         GLuint fbo = 0;
         glGenFramebuffers(1, &fbo);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
-        for (int layer = 0; layer < layers_; ++layer) {
-            glFramebufferTextureLayer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, array_, 0, layer);
-            glCopyTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, layer, 0, 0, layerSize_, layerSize_);
+        for (int level = 0; level < levels; ++level) {
+            const int size = std::max(1, layerSize_ >> level);
+            for (int layer = 0; layer < layers_; ++layer) {
+                glFramebufferTextureLayer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, array_, level, layer);
+                glCopyTexSubImage3D(GL_TEXTURE_2D_ARRAY, level, 0, 0, layer, 0, 0, size, size);
+            }
         }
         glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(oldRead));
         glDeleteFramebuffers(1, &fbo);
         glDeleteTextures(1, &array_);
-        arrayDirty_ = true;
     }
     array_ = next;
     capacity_ = capacity;
@@ -155,30 +204,30 @@ void TextureCache::GrowArray(int capacity) {
 int TextureCache::Layer(const engine::Texture* texture) {
     if (!texture) return -1;
     Entry& e = EntryFor(texture);
+    if (e.layer >= 0) arrayUsed_ = generation_;
     if (e.layer != -2) return e.layer;
     std::string path = engine::Resources::AssetFile(texture->file);
     auto known = layerByFile_.find(path);
-    if (known != layerByFile_.end()) return e.layer = known->second;
+    if (known != layerByFile_.end()) {
+        arrayUsed_ = generation_;
+        return e.layer = known->second;
+    }
     Image img;
     if (!Load(path, img, false)) return e.layer = -1;
     if (layerSize_ == 0) layerSize_ = std::clamp(std::max(img.width, img.height), 16, 512);
     // One style of faces and the body fill the first size; a style switch doubles it.
     if (layers_ == capacity_) GrowArray(std::max(36, capacity_ * 2));
-    Image fitted = ResizeImage(img, layerSize_, layerSize_);
+    Image level = ResizeImage(img, layerSize_, layerSize_);
+    img = Image();
     glBindTexture(GL_TEXTURE_2D_ARRAY, array_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, layers_, layerSize_, layerSize_, 1, GL_RGBA, GL_UNSIGNED_BYTE,
-                    fitted.rgba.data());
-    arrayDirty_ = true;
+    // Each layer brings its own mip levels: nothing is regenerated for the layers already there.
+    for (int l = 0; l < MipLevels(layerSize_, layerSize_); ++l, level = HalfSize(level))
+        glTexSubImage3D(GL_TEXTURE_2D_ARRAY, l, 0, 0, layers_, level.width, level.height, 1, GL_RGBA,
+                        GL_UNSIGNED_BYTE, level.rgba.data());
     layerByFile_.emplace(path, layers_);
+    arrayUsed_ = generation_;
     return e.layer = layers_++;
-}
-
-void TextureCache::Flush() {
-    if (!arrayDirty_ || !array_) return;
-    glBindTexture(GL_TEXTURE_2D_ARRAY, array_);
-    glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
-    arrayDirty_ = false;
 }
 
 }  // namespace platform::gl

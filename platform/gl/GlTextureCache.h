@@ -30,26 +30,38 @@ public:
     int Layer(const engine::Texture* texture);
     GLuint LayerArray() const { return array_; }
 
+    // A scene change: what is not asked for from here on can go with ReleaseUnused.
+    void BeginScene();
+    // Deletes the pictures (and the tile array) not asked for since BeginScene; they load
+    // again when next asked for. Returns how many went.
+    int ReleaseUnused();
+    int pictureCount() const { return static_cast<int>(byFile_.size()); }
+
     GLuint White();
     // A soft round dot, the look of particles without a texture.
     GLuint Dot();
 
-    // Rebuilds the array's mipmaps after new layers arrived; once per frame at most.
-    void Flush();
     void Release();
 
 private:
+    struct Picture {
+        GLuint texture = 0;
+        unsigned used = 0;  // the scene generation it was last asked for in
+    };
     struct Entry {
         std::string file;
-        GLuint texture = 0;
+        Picture* picture = nullptr;  // in byFile_; null until loaded, or when it cannot be
         int layer = -2;  // -2 not tried yet
     };
     Entry& EntryFor(const engine::Texture* texture);
     bool Load(const std::string& path, Image& out, bool greyIsCoverage);
+    // The loaded picture of the file, marked as asked for; null when it cannot be read.
+    Picture* PictureFor(const std::string& path, bool greyIsCoverage);
     void GrowArray(int capacity);
+    void DeleteArray();
 
     std::unordered_map<const engine::Texture*, Entry> byTexture_;
-    std::unordered_map<std::string, GLuint> byFile_;
+    std::unordered_map<std::string, Picture> byFile_;
     std::unordered_map<std::string, int> layerByFile_;
     std::unordered_set<std::string> failed_;
     GLuint white_ = 0;
@@ -58,7 +70,8 @@ private:
     int layers_ = 0;
     int capacity_ = 0;
     int layerSize_ = 0;
-    bool arrayDirty_ = false;
+    unsigned generation_ = 0;
+    unsigned arrayUsed_ = 0;
 };
 
 // Uploads RGBA pixels with mipmaps.

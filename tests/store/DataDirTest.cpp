@@ -57,6 +57,20 @@ TEST(DataDir, TheLogGoesToTheStateDirectoryUnlessTheDataDirectoryIsNamed) {
     EXPECT_FALSE(platform::PrepareLogDir("", {"", ""}).ok());
 }
 
+TEST(DataDir, CachedFilesGoToTheCacheDirectory) {
+    struct Case {
+        platform::CacheDirEnv env;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{"/cache", "/home/p"}, "/cache/tritile"},
+        {{"", "/home/p"}, "/home/p/.cache/tritile"},
+        {{"cache", "/home/p"}, "/home/p/.cache/tritile"},
+        {{"", ""}, ""},
+    };
+    for (auto& c : cases) EXPECT_EQ(platform::ChooseCacheDir(c.env), c.expected) << c.env.xdgCacheHome;
+}
+
 // The real game: progress in the data directory, the log with a time on each line in the state
 // directory, or both in the one directory --data-dir names; an older data directory (with its
 // log still in it) keeps its progress.
