@@ -79,6 +79,9 @@ struct Pass {
     Matrix4 projection;
     uint32_t firstOpaque, opaqueCount;    // into draws
     uint32_t firstBlended, blendedCount;  // into blended
+    // Of a target: the part (x0, y0, x1, y1 from 0 to 1) that what the pass draws may cover;
+    // the rest keeps the background. Empty (x0 > x1) when it draws nothing.
+    Vector4 drawnArea{0.0f, 0.0f, 1.0f, 1.0f};
 };
 
 struct DrawList {

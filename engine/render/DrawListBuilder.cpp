@@ -36,6 +36,26 @@ float MaxScale(const Matrix4& m) {
     return std::max({glm::length(Vector3(m[0])), glm::length(Vector3(m[1])), glm::length(Vector3(m[2]))});
 }
 
+// The part of the view (0..1 across and up) that a sphere may cover: the corners of the cube
+// around it, projected; all of it when one lies behind the eye.
+Vector4 AreaOf(const Matrix4& viewProj, const Vector3& centre, float radius) {
+    Vector4 area(1.0f, 1.0f, 0.0f, 0.0f);
+    for (int i = 0; i < 8; ++i) {
+        const Vector3 corner =
+            centre + radius * Vector3(i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 4 ? 1.0f : -1.0f);
+        const Vector4 clip = viewProj * Vector4(corner, 1.0f);
+        if (clip.w <= 1e-4f) return Vector4(0.0f, 0.0f, 1.0f, 1.0f);
+        const Vector2 at = (Vector2(clip) / clip.w + 1.0f) * 0.5f;
+        area = Vector4(glm::min(Vector2(area), at), glm::max(Vector2(area.z, area.w), at));
+    }
+    return Vector4(glm::clamp(Vector2(area), 0.0f, 1.0f), glm::clamp(Vector2(area.z, area.w), 0.0f, 1.0f));
+}
+
+Vector4 Union(const Vector4& a, const Vector4& b) {
+    if (a.x > a.z) return b;
+    return Vector4(glm::min(Vector2(a), Vector2(b)), glm::max(Vector2(a.z, a.w), Vector2(b.z, b.w)));
+}
+
 // Generous spheres around flat things: anything that may show is kept.
 float SpriteRadius(const SpriteRenderer& sr) {
     auto s = sr.sprite();
@@ -143,8 +163,12 @@ void DrawListBuilder::AddPass(DrawList& list, Camera& camera, bool requested) {
     view_ = pass.view;
     cameraRight_ = Vector3(view_[0][0], view_[1][0], view_[2][0]);
     cameraUp_ = Vector3(view_[0][1], view_[1][1], view_[2][1]);
-    const Frustum frustum(pass.projection * pass.view);
+    const Matrix4 viewProj = pass.projection * pass.view;
+    const Frustum frustum(viewProj);
     const unsigned mask = camera.cullingMask;
+    // Only a target's area is read (a mirror shows its background without sampling elsewhere).
+    const bool measure = pass.target != nullptr;
+    Vector4 drawn(1.0f, 1.0f, 0.0f, 0.0f);
     const float viewDet = Det3(pass.view);
 
     pass.firstOpaque = static_cast<uint32_t>(list.draws.size());
@@ -160,7 +184,10 @@ void DrawListBuilder::AddPass(DrawList& list, Camera& camera, bool requested) {
                 if (!mr->mesh || mr->mesh->vertices.empty()) continue;
                 Bounds& b = BoundsFor(list, mr->mesh);
                 const Matrix4 model = mr->ModelMatrix();
-                if (!frustum.Sees(Vector3(model * Vector4(b.centre, 1.0f)), b.radius * MaxScale(model))) continue;
+                const Vector3 centre(model * Vector4(b.centre, 1.0f));
+                const float radius = b.radius * MaxScale(model);
+                if (!frustum.Sees(centre, radius)) continue;
+                if (measure) drawn = Union(drawn, AreaOf(viewProj, centre, radius));
                 const bool clockwise = viewDet * Det3(model) < 0.0f;
                 const float depth = -Vector3(pass.view * model[3]).z;
                 const auto& materials = mr->sharedMaterials();
@@ -205,20 +232,24 @@ void DrawListBuilder::AddPass(DrawList& list, Camera& camera, bool requested) {
                 if (!frustum.Sees(Vector3(model[3]), SpriteRadius(*sr) * MaxScale(model))) continue;
                 float depth = -(pass.view * Vector4(o->transform()->position(), 1.0f)).z;
                 pending_.push_back({Pending::Kind::Sprite, c, 0, depth, sr->sortingOrder});
+                drawn = Vector4(0.0f, 0.0f, 1.0f, 1.0f);  // quads are not measured
             } else if (auto* tm = dynamic_cast<TextMesh*>(c)) {
                 if (tm->text().empty()) continue;
                 const Matrix4 model = o->transform()->localToWorldMatrix();
                 if (!frustum.Sees(Vector3(model[3]), TextRadius(*tm) * MaxScale(model))) continue;
                 float depth = -(pass.view * Vector4(o->transform()->position(), 1.0f)).z;
                 pending_.push_back({Pending::Kind::Text, c, 0, depth, tm->sortingOrder});
+                drawn = Vector4(0.0f, 0.0f, 1.0f, 1.0f);  // quads are not measured
             } else if (auto* ps = dynamic_cast<ParticleSystem*>(c)) {
                 if (ps->particleCount() == 0) continue;
                 float depth = -(pass.view * Vector4(o->transform()->position(), 1.0f)).z;
                 pending_.push_back({Pending::Kind::Particles, c, 0, depth, ps->sortingOrder});
+                drawn = Vector4(0.0f, 0.0f, 1.0f, 1.0f);  // quads are not measured
             }
         }
     }
     pass.opaqueCount = static_cast<uint32_t>(list.draws.size()) - pass.firstOpaque;
+    if (measure) pass.drawnArea = drawn;
 
     // Blended things far to near; sorting order first, as layers of sprites expect.
     std::stable_sort(pending_.begin(), pending_.end(), [](const Pending& a, const Pending& b) {

@@ -1,6 +1,7 @@
 #include "platform/gl/GlBatcher.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -73,6 +74,7 @@ bool Batcher::Build(size_t slot, std::string* error) {
     u.lightColor = glGetUniformLocation(p, "uLightColor");
     u.ambient = glGetUniformLocation(p, "uAmbient");
     u.reflection = glGetUniformLocation(p, "uReflection");
+    u.reflectionColor = glGetUniformLocation(p, "uReflectionColor");
     u.viewportSize = glGetUniformLocation(p, "uViewportSize");
     glUseProgram(p);
     if (u.texture >= 0) glUniform1i(u.texture, 0);
@@ -99,7 +101,7 @@ void Batcher::Resolve(const DrawList& list, MeshCache& meshes, TextureCache& tex
         r.texture = 0;
         r.layer = -1.0f;
         r.faceLayer = -1.0f;
-        r.reflection = 0;
+        r.reflection = {};
         if (d.shader == ShaderKind::Tile) {
             r.textureMode = 2;
             r.layer = static_cast<float>(textures.Layer(d.texture));
@@ -217,7 +219,47 @@ const Batcher::Built* Batcher::Use(const Resolved& head) {
     if (u.viewportSize >= 0)
         glUniform2f(u.viewportSize, static_cast<float>(viewportWidth_), static_cast<float>(viewportHeight_));
     if (u.textureMode >= 0) glUniform1i(u.textureMode, head.textureMode);
+    // A mirror without a reflection shows half its colour.
+    if (u.reflectionColor >= 0) glUniform3f(u.reflectionColor, 0.5f, 0.5f, 0.5f);
     return &b;
+}
+
+void Batcher::DrawMirror(const Resolved& head, const std::function<void()>& draw) {
+    const Reflection& r = head.reflection;
+    const int w = viewportWidth_, h = viewportHeight_;
+    // The drawn area in this viewport's pixels, widened by a texel of the reflection and a pixel
+    // more: filtering reaches that far.
+    const int mx = (w + r.width - 1) / r.width + 1, my = (h + r.height - 1) / r.height + 1;
+    const bool empty = r.drawnArea.x > r.drawnArea.z || r.drawnArea.y > r.drawnArea.w;
+    const int x0 = empty ? 0 : std::max(0, static_cast<int>(std::floor(r.drawnArea.x * static_cast<float>(w))) - mx);
+    const int y0 = empty ? 0 : std::max(0, static_cast<int>(std::floor(r.drawnArea.y * static_cast<float>(h))) - my);
+    const int x1 = empty ? 0 : std::min(w, static_cast<int>(std::ceil(r.drawnArea.z * static_cast<float>(w))) + mx);
+    const int y1 = empty ? 0 : std::min(h, static_cast<int>(std::ceil(r.drawnArea.w * static_cast<float>(h))) + my);
+    if (x0 == 0 && y0 == 0 && x1 == w && y1 == h) {
+        draw();
+        return;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    if (x1 > x0 && y1 > y0) {
+        glScissor(x0, y0, x1 - x0, y1 - y0);
+        draw();
+    }
+    // Around it the reflection holds its background, which the program without one shows as
+    // exactly: the background as the texture stores it.
+    Resolved plain = head;
+    plain.reflection.texture = 0;
+    if (const Built* b = Use(plain)) {
+        auto stored = [](float c) { return std::round(std::clamp(c, 0.0f, 1.0f) * 255.0f) / 255.0f; };
+        glUniform3f(b->u.reflectionColor, stored(r.background.r), stored(r.background.g), stored(r.background.b));
+        const int bands[4][4] = {
+            {0, 0, w, y0}, {0, y1, w, h}, {0, y0, x0, y1}, {x1, y0, w, y1}};  // below, above, left, right
+        for (const auto& band : bands) {
+            if (band[2] <= band[0] || band[3] <= band[1]) continue;
+            glScissor(band[0], band[1], band[2] - band[0], band[3] - band[1]);
+            draw();
+        }
+    }
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void Batcher::DrawRun(uint32_t firstInstance, uint32_t count, uint32_t draw, FrameStats& stats) {
@@ -231,7 +273,7 @@ void Batcher::DrawRun(uint32_t firstInstance, uint32_t count, uint32_t draw, Fra
     glBindTexture(GL_TEXTURE_2D_ARRAY, layerArray_);
     if (head.program == Program::Mirror) {
         glActiveTexture(GL_TEXTURE2);
-        glBindTexture(GL_TEXTURE_2D, head.reflection);
+        glBindTexture(GL_TEXTURE_2D, head.reflection.texture);
     }
     glActiveTexture(GL_TEXTURE0);
     glFrontFace(head.clockwise ? GL_CW : GL_CCW);
@@ -250,9 +292,13 @@ void Batcher::DrawRun(uint32_t firstInstance, uint32_t count, uint32_t draw, Fra
     glVertexAttribPointer(kAttrFaceColor, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                           reinterpret_cast<void*>(base + offsetof(Instance, faceColor)));
     const auto& sub = mesh.submeshes[head.submesh];
-    glDrawElementsInstanced(GL_TRIANGLES, sub.second, GL_UNSIGNED_INT,
-                            reinterpret_cast<void*>(static_cast<size_t>(sub.first) * sizeof(uint32_t)),
-                            static_cast<GLsizei>(count));
+    auto drawElements = [&] {
+        glDrawElementsInstanced(GL_TRIANGLES, sub.second, GL_UNSIGNED_INT,
+                                reinterpret_cast<void*>(static_cast<size_t>(sub.first) * sizeof(uint32_t)),
+                                static_cast<GLsizei>(count));
+    };
+    if (head.program == Program::Mirror && head.reflection.texture) DrawMirror(head, drawElements);
+    else drawElements();
     ++stats.drawCalls;
     if (head.tile) ++stats.tileDrawCalls;
     stats.instances += static_cast<int>(count);

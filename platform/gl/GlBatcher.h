@@ -2,6 +2,7 @@
 #include <GLES3/gl3.h>
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,15 @@ struct FrameStats;
 // Draws the list's meshes. Opaque draws that share geometry, submesh, winding and texture become
 // one instanced call: a board of tiles is one call whatever its size, bodies and pictures
 // coming from the layers of one texture array.
+// What a mirror shows: the colour texture a camera drew for it, the part of it that camera drew
+// things into, and the background it cleared the rest to.
+struct Reflection {
+    GLuint texture = 0;  // 0: none yet
+    int width = 1, height = 1;
+    engine::Vector4 drawnArea{0.0f, 0.0f, 1.0f, 1.0f};  // x0, y0, x1, y1 from 0 to 1
+    engine::Vector3 background{0.0f};
+};
+
 class Batcher {
 public:
     Batcher() = default;
@@ -26,8 +36,7 @@ public:
 
     bool Init(std::string* error);
     // Before the passes: buffers for every mesh and pictures for every draw (new tile pictures
-    // go into the array). reflectionOf gives the colour
-    // texture a camera drew for a mirror, 0 when there is none.
+    // go into the array). reflectionOf gives the Reflection of a mirror's render texture.
     template <class ReflectionOf>
     void Prepare(const engine::render::DrawList& list, MeshCache& meshes, TextureCache& textures,
                  ReflectionOf reflectionOf);
@@ -49,7 +58,7 @@ private:
         GLuint texture;
         float layer;
         float faceLayer;
-        GLuint reflection;
+        Reflection reflection;
     };
     struct Instance {
         float model[16];
@@ -60,7 +69,7 @@ private:
     };
     struct Uniforms {
         GLint viewProj = -1, texture = -1, layers = -1, textureMode = -1, lightDirection = -1, lightColor = -1,
-              ambient = -1, reflection = -1, viewportSize = -1;
+              ambient = -1, reflection = -1, reflectionColor = -1, viewportSize = -1;
     };
     struct Built {
         GLuint id = 0;
@@ -73,13 +82,15 @@ private:
     static size_t MeshSlot(int textureMode, bool selected) { return static_cast<size_t>(textureMode) * 2 + selected; }
     static size_t SlotOf(const Resolved& r) {
         if (r.program == Program::Mirror)
-            return kMirrorSlot + static_cast<size_t>(r.textureMode == 1) * 2 + (r.reflection != 0);
+            return kMirrorSlot + static_cast<size_t>(r.textureMode == 1) * 2 + (r.reflection.texture != 0);
         return MeshSlot(r.textureMode, r.selected);
     }
     void Resolve(const engine::render::DrawList& list, MeshCache& meshes, TextureCache& textures);
     bool Build(size_t slot, std::string* error);
     const Built* Use(const Resolved& head);  // null when its program was refused
     void DrawRun(uint32_t firstInstance, uint32_t count, uint32_t draw, FrameStats& stats);
+    // A mirror's draw, sampling its reflection only where the reflection has more than its background.
+    void DrawMirror(const Resolved& head, const std::function<void()>& draw);
     Instance InstanceOf(const engine::render::DrawList& list, uint32_t draw) const;
 
     std::array<Built, kMirrorSlot + 4> programs_;

@@ -87,10 +87,11 @@ GlRenderer::RenderTarget* GlRenderer::TargetFor(const std::shared_ptr<engine::Re
     return &targets_.emplace(texture.get(), t).first->second;
 }
 
-GLuint GlRenderer::ReflectionOf(const engine::RenderTexture* texture) const {
+Reflection GlRenderer::ReflectionOf(const engine::RenderTexture* texture) const {
     auto it = texture ? targets_.find(texture) : targets_.end();
-    if (it == targets_.end() || it->second.texture.expired()) return 0;
-    return it->second.color;
+    if (it == targets_.end() || it->second.texture.expired()) return {};
+    const RenderTarget& t = it->second;
+    return {t.color, t.width, t.height, t.drawnArea, t.background};
 }
 
 void GlRenderer::ClearScreen() {
@@ -107,7 +108,11 @@ void GlRenderer::Render(const DrawList& list) {
     meshes_.Sweep();
     SweepTargets();
     // Uploads first: targets, buffers and pictures for everything the passes draw.
-    for (const Pass& p : list.passes) TargetFor(p.target);
+    for (const Pass& p : list.passes)
+        if (RenderTarget* t = TargetFor(p.target)) {  // drawn into below, before any mirror shows it
+            t->drawnArea = p.drawnArea;
+            t->background = engine::Vector3(p.background);
+        }
     batcher_.Prepare(list, meshes_, textures_, [this](const engine::RenderTexture* t) { return ReflectionOf(t); });
     painter_.Upload(list);
 

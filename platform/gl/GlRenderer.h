@@ -66,10 +66,13 @@ private:
         std::weak_ptr<engine::RenderTexture> texture;
         GLuint fbo = 0, color = 0, depth = 0;
         int width = 0, height = 0;
+        // Of the last pass drawn into it (none yet: all of it unknown).
+        engine::Vector4 drawnArea{0.0f, 0.0f, 1.0f, 1.0f};
+        engine::Vector3 background{0.0f};
     };
 
     RenderTarget* TargetFor(const std::shared_ptr<engine::RenderTexture>& texture);
-    GLuint ReflectionOf(const engine::RenderTexture* texture) const;
+    Reflection ReflectionOf(const engine::RenderTexture* texture) const;
     void DeleteTarget(RenderTarget& t);
     void SweepTargets();
     void ClearScreen();

@@ -115,6 +115,7 @@ in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
 uniform sampler2D uReflection;
+uniform vec3 uReflectionColor;  // without a reflection: what it shows instead
 uniform vec2 uViewportSize;
 out vec4 fragColor;
 // Built for each texture mode (0, 1) and with or without a reflection, so that a floor covering
@@ -129,7 +130,7 @@ void main() {
     // the surface finds its reflection at its own screen position.
     vec3 reflection = texture(uReflection, gl_FragCoord.xy / uViewportSize).rgb;
 #else
-    vec3 reflection = vec3(0.5);
+    vec3 reflection = uReflectionColor;
 #endif
     fragColor = vec4(base.rgb * reflection, base.a);
 }

@@ -155,6 +155,9 @@ TEST_F(RendererTest, CameraTargetsRenderFirstAndMirrorsShowThemAtScreenPosition)
     Vector4 c = PixelAt(centre.x, centre.y);
     EXPECT_GT(c.r, 0.5f);
     EXPECT_LT(c.g, 0.2f);
+    // Its reflection is whole to the edges (the mirror samples only where the other camera drew).
+    Vector3 corner = main->WorldToScreenPoint(Vector3(0.9f, 0.9f, 4.0f));
+    EXPECT_GT(PixelAt(corner.x, corner.y).r, 0.5f);
     // Off the cube the mirror shows the other camera's black background, not ours.
     Vector3 edge = main->WorldToScreenPoint(Vector3(2.6f, 2.6f, 0));
     EXPECT_LT(Distance(PixelAt(edge.x, edge.y), Vector4(0, 0, 0, 1)), 0.1f);
