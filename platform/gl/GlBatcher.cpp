@@ -42,26 +42,31 @@ Batcher::~Batcher() {
 }
 
 bool Batcher::Init(std::string* error) {
-    // The tile program now, so that a driver that refuses the source says so at start-up; the
-    // other variants when first drawn (each one compiled costs a software renderer memory).
-    if (!Build(MeshSlot(2, false), error)) return false;
+    // The tile program now, so that a driver that refuses the source says so at start-up (unless
+    // its binary is kept: this driver took the source before); the other variants, and then that
+    // one, when first drawn (each one built costs a software renderer memory).
+    const size_t tile = MeshSlot(2, false);
+    if (!ProgramCached(kMeshVertexShader, FragmentOf(tile), DefinesOf(tile)) && !Build(tile, error)) return false;
     glGenBuffers(1, &instanceVbo_);
     return true;
+}
+
+const char* Batcher::FragmentOf(size_t slot) { return slot >= kMirrorSlot ? kMirrorFragmentShader : kMeshFragmentShader; }
+
+std::string Batcher::DefinesOf(size_t slot) {
+    if (slot >= kMirrorSlot) {
+        const size_t variant = slot - kMirrorSlot;
+        return "#define TEXTURE_MODE " + std::to_string(variant / 2) + "\n#define REFLECTION " +
+               std::to_string(variant % 2) + "\n";
+    }
+    return "#define TEXTURE_MODE " + std::to_string(slot / 2) + "\n#define SELECTION " + std::to_string(slot % 2) +
+           "\n";
 }
 
 bool Batcher::Build(size_t slot, std::string* error) {
     Built& b = programs_[slot];
     if (b.id || b.failed) return b.id != 0;
-    if (slot >= kMirrorSlot) {
-        const size_t variant = slot - kMirrorSlot;
-        const std::string defines = "#define TEXTURE_MODE " + std::to_string(variant / 2) + "\n#define REFLECTION " +
-                                    std::to_string(variant % 2) + "\n";
-        b.id = BuildProgram(kMeshVertexShader, kMirrorFragmentShader, error, defines);
-    } else {
-        const std::string defines = "#define TEXTURE_MODE " + std::to_string(slot / 2) + "\n#define SELECTION " +
-                                    std::to_string(slot % 2) + "\n";
-        b.id = BuildProgram(kMeshVertexShader, kMeshFragmentShader, error, defines);
-    }
+    b.id = BuildProgram(kMeshVertexShader, FragmentOf(slot), error, DefinesOf(slot));
     b.failed = b.id == 0;
     if (b.failed) return false;
     Uniforms& u = b.u;

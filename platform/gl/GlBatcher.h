@@ -87,6 +87,8 @@ private:
     }
     void Resolve(const engine::render::DrawList& list, MeshCache& meshes, TextureCache& textures);
     bool Build(size_t slot, std::string* error);
+    static const char* FragmentOf(size_t slot);
+    static std::string DefinesOf(size_t slot);
     const Built* Use(const Resolved& head);  // null when its program was refused
     void DrawRun(uint32_t firstInstance, uint32_t count, uint32_t draw, FrameStats& stats);
     // A mirror's draw, sampling its reflection only where the reflection has more than its background.

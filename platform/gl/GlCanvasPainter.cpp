@@ -1,7 +1,9 @@
 #include "platform/gl/GlCanvasPainter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -128,8 +130,33 @@ void CanvasPainter::Upload(const engine::render::DrawList& list) {
     glBindVertexArray(0);
 }
 
+namespace {
+
+// How little a run's picture is shrunk on the screen: texture coordinates per pixel along the
+// screen's axes (the larger of x and y), the least over its quads; zero if none has an area.
+engine::Vector2 Footprint(const engine::render::DrawList& list, const engine::render::QuadRun& run) {
+    float u = std::numeric_limits<float>::max(), v = u;
+    for (uint32_t q = run.firstQuad; q < run.firstQuad + run.quadCount; ++q) {
+        const QuadVertex* c = &list.vertices[static_cast<size_t>(q) * 4];
+        // Two sides from the first corner, on the screen and in the picture.
+        const engine::Vector2 e1 = engine::Vector2(c[1].position) - engine::Vector2(c[0].position),
+                              e2 = engine::Vector2(c[3].position) - engine::Vector2(c[0].position);
+        const engine::Vector2 t1 = c[1].uv - c[0].uv, t2 = c[3].uv - c[0].uv;
+        const float det = e1.x * e2.y - e1.y * e2.x;
+        if (std::abs(det) < 1e-6f) continue;
+        const float dudx = (t1.x * e2.y - t2.x * e1.y) / det, dudy = (t2.x * e1.x - t1.x * e2.x) / det;
+        const float dvdx = (t1.y * e2.y - t2.y * e1.y) / det, dvdy = (t2.y * e1.x - t1.y * e2.x) / det;
+        u = std::min(u, std::max(std::abs(dudx), std::abs(dudy)));
+        v = std::min(v, std::max(std::abs(dvdx), std::abs(dvdy)));
+    }
+    if (u == std::numeric_limits<float>::max()) return {0.0f, 0.0f};
+    return {u, v};
+}
+
+}  // namespace
+
 void CanvasPainter::Draw(const engine::render::DrawList& list, uint32_t first, uint32_t count,
-                         const engine::Matrix4& viewProj, TextureCache& textures, FrameStats& stats) {
+                         const engine::Matrix4& viewProj, TextureCache& textures, FrameStats& stats, bool inPixels) {
     if (count == 0) return;
     glBindVertexArray(vao_);
     glActiveTexture(GL_TEXTURE0);
@@ -141,7 +168,9 @@ void CanvasPainter::Draw(const engine::render::DrawList& list, uint32_t first, u
         GLuint texture = 0;
         Kind kind = kPicture;
         switch (run.texture.kind) {
-            case QuadTexture::Kind::Picture: texture = textures.Get(run.texture.picture); break;
+            case QuadTexture::Kind::Picture:
+                texture = textures.Get(run.texture.picture, inPixels ? Footprint(list, run) : engine::Vector2(0.0f));
+                break;
             case QuadTexture::Kind::Glyphs:
                 texture = FontTexture();
                 kind = kGlyphs;

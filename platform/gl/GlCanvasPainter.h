@@ -26,8 +26,10 @@ public:
     void SetFont(std::shared_ptr<AtlasFont> font);
     void Upload(const engine::render::DrawList& list);
     // Runs [first, first + count) with blending; texts only where the glyph atlas is installed.
+    // `inPixels`: the quads are in screen pixels (the interface), so pictures can be kept at the
+    // size they are shown at.
     void Draw(const engine::render::DrawList& list, uint32_t first, uint32_t count, const engine::Matrix4& viewProj,
-              TextureCache& textures, FrameStats& stats);
+              TextureCache& textures, FrameStats& stats, bool inPixels = false);
 
 private:
     // The program for each kind of run: a picture, glyphs, a plain colour.

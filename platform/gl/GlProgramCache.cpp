@@ -42,6 +42,7 @@ std::string ProgramCache::FileFor(const char* vertexSource, const char* fragment
 }
 
 #ifdef __EMSCRIPTEN__
+bool ProgramCache::Has(const char*, const char*) { return false; }
 GLuint ProgramCache::Load(const char*, const char*) { return 0; }
 void ProgramCache::BeforeLink(GLuint) {}
 void ProgramCache::Store(GLuint, const char*, const char*) {}
@@ -74,6 +75,11 @@ bool Supported() {
 }
 
 }  // namespace
+
+bool ProgramCache::Has(const char* vertexSource, const char* fragmentSource) {
+    std::error_code ec;
+    return Supported() && std::filesystem::exists(FileFor(vertexSource, fragmentSource), ec);
+}
 
 GLuint ProgramCache::Load(const char* vertexSource, const char* fragmentSource) {
     if (!Supported()) return 0;

@@ -18,6 +18,8 @@ public:
 
     // The program of these sources from the cache, or 0 when it has none that the driver takes.
     static GLuint Load(const char* vertexSource, const char* fragmentSource);
+    // Whether a binary of these sources is kept (not whether the driver still takes it).
+    static bool Has(const char* vertexSource, const char* fragmentSource);
     // Asks the driver to keep the binary of a program about to be linked from source.
     static void BeforeLink(GLuint program);
     // Keeps the binary of the program, linked after BeforeLink, for later starts.

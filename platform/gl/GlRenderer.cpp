@@ -133,7 +133,7 @@ void GlRenderer::Render(const DrawList& list) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     Matrix4 ortho = glm::orthoRH_NO(0.0f, static_cast<float>(width_), 0.0f, static_cast<float>(height_), -1.0f, 1.0f);
-    painter_.Draw(list, list.firstInterfaceRun, list.interfaceRunCount, ortho, textures_, stats_);
+    painter_.Draw(list, list.firstInterfaceRun, list.interfaceRunCount, ortho, textures_, stats_, true);
     glBindVertexArray(0);
 #ifndef __EMSCRIPTEN__
     // At most one frame queued behind the one being drawn: a software renderer keeps the memory

@@ -199,6 +199,10 @@ GLuint Compile(GLenum type, const char* source, std::string* error) {
 }
 }  // namespace
 
+bool ProgramCached(const char* vertexSource, const char* fragmentSource, const std::string& defines) {
+    return ProgramCache::Has(WithDefines(vertexSource, defines).c_str(), WithDefines(fragmentSource, defines).c_str());
+}
+
 GLuint BuildProgram(const char* vertexSource, const char* fragmentSource, std::string* error,
                     const std::string& defines) {
     const std::string vertex = WithDefines(vertexSource, defines), fragment = WithDefines(fragmentSource, defines);

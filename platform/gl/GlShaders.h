@@ -31,5 +31,7 @@ extern const char* const kQuadFragmentShader;
 // driver's message on failure.
 GLuint BuildProgram(const char* vertexSource, const char* fragmentSource, std::string* error,
                     const std::string& defines = {});
+// Whether the program's binary is kept from an earlier start: this driver took its sources then.
+bool ProgramCached(const char* vertexSource, const char* fragmentSource, const std::string& defines = {});
 
 }  // namespace platform::gl

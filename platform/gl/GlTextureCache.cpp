@@ -144,12 +144,44 @@ TextureCache::Entry& TextureCache::EntryFor(const engine::Texture* texture) {
     return e;
 }
 
-TextureCache::Picture* TextureCache::PictureFor(const std::string& path, bool greyIsCoverage) {
+namespace {
+
+// The finest mip level that drawing a picture of this size at `footprint` samples: the level of
+// detail of its least shrunk use, rounded down (a hair under, for the renderer's rounding).
+int FinestNeeded(int width, int height, engine::Vector2 footprint) {
+    const float texels = std::max(footprint.x * static_cast<float>(width), footprint.y * static_cast<float>(height));
+    if (texels < 2.0f) return 0;
+    const int level = static_cast<int>(std::floor(std::log2(texels * 0.999f)));
+    return std::clamp(level, 0, MipLevels(width, height) - 1);
+}
+
+}  // namespace
+
+void TextureCache::Upload(Picture& p, Image& img, int base) {
+    p.width = img.width;
+    p.height = img.height;
+    p.base = base;
+    for (int l = 0; l < base; ++l) img = HalfSize(img);
+    // The halved picture's own chain is the full one's from `base` on, sampled the same.
+    p.texture = UploadTexture(img, true);
+}
+
+TextureCache::Picture* TextureCache::PictureFor(const std::string& path, bool greyIsCoverage,
+                                                engine::Vector2 footprint) {
     auto it = byFile_.find(path);
+    if (it != byFile_.end() && FinestNeeded(it->second.width, it->second.height, footprint) < it->second.base) {
+        // Drawn larger than what is in hand: the file again, with the finer levels.
+        Image img;
+        if (Load(path, img, greyIsCoverage)) {
+            glDeleteTextures(1, &it->second.texture);
+            Upload(it->second, img, FinestNeeded(img.width, img.height, footprint));
+        }
+    }
     if (it == byFile_.end()) {
         Image img;
         if (!Load(path, img, greyIsCoverage)) return nullptr;
-        it = byFile_.emplace(path, Picture{UploadTexture(img, true), 0}).first;
+        it = byFile_.emplace(path, Picture{}).first;
+        Upload(it->second, img, FinestNeeded(img.width, img.height, footprint));
     }
     it->second.used = generation_;
     return &it->second;
@@ -160,10 +192,11 @@ GLuint TextureCache::GetFile(const std::string& path, bool greyIsCoverage) {
     return p ? p->texture : White();
 }
 
-GLuint TextureCache::Get(const engine::Texture* texture) {
+GLuint TextureCache::Get(const engine::Texture* texture, engine::Vector2 footprint) {
     if (!texture) return White();
     Entry& e = EntryFor(texture);
-    if (!e.picture) e.picture = PictureFor(engine::Resources::AssetFile(texture->file), false);
+    if (!e.picture || FinestNeeded(e.picture->width, e.picture->height, footprint) < e.picture->base)
+        e.picture = PictureFor(engine::Resources::AssetFile(texture->file), false, footprint);
     if (!e.picture) return White();
     e.picture->used = generation_;
     return e.picture->texture;

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "engine/Math.h"
 #include "platform/gl/GlImage.h"
 
 namespace engine {
@@ -23,8 +24,12 @@ public:
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
-    // A 2D texture for the picture; the white texture when it cannot be read.
-    GLuint Get(const engine::Texture* texture);
+    // A 2D texture for the picture; the white texture when it cannot be read. `footprint` is
+    // the least the picture is shrunk where it is drawn, in texture coordinates per screen pixel
+    // along the screen's axes (each the larger of x and y); zero when not known. Mip levels
+    // finer than that use samples are left out, and loaded again once a draw needs them: a
+    // 1024-pixel picture drawn at 450 pixels is kept at 512.
+    GLuint Get(const engine::Texture* texture, engine::Vector2 footprint = {0.0f, 0.0f});
     GLuint GetFile(const std::string& path, bool greyIsCoverage = false);
     // The layer of the picture in the array, loading it if new; -1 when it cannot be read.
     int Layer(const engine::Texture* texture);
@@ -47,6 +52,8 @@ private:
     struct Picture {
         GLuint texture = 0;
         unsigned used = 0;  // the scene generation it was last asked for in
+        int width = 0, height = 0;  // of the picture's file
+        int base = 0;               // the finest level uploaded, 0 for the file's own size
     };
     struct Entry {
         std::string file;
@@ -56,7 +63,9 @@ private:
     Entry& EntryFor(const engine::Texture* texture);
     bool Load(const std::string& path, Image& out, bool greyIsCoverage);
     // The loaded picture of the file, marked as asked for; null when it cannot be read.
-    Picture* PictureFor(const std::string& path, bool greyIsCoverage);
+    Picture* PictureFor(const std::string& path, bool greyIsCoverage, engine::Vector2 footprint = {0.0f, 0.0f});
+    // Uploads the picture's levels from `base` on.
+    static void Upload(Picture& p, Image& img, int base);
     void GrowArray(int capacity);
     void DeleteArray();
 

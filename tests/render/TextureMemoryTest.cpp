@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "engine/Sprite.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "platform/gl/AtlasFont.h"
 #include "platform/gl/GlImage.h"
 #include "platform/gl/GlProgramCache.h"
@@ -261,6 +264,44 @@ TEST(AtlasFontPixels, ABakedAtlasLetGoAfterUploadIsReadAgainWhole) {
     EXPECT_EQ(again.width, before.width);
     EXPECT_EQ(again.height, before.height);
     EXPECT_TRUE(again.alpha == before.alpha);
+}
+
+}  // namespace
+
+namespace {
+
+// An interface picture shown small keeps only the levels it is sampled at; shown larger, it
+// gets its finer levels back.
+class ShownSizeTest : public render_test::RenderTest {};
+
+TEST_F(ShownSizeTest, APictureShownSmallThenLargeShowsItsFinestDetail) {
+    auto* canvas = engine::GameObject::Create("Canvas");
+    canvas->AddComponent<engine::ui::Canvas>();
+    auto* o = engine::GameObject::Create("Picture");
+    o->transform()->SetParent(canvas->transform(), false);
+    auto* rect = o->AddComponent<engine::ui::RectTransform>();
+    auto texture = std::make_shared<engine::Texture>("fine-checker", CheckerPng("fine-checker", 256, 256));
+    o->AddComponent<engine::ui::Image>()->SetSprite(
+        std::make_shared<engine::Sprite>("fine-checker", texture, Vector2(256, 256)));
+    // Canvas units are 1080 to the screen's 270 pixels: 200 units show the 256 pixels in 50.
+    rect->size = Vector2(200, 200);
+    engine::World::Current().RunFrame(0.016f);
+    Draw();
+    Vector4 small = PixelAt(kWidth / 2.0f, kHeight / 2.0f);
+    EXPECT_NEAR(small.r, 0.5f, 0.12f);
+
+    // 1080 units: a picture pixel to a screen pixel, every other one black.
+    rect->size = Vector2(1080, 1080);
+    engine::World::Current().RunFrame(0.016f);
+    Draw();
+    int dark = 0, light = 0;
+    for (int x = kWidth / 2 - 20; x < kWidth / 2 + 20; ++x) {
+        const float r = PixelAt(static_cast<float>(x), kHeight / 2.0f).r;
+        dark += r < 0.3f;
+        light += r > 0.7f;
+    }
+    EXPECT_GT(dark, 10);
+    EXPECT_GT(light, 10);
 }
 
 }  // namespace
