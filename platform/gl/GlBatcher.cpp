@@ -93,6 +93,7 @@ void Batcher::Resolve(const DrawList& list, MeshCache& meshes, TextureCache& tex
     gpuOfMesh_.resize(list.meshes.size());
     for (size_t i = 0; i < list.meshes.size(); ++i) gpuOfMesh_[i] = meshes.Resolve(list.meshes[i]);
     resolved_.resize(list.draws.size());
+    textures.ReserveLayersFor(list);
     for (size_t i = 0; i < list.draws.size(); ++i) {
         const MeshDraw& d = list.draws[i];
         Resolved& r = resolved_[i];

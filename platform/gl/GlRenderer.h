@@ -54,6 +54,7 @@ public:
     void BeginScene() { textures_.BeginScene(); }
     int ReleaseUnusedTextures() { return textures_.ReleaseUnused(); }
     int pictureCount() const { return textures_.pictureCount(); }
+    int layerCapacity() const { return textures_.layerCapacity(); }
 
     const FrameStats& stats() const { return stats_; }
     // Waits until everything asked of the GPU is done (for timing a frame).

@@ -203,35 +203,53 @@ GLuint TextureCache::Get(const engine::Texture* texture, engine::Vector2 footpri
 }
 
 void TextureCache::GrowArray(int capacity) {
-    GLuint next = 0;
-    glGenTextures(1, &next);
-    glBindTexture(GL_TEXTURE_2D_ARRAY, next);
-    const int levels = MipLevels(layerSize_, layerSize_);
-    glTexStorage3D(GL_TEXTURE_2D_ARRAY, levels, GL_RGBA8, layerSize_, layerSize_, capacity);
+    // A new array, filled again from the files: copying layers over would have the software
+    // renderer compile drawing code for the copy.
+    if (array_) glDeleteTextures(1, &array_);
+    glGenTextures(1, &array_);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, array_);
+    glTexStorage3D(GL_TEXTURE_2D_ARRAY, MipLevels(layerSize_, layerSize_), GL_RGBA8, layerSize_, layerSize_, capacity);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    if (array_ && layers_ > 0) {
-        // Copy the layers we have through a framebuffer (ES 3.0 has no texture-to-texture copy).
-        GLint oldRead = 0;
-        glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &oldRead);
-        GLuint fbo = 0;
-        glGenFramebuffers(1, &fbo);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
-        for (int level = 0; level < levels; ++level) {
-            const int size = std::max(1, layerSize_ >> level);
-            for (int layer = 0; layer < layers_; ++layer) {
-                glFramebufferTextureLayer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, array_, level, layer);
-                glCopyTexSubImage3D(GL_TEXTURE_2D_ARRAY, level, 0, 0, layer, 0, 0, size, size);
-            }
-        }
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(oldRead));
-        glDeleteFramebuffers(1, &fbo);
-        glDeleteTextures(1, &array_);
-    }
-    array_ = next;
     capacity_ = capacity;
+    for (const auto& [path, layer] : layerByFile_) {
+        Image img;
+        if (Load(path, img, false)) UploadLayer(layer, img);
+    }
+}
+
+void TextureCache::UploadLayer(int layer, const Image& img) {
+    Image level = ResizeImage(img, layerSize_, layerSize_);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, array_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // Each layer brings its own mip levels: nothing is regenerated for the layers already there.
+    for (int l = 0; l < MipLevels(layerSize_, layerSize_); ++l, level = HalfSize(level))
+        glTexSubImage3D(GL_TEXTURE_2D_ARRAY, l, 0, 0, layer, level.width, level.height, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                        level.rgba.data());
+}
+
+void TextureCache::ReserveLayersFor(const engine::render::DrawList& list) {
+    newLayers_.clear();
+    auto count = [&](const engine::Texture* t) {
+        if (!t) return;
+        auto it = byTexture_.find(t);
+        if (it != byTexture_.end() && it->second.file == t->file && it->second.layer != -2) return;
+        std::string path = engine::Resources::AssetFile(t->file);
+        if (layerByFile_.count(path) || failed_.count(path)) return;
+        if (std::find(newLayers_.begin(), newLayers_.end(), path) == newLayers_.end())
+            newLayers_.push_back(std::move(path));
+    };
+    for (const engine::render::MeshDraw& d : list.draws)
+        if (d.shader == engine::ShaderKind::Tile) {
+            count(d.texture);
+            if (d.faceInset > 0.0f) count(d.faceTexture);
+        }
+    wanted_ = layers_ + static_cast<int>(newLayers_.size());
+    // Made once for the pictures a scene shows, rather than grown as they arrive; grown, it
+    // makes room for a whole style of faces and the body.
+    if (array_ && wanted_ > capacity_) GrowArray(std::max(wanted_, 36));
 }
 
 int TextureCache::Layer(const engine::Texture* texture) {
@@ -249,15 +267,9 @@ int TextureCache::Layer(const engine::Texture* texture) {
     if (!Load(path, img, false)) return e.layer = -1;
     if (layerSize_ == 0) layerSize_ = std::clamp(std::max(img.width, img.height), 16, 512);
     // One style of faces and the body fill the first size; a style switch doubles it.
-    if (layers_ == capacity_) GrowArray(std::max(36, capacity_ * 2));
-    Image level = ResizeImage(img, layerSize_, layerSize_);
-    img = Image();
-    glBindTexture(GL_TEXTURE_2D_ARRAY, array_);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    // Each layer brings its own mip levels: nothing is regenerated for the layers already there.
-    for (int l = 0; l < MipLevels(layerSize_, layerSize_); ++l, level = HalfSize(level))
-        glTexSubImage3D(GL_TEXTURE_2D_ARRAY, l, 0, 0, layers_, level.width, level.height, 1, GL_RGBA,
-                        GL_UNSIGNED_BYTE, level.rgba.data());
+    // Room for what this frame's draws asked for, else for a style's faces and the body.
+    if (layers_ == capacity_) GrowArray(wanted_ > layers_ ? wanted_ : std::max(36, capacity_ * 2));
+    UploadLayer(layers_, img);
     layerByFile_.emplace(path, layers_);
     arrayUsed_ = generation_;
     return e.layer = layers_++;

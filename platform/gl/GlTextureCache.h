@@ -4,8 +4,10 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/Math.h"
+#include "engine/render/DrawList.h"
 #include "platform/gl/GlImage.h"
 
 namespace engine {
@@ -34,6 +36,10 @@ public:
     // The layer of the picture in the array, loading it if new; -1 when it cannot be read.
     int Layer(const engine::Texture* texture);
     GLuint LayerArray() const { return array_; }
+    // Counts the tile pictures of the list not in the array yet, so that the array is made (or
+    // grown) once for all of them; before the list's Layer calls.
+    void ReserveLayersFor(const engine::render::DrawList& list);
+    int layerCapacity() const { return capacity_; }
 
     // A scene change: what is not asked for from here on can go with ReleaseUnused.
     void BeginScene();
@@ -67,6 +73,7 @@ private:
     // Uploads the picture's levels from `base` on.
     static void Upload(Picture& p, Image& img, int base);
     void GrowArray(int capacity);
+    void UploadLayer(int layer, const Image& img);
     void DeleteArray();
 
     std::unordered_map<const engine::Texture*, Entry> byTexture_;
@@ -81,6 +88,8 @@ private:
     int layerSize_ = 0;
     unsigned generation_ = 0;
     unsigned arrayUsed_ = 0;
+    int wanted_ = 0;                       // layers the last reserved list needs
+    std::vector<std::string> newLayers_;  // its pictures not in the array yet
 };
 
 // Uploads RGBA pixels with mipmaps.

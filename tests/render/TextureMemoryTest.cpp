@@ -253,6 +253,36 @@ TEST_F(SceneTexturesTest, TheTileArrayGoesWithTheLastSceneOfTilesAndIsFilledAgai
     EXPECT_LT(Distance(faceCentre(), before), 0.02f);
 }
 
+TEST_F(SceneTexturesTest, TheTileArrayIsMadeForTheFacesShownAndKeepsThemWhenItGrows) {
+    auto* camera = AddCamera(Vector3(0, 0, -10), Vector3(0, 0, 0), Vector4(0, 0, 0, 1));
+    auto body = Colour(Vector4(0.5f, 0.5f, 0.5f, 1), "tile");
+    auto addTile = [&](const std::string& face, Vector3 at, uint8_t r, uint8_t g, uint8_t b) {
+        auto material = Colour(Vector4(1), "tile");
+        material->mainTexture = std::make_shared<engine::Texture>(face, SolidPicture(face, r, g, b));
+        auto* tile = engine::GameObject::Create("Cell");
+        tile->transform()->SetPosition(at);
+        auto* mr = tile->AddComponent<engine::MeshRenderer>();
+        mr->mesh = engine::Mesh::Tile(1.6f, 0.1f);
+        mr->SetMaterials({body, material});
+        return tile;
+    };
+    auto faceOf = [&](engine::GameObject* tile) {
+        Vector3 s = camera->WorldToScreenPoint(tile->transform()->position() + Vector3(0, 0, -0.8f));
+        return PixelAt(s.x, s.y);
+    };
+    auto* red = addTile("red-face", Vector3(-1.2f, 0, 0), 230, 20, 20);
+    auto* green = addTile("green-face-2", Vector3(1.2f, 0, 0), 20, 230, 20);
+    Draw();
+    EXPECT_EQ(renderer->layerCapacity(), 2) << "the two faces shown";
+    // A face that was not there makes room for a style: the faces in hand stay what they were.
+    auto* blue = addTile("blue-face", Vector3(0, 2.0f, 0), 20, 20, 230);
+    Draw();
+    EXPECT_GE(renderer->layerCapacity(), 3);
+    EXPECT_GT(faceOf(red).r, faceOf(red).g + 0.3f);
+    EXPECT_GT(faceOf(green).g, faceOf(green).r + 0.3f);
+    EXPECT_GT(faceOf(blue).b, faceOf(blue).r + 0.3f);
+}
+
 TEST(AtlasFontPixels, ABakedAtlasLetGoAfterUploadIsReadAgainWhole) {
     std::string source;
     auto font = platform::gl::AtlasFont::LoadDefault(&source);
