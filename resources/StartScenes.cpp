@@ -56,11 +56,8 @@ GameObject* AddCanvas() {
     auto* fitted = canvas->AddComponent<engine::ui::Canvas>();
     // A landscape window shrinks the layout until it fits the window's height.
     fitted->scaleMode = engine::ui::Canvas::ScaleMode::FitScreen;
-    GameObject* backObject = AddRect(canvas, "Background", {0, 0}, {1080, 1920}, {0.5f, 0.5f});
-    auto* back = backObject->AddComponent<engine::ui::Image>();
-    back->SetColor(kBackground);
-    back->raycastTarget = false;
-    resources::layout::Cover(backObject);
+    // No picture behind the layout: the camera clears the whole window to the background colour,
+    // and a rectangle over it in the same colour cost a software renderer a sixth of each frame.
     return canvas;
 }
 
