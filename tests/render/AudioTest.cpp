@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine/AudioClip.h"
+#include "platform/audio/DeferredAudioOutput.h"
 #include "platform/audio/MixerAudioOutput.h"
 #include "tests/render/RenderFixture.h"
 
@@ -86,6 +87,23 @@ TEST_F(AudioTest, TheDeviceRestsWhileNothingPlaysAndWakesForTheNextSound) {
         EXPECT_EQ(PlayingDevices(), 0);
     }
     EXPECT_EQ(out.playsStarted(), 2);
+}
+
+// The window's sound: no device until a sound plays, then the same device for every sound.
+TEST_F(AudioTest, TheDeviceOpensWithTheFirstSoundAndServesTheRest) {
+    int made = 0;
+    std::shared_ptr<platform::audio::MixerAudioOutput> mixer;
+    platform::audio::DeferredAudioOutput out([&] {
+        ++made;
+        return mixer = std::make_shared<platform::audio::MixerAudioOutput>();
+    });
+    out.FrameEnded();
+    EXPECT_EQ(made, 0) << "frames without sound";
+    engine::AudioClip clip("deferred", ToneWav("deferred", 0.05f));
+    for (int i = 0; i < 3; ++i) out.PlayOneShot(clip, 1.0f);
+    EXPECT_EQ(made, 1);
+    ASSERT_TRUE(mixer && mixer->open());
+    EXPECT_EQ(mixer->playsStarted(), 3);
 }
 
 TEST_F(AudioTest, MissingFileIsOneLogLineAndTheGameGoesOn) {
