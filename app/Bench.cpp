@@ -230,6 +230,32 @@ int StartProbe(const BenchOptions& o, std::ostream& out, std::ostream& err) {
     return 0;
 }
 
+// Draws every scene the measures show once, so that the driver's compiled programs are in the
+// cache: the measures then see a start as every start after the first on a machine is.
+int WarmProbe(const BenchOptions& o, std::ostream& err) {
+    // The renderer compiles for the size and kind of window too: both the measures use.
+    for (const auto& [width, height] : {std::pair{kWindowWidth, kWindowHeight}, std::pair{kFrameWidth, kFrameHeight}}) {
+        platform::sdl::WindowApp app;
+        std::string error;
+        if (!app.Open(Config(o, width, height, true, platform::FrameLoop::Drawing::OnlyWhenAsked), &error)) {
+            err << "tritile: " << error << "\n";
+            return 1;
+        }
+        platform::FrameLoop& loop = app.loop();
+        for (const std::string& scene : {engine::SceneManager::FirstScene(), std::string("Start"), std::string("Menu"),
+                                         std::string("Level"), std::string(kPlayScene)}) {
+            if (scene == kPlayScene) {
+                MenuScript::SelChallenge = kLargestMode;
+                MenuScript::SelLevel = LargestLevel(kLargestMode);
+            }
+            loop.Enter(scene);
+            for (int i = 0; i < 60; ++i) loop.Step(kDt, {.draw = true, .present = true});
+        }
+        loop.renderer().Finish();
+    }
+    return 0;
+}
+
 struct Probe {
     Results values;
     std::string text;         // "probe-text:" lines
@@ -334,6 +360,7 @@ int RunBenchProbe(const std::string& probe, const BenchOptions& o, std::ostream&
     if (probe == "floor-start") return FloorProbe(o, kWindowWidth, kWindowHeight, false, out, err);
     if (probe == "frame") return FrameProbe(o, out, err);
     if (probe == "start") return StartProbe(o, out, err);
+    if (probe == "warm") return WarmProbe(o, err);
     for (const char* idle : {"play", "largest", "Menu", "Start", "Level"})
         if (probe == std::string("idle-") + idle) return IdleProbe(o, idle, out, err);
     err << "tritile: no bench probe named \"" << probe << "\"\n";
@@ -343,6 +370,10 @@ int RunBenchProbe(const std::string& probe, const BenchOptions& o, std::ostream&
 int RunBench(const BenchOptions& o, std::ostream& out, std::ostream& err) {
     if (SelfPath().empty()) {
         err << "tritile: --bench needs /proc/self/exe to run its measures\n";
+        return 1;
+    }
+    if (!RunProbe("warm", o).ok) {
+        err << "tritile: the bench could not draw the scenes (tritile --bench-probe warm)\n";
         return 1;
     }
     // Each measure alone, so none pays for another's load; the idle ones cost next to nothing

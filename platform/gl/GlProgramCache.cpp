@@ -1,15 +1,13 @@
 #include "platform/gl/GlProgramCache.h"
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <vector>
 
 #include "engine/Hash.h"
+#include "engine/SafeFile.h"
 
 namespace platform::gl {
 
@@ -51,6 +49,7 @@ namespace {
 
 constexpr char kMagic[4] = {'T', 'T', 'P', 'B'};
 constexpr uint32_t kVersion = 1;
+constexpr size_t kMaxFileBytes = 64u << 20;
 
 struct Header {
     char magic[4];
@@ -83,18 +82,17 @@ bool ProgramCache::Has(const char* vertexSource, const char* fragmentSource) {
 
 GLuint ProgramCache::Load(const char* vertexSource, const char* fragmentSource) {
     if (!Supported()) return 0;
-    const std::string path = FileFor(vertexSource, fragmentSource);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return 0;
+    // A plain file of a sane size only: whatever else sits at the name is compiled past.
+    const engine::FileText file = engine::ReadFileCapped(FileFor(vertexSource, fragmentSource), kMaxFileBytes);
+    if (!file.ok() || file.text.size() < sizeof(Header)) return 0;
     Header header{};
-    in.read(reinterpret_cast<char*>(&header), sizeof header);
-    if (!in || std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 || header.version != kVersion ||
-        header.length == 0 || header.length > (64u << 20))
+    std::memcpy(&header, file.text.data(), sizeof header);
+    if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 || header.version != kVersion || header.length == 0 ||
+        file.text.size() != sizeof header + header.length)
         return 0;
-    std::vector<char> bytes(header.length);
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    const std::vector<char> bytes(file.text.begin() + sizeof header, file.text.end());
     // The driver is given only what was written whole: a torn or altered file is compiled anew.
-    if (!in || in.peek() != std::ifstream::traits_type::eof() || Checksum(bytes) != header.checksum) return 0;
+    if (Checksum(bytes) != header.checksum) return 0;
     GLuint program = glCreateProgram();
     glProgramBinary(program, header.format, bytes.data(), static_cast<GLsizei>(bytes.size()));
     GLint ok = 0;
@@ -131,22 +129,12 @@ void ProgramCache::Store(GLuint program, const char* vertexSource, const char* f
     std::error_code ec;
     std::filesystem::create_directories(Dir(), ec);
     if (ec) return;
-    // Written aside and renamed over, so a reader never sees half a file; a start that cannot
-    // write simply compiles again next time.
-    const std::string path = FileFor(vertexSource, fragmentSource);
-    const std::string temp = path + ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(&header), sizeof header);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out.flush()) {
-            out.close();
-            std::filesystem::remove(temp, ec);
-            return;
-        }
-    }
-    std::filesystem::rename(temp, path, ec);
-    if (ec) std::filesystem::remove(temp, ec);
+    std::string file(reinterpret_cast<const char*>(&header), sizeof header);
+    file.append(bytes.data(), bytes.size());
+    // Replaced whole, so a reader never sees half a file; a start that cannot write simply
+    // compiles again next time.
+    std::string error;
+    engine::WriteFileReplacing(FileFor(vertexSource, fragmentSource), file, error);
 }
 #endif
 
