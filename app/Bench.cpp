@@ -87,6 +87,13 @@ platform::sdl::WindowConfig Config(const BenchOptions& o, int width, int height,
     return c;
 }
 
+bool OpenWindow(platform::sdl::WindowApp& app, const platform::sdl::WindowConfig& c, std::ostream& err) {
+    std::string error;
+    if (app.Open(c, &error)) return true;
+    err << "tritile: " << error << "\n";
+    return false;
+}
+
 // The floor: an empty window of the same size and samples that only clears.
 int FloorProbe(const BenchOptions& o, int width, int height, bool frames, std::ostream& out, std::ostream& err) {
     platform::sdl::SdlWindow window;
@@ -134,11 +141,8 @@ int FrameProbe(const BenchOptions& o, std::ostream& out, std::ostream& err) {
     MenuScript::SelChallenge = kLargestMode;
     MenuScript::SelLevel = LargestLevel(kLargestMode);
     platform::sdl::WindowApp app;
-    std::string error;
-    if (!app.Open(Config(o, kFrameWidth, kFrameHeight, true, platform::FrameLoop::Drawing::OnlyWhenAsked), &error)) {
-        err << "tritile: " << error << "\n";
+    if (!OpenWindow(app, Config(o, kFrameWidth, kFrameHeight, true, platform::FrameLoop::Drawing::OnlyWhenAsked), err))
         return 1;
-    }
     platform::FrameLoop& loop = app.loop();
     loop.Enter(kPlayScene);
     for (int i = 0; i < kSettleFrames; ++i)
@@ -179,11 +183,8 @@ int IdleProbe(const BenchOptions& o, const std::string& what, std::ostream& out,
         return 1;
     }
     platform::sdl::WindowApp app;
-    std::string error;
-    if (!app.Open(Config(o, kWindowWidth, kWindowHeight, false, platform::FrameLoop::Drawing::WhenChanged), &error)) {
-        err << "tritile: " << error << "\n";
+    if (!OpenWindow(app, Config(o, kWindowWidth, kWindowHeight, false, platform::FrameLoop::Drawing::WhenChanged), err))
         return 1;
-    }
     app.loop().Enter(scene);
     const double measure = 3.0;
     const Clock::time_point start = Clock::now();
@@ -210,11 +211,8 @@ int IdleProbe(const BenchOptions& o, const std::string& what, std::ostream& out,
 // seconds after the launch.
 int StartProbe(const BenchOptions& o, std::ostream& out, std::ostream& err) {
     platform::sdl::WindowApp app;
-    std::string error;
-    if (!app.Open(Config(o, kWindowWidth, kWindowHeight, false, platform::FrameLoop::Drawing::WhenChanged), &error)) {
-        err << "tritile: " << error << "\n";
+    if (!OpenWindow(app, Config(o, kWindowWidth, kWindowHeight, false, platform::FrameLoop::Drawing::WhenChanged), err))
         return 1;
-    }
     app.loop().Enter(engine::SceneManager::FirstScene());
     bool first = true;
     app.Run(
@@ -236,11 +234,8 @@ int WarmProbe(const BenchOptions& o, std::ostream& err) {
     // The renderer compiles for the size and kind of window too: both the measures use.
     for (const auto& [width, height] : {std::pair{kWindowWidth, kWindowHeight}, std::pair{kFrameWidth, kFrameHeight}}) {
         platform::sdl::WindowApp app;
-        std::string error;
-        if (!app.Open(Config(o, width, height, true, platform::FrameLoop::Drawing::OnlyWhenAsked), &error)) {
-            err << "tritile: " << error << "\n";
+        if (!OpenWindow(app, Config(o, width, height, true, platform::FrameLoop::Drawing::OnlyWhenAsked), err))
             return 1;
-        }
         platform::FrameLoop& loop = app.loop();
         for (const std::string& scene : {engine::SceneManager::FirstScene(), std::string("Start"), std::string("Menu"),
                                          std::string("Level"), std::string(kPlayScene)}) {

@@ -51,7 +51,9 @@ bool Batcher::Init(std::string* error) {
     return true;
 }
 
-const char* Batcher::FragmentOf(size_t slot) { return slot >= kMirrorSlot ? kMirrorFragmentShader : kMeshFragmentShader; }
+const char* Batcher::FragmentOf(size_t slot) {
+    return slot >= kMirrorSlot ? kMirrorFragmentShader : kMeshFragmentShader;
+}
 
 std::string Batcher::DefinesOf(size_t slot) {
     if (slot >= kMirrorSlot) {

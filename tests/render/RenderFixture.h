@@ -1,9 +1,12 @@
 #pragma once
 // A hidden window with an OpenGL ES context and the renderer, for tests that draw. Offscreen
 // through EGL, so no display is needed.
+#include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -13,11 +16,28 @@
 #include "engine/Screen.h"
 #include "engine/Texture.h"
 #include "engine/render/DrawListBuilder.h"
+#include "platform/gl/GlImage.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/sdl/SdlWindow.h"
 #include "tests/TestWorld.h"
 
 namespace render_test {
+
+// A one-colour PNG of size x size pixels in the tests' temporary folder; returns its path.
+inline std::string SolidPng(const std::string& name, uint8_t r, uint8_t g, uint8_t b, int size = 32) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "tritile_render_test";
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / (name + ".png")).string();
+    std::vector<uint8_t> px(static_cast<size_t>(size) * static_cast<size_t>(size) * 4);
+    for (size_t i = 0; i < px.size(); i += 4) {
+        px[i] = r;
+        px[i + 1] = g;
+        px[i + 2] = b;
+        px[i + 3] = 255;
+    }
+    platform::gl::WritePng(path, size, size, px.data());
+    return path;
+}
 
 inline void UseOffscreenDrivers() {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);

@@ -21,24 +21,9 @@ using engine::Vector2;
 using engine::Vector3;
 using engine::Vector4;
 using render_test::Distance;
+using render_test::SolidPng;
 
 const Vector4 kBackground(0.1f, 0.2f, 0.3f, 1.0f);
-
-// A one-colour PNG in the test's temporary folder.
-std::string SolidPng(const std::string& name, uint8_t r, uint8_t g, uint8_t b) {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "tritile_render_test";
-    std::filesystem::create_directories(dir);
-    std::string path = (dir / (name + ".png")).string();
-    std::vector<uint8_t> px(32 * 32 * 4);
-    for (size_t i = 0; i < px.size(); i += 4) {
-        px[i] = r;
-        px[i + 1] = g;
-        px[i + 2] = b;
-        px[i + 3] = 255;
-    }
-    platform::gl::WritePng(path, 32, 32, px.data());
-    return path;
-}
 
 class RendererTest : public render_test::RenderTest {};
 

@@ -124,9 +124,7 @@ std::string CheckerPng(const std::string& name, int width, int height) {
 TEST_F(MipLevelTest, PicturesAndTileFacesDrawnSmallShowTheMeanOfTheirPixels) {
     auto* camera = AddCamera(Vector3(0, 0, -10), Vector3(0, 0, 0), Vector4(1, 0, 0, 1));
     // Odd sizes too: a level of an odd size drops its last row or column, as GPUs do.
-    const struct {
-        int width, height;
-    } sizes[] = {{256, 256}, {300, 90}, {1, 64}};
+    const struct { int width, height; } sizes[] = {{256, 256}, {300, 90}, {1, 64}};
     std::vector<engine::GameObject*> sprites;
     for (size_t i = 0; i < std::size(sizes); ++i) {
         auto* o = engine::GameObject::Create("Sprite");
@@ -179,18 +177,7 @@ protected:
         return o;
     }
     static std::string SolidPicture(const std::string& name, uint8_t r, uint8_t g, uint8_t b) {
-        fs::path dir = fs::temp_directory_path() / "tritile_render_test";
-        fs::create_directories(dir);
-        std::string path = (dir / (name + ".png")).string();
-        std::vector<uint8_t> px(16 * 16 * 4);
-        for (size_t i = 0; i < px.size(); i += 4) {
-            px[i] = r;
-            px[i + 1] = g;
-            px[i + 2] = b;
-            px[i + 3] = 255;
-        }
-        platform::gl::WritePng(path, 16, 16, px.data());
-        return path;
+        return render_test::SolidPng(name, r, g, b, 16);
     }
     Vector4 At(engine::Camera* camera, engine::GameObject* o) {
         Vector3 s = camera->WorldToScreenPoint(o->transform()->position());
