@@ -12,46 +12,38 @@ namespace platform {
 
 namespace fs = std::filesystem;
 
-DataDirEnv DataDirEnv::FromProcess() {
-    DataDirEnv env;
-    if (const char* v = std::getenv("XDG_DATA_HOME")) env.xdgDataHome = v;
-    if (const char* v = std::getenv("HOME")) env.home = v;
-    return env;
+namespace {
+
+std::string EnvValue(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? v : "";
 }
+
+// Our folder in an XDG base directory: the variable's when it is absolute, else the default
+// one under HOME.
+std::string BaseDir(const std::string& xdgValue, const std::string& home, const char* underHome) {
+    if (!xdgValue.empty() && xdgValue.front() == '/') return xdgValue + "/tritile";
+    if (!home.empty()) return home + underHome + "/tritile";
+    return {};
+}
+
+}  // namespace
+
+DataDirEnv DataDirEnv::FromProcess() { return {EnvValue("XDG_DATA_HOME"), EnvValue("HOME")}; }
 
 std::string ChooseDataDir(const std::string& flagValue, const DataDirEnv& env) {
-    if (!flagValue.empty()) return flagValue;
-    if (!env.xdgDataHome.empty() && env.xdgDataHome.front() == '/') return env.xdgDataHome + "/tritile";
-    if (!env.home.empty()) return env.home + "/.local/share/tritile";
-    return {};
+    return flagValue.empty() ? BaseDir(env.xdgDataHome, env.home, "/.local/share") : flagValue;
 }
 
-StateDirEnv StateDirEnv::FromProcess() {
-    StateDirEnv env;
-    if (const char* v = std::getenv("XDG_STATE_HOME")) env.xdgStateHome = v;
-    if (const char* v = std::getenv("HOME")) env.home = v;
-    return env;
-}
+StateDirEnv StateDirEnv::FromProcess() { return {EnvValue("XDG_STATE_HOME"), EnvValue("HOME")}; }
 
 std::string ChooseLogDir(const std::string& flagValue, const StateDirEnv& env) {
-    if (!flagValue.empty()) return flagValue;
-    if (!env.xdgStateHome.empty() && env.xdgStateHome.front() == '/') return env.xdgStateHome + "/tritile";
-    if (!env.home.empty()) return env.home + "/.local/state/tritile";
-    return {};
+    return flagValue.empty() ? BaseDir(env.xdgStateHome, env.home, "/.local/state") : flagValue;
 }
 
-CacheDirEnv CacheDirEnv::FromProcess() {
-    CacheDirEnv env;
-    if (const char* v = std::getenv("XDG_CACHE_HOME")) env.xdgCacheHome = v;
-    if (const char* v = std::getenv("HOME")) env.home = v;
-    return env;
-}
+CacheDirEnv CacheDirEnv::FromProcess() { return {EnvValue("XDG_CACHE_HOME"), EnvValue("HOME")}; }
 
-std::string ChooseCacheDir(const CacheDirEnv& env) {
-    if (!env.xdgCacheHome.empty() && env.xdgCacheHome.front() == '/') return env.xdgCacheHome + "/tritile";
-    if (!env.home.empty()) return env.home + "/.cache/tritile";
-    return {};
-}
+std::string ChooseCacheDir(const CacheDirEnv& env) { return BaseDir(env.xdgCacheHome, env.home, "/.cache"); }
 
 namespace {
 

@@ -76,7 +76,6 @@ bool Batcher::Build(size_t slot, std::string* error) {
     u.viewProj = glGetUniformLocation(p, "uViewProj");
     u.texture = glGetUniformLocation(p, "uTexture");
     u.layers = glGetUniformLocation(p, "uLayers");
-    u.textureMode = glGetUniformLocation(p, "uTextureMode");
     u.lightDirection = glGetUniformLocation(p, "uLightDirection");
     u.lightColor = glGetUniformLocation(p, "uLightColor");
     u.ambient = glGetUniformLocation(p, "uAmbient");
@@ -226,7 +225,6 @@ const Batcher::Built* Batcher::Use(const Resolved& head) {
     if (u.ambient >= 0) glUniform3f(u.ambient, kAmbient.x, kAmbient.y, kAmbient.z);
     if (u.viewportSize >= 0)
         glUniform2f(u.viewportSize, static_cast<float>(viewportWidth_), static_cast<float>(viewportHeight_));
-    if (u.textureMode >= 0) glUniform1i(u.textureMode, head.textureMode);
     // A mirror without a reflection shows half its colour.
     if (u.reflectionColor >= 0) glUniform3f(u.reflectionColor, 0.5f, 0.5f, 0.5f);
     return &b;

@@ -68,8 +68,8 @@ private:
         float faceColor[4];
     };
     struct Uniforms {
-        GLint viewProj = -1, texture = -1, layers = -1, textureMode = -1, lightDirection = -1, lightColor = -1,
-              ambient = -1, reflection = -1, reflectionColor = -1, viewportSize = -1;
+        GLint viewProj = -1, texture = -1, layers = -1, lightDirection = -1, lightColor = -1, ambient = -1,
+              reflection = -1, reflectionColor = -1, viewportSize = -1;
     };
     struct Built {
         GLuint id = 0;
