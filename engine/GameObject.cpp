@@ -1,6 +1,7 @@
 #include "engine/GameObject.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "engine/Behaviour.h"
 #include "engine/RenderState.h"
@@ -8,9 +9,10 @@
 
 namespace engine {
 
-GameObject::GameObject(std::string name) : name_(std::move(name)), transform_(this) {}
+GameObject::GameObject(std::string name) : name_(std::move(name)), transform_(this) { ++s_objectsVersion; }
 
 GameObject::~GameObject() {
+    ++s_objectsVersion;
     // Components go before the transform so they may still read it.
     while (!components_.empty()) components_.pop_back();
 }
@@ -50,9 +52,23 @@ GameObject* GameObject::Find(const std::string& nameOrPath) { return FindImpl(na
 GameObject* GameObject::FindIncludingInactive(const std::string& nameOrPath) { return FindImpl(nameOrPath, true); }
 
 GameObject* GameObject::FindWithTag(const std::string& tag) {
+    // Followers look for their target every frame, and between two looks the scene's objects
+    // have mostly stayed as they were: the last answer for a tag holds until they change.
+    struct Answer {
+        uint64_t version;
+        GameObject* found;
+    };
+    static auto* answers = new std::unordered_map<std::string, Answer>();
+    auto known = answers->find(tag);
+    if (known != answers->end() && known->second.version == s_objectsVersion) return known->second.found;
+    GameObject* found = nullptr;
     for (auto& o : World::Current().objects())
-        if (o->tag_ == tag && o->activeInHierarchy() && !o->destroyPending()) return o.get();
-    return nullptr;
+        if (o->tag_ == tag && o->activeInHierarchy() && !o->destroyPending()) {
+            found = o.get();
+            break;
+        }
+    (*answers)[tag] = {s_objectsVersion, found};
+    return found;
 }
 
 bool GameObject::activeInHierarchy() const {
@@ -65,6 +81,7 @@ bool GameObject::activeInHierarchy() const {
 }
 
 void GameObject::ForgetActive() {
+    ++s_objectsVersion;
     activeKnown_ = false;
     for (Transform* child : transform_.children()) child->gameObject()->ForgetActive();
 }
@@ -86,6 +103,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     raw->owner_ = this;
     components_.push_back(std::move(component));
     raw->OnAttach();
+    ++s_objectsVersion;
     RenderState::MarkChanged();
     if (auto* b = dynamic_cast<Behaviour*>(raw)) World::Current().RegisterBehaviour(b);
 }
@@ -94,6 +112,7 @@ void GameObject::RemoveComponent(Component* component) {
     auto it = std::find_if(components_.begin(), components_.end(),
                            [&](const std::unique_ptr<Component>& c) { return c.get() == component; });
     if (it != components_.end()) components_.erase(it);
+    ++s_objectsVersion;
     RenderState::MarkChanged();
 }
 

@@ -30,11 +30,18 @@ public:
     // Like Find but also inactive objects: scenes hide panels that code shows later.
     static GameObject* FindIncludingInactive(const std::string& nameOrPath);
     static GameObject* FindWithTag(const std::string& tag);
+    // Grows whenever what a search for objects or components could find changes: an object made,
+    // marked for removal or removed, retagged, moved in the hierarchy, shown or hidden, or a
+    // component added or removed.
+    static uint64_t objectsVersion() { return s_objectsVersion; }
 
     const std::string& name() const { return name_; }
     void SetName(const std::string& name) { name_ = name; }
     const std::string& tag() const { return tag_; }
-    void SetTag(const std::string& tag) { tag_ = tag; }
+    void SetTag(const std::string& tag) {
+        tag_ = tag;
+        ++s_objectsVersion;
+    }
     bool CompareTag(const std::string& tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
     void SetLayer(int layer) { layer_ = layer; }
@@ -106,6 +113,7 @@ private:
     // This object's and its descendants' activeInHierarchy must be asked again (a flag or a
     // parent changed).
     void ForgetActive();
+    static inline uint64_t s_objectsVersion = 0;
     void Attach(std::unique_ptr<Component> component);
     static void SetSteps(Behaviour* behaviour, uint8_t steps);
     void RemoveComponent(Component* component);

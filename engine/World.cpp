@@ -32,6 +32,7 @@ GameObject* World::CreateObject(const std::string& name) {
 void World::MarkDestroy(GameObject* object) {
     if (!object || object->destroyPending_) return;
     object->destroyPending_ = true;
+    ++GameObject::s_objectsVersion;
     destroysPending_ = true;
     for (Transform* child : object->transform()->children()) MarkDestroy(child->gameObject());
 }

@@ -5,6 +5,7 @@
 
 #include "engine/Camera.h"
 #include "engine/Collider.h"
+#include "engine/RenderState.h"
 #include "engine/Rigidbody.h"
 #include "engine/Time.h"
 
@@ -40,13 +41,10 @@ float ProtectCameraFromWallClip::SmoothDistance(float current, float target, flo
     return result;
 }
 
-void ProtectCameraFromWallClip::LateUpdate() {
-    if (!m_Cam || !m_Pivot) return;
-    engine::Transform* pivot = m_Pivot->transform();
+float ProtectCameraFromWallClip::ProbeTargetDistance(engine::Transform& pivot) {
     float targetDist = m_OriginalDist;
-
-    engine::Vector3 forward = pivot->forward();
-    m_Ray.origin = pivot->position() + forward * sphereCastRadius;
+    engine::Vector3 forward = pivot.forward();
+    m_Ray.origin = pivot.position() + forward * sphereCastRadius;
     m_Ray.direction = -forward;
 
     bool initialIntersect = false;
@@ -69,11 +67,28 @@ void ProtectCameraFromWallClip::LateUpdate() {
     for (const engine::RaycastHit& hit : m_Hits) {
         if (hit.distance < nearest && hit.collider && !Ignored(hit.collider)) {
             nearest = hit.distance;
-            targetDist = -pivot->InverseTransformPoint(hit.point).z;
+            targetDist = -pivot.InverseTransformPoint(hit.point).z;
             hitSomething = true;
         }
     }
     protecting = hitSomething;
+    return targetDist;
+}
+
+void ProtectCameraFromWallClip::LateUpdate() {
+    if (!m_Cam || !m_Pivot) return;
+    engine::Transform* pivot = m_Pivot->transform();
+    const ProbeKey key{engine::RenderState::Counter(),
+                       engine::GameObject::objectsVersion(),
+                       pivot->worldVersion(),
+                       m_OriginalDist,
+                       sphereCastRadius,
+                       dontClipTag};
+    if (!(key == m_ProbeKey)) {
+        m_ProbeTarget = ProbeTargetDistance(*pivot);
+        m_ProbeKey = key;
+    }
+    const float targetDist = m_ProbeTarget;
 
     float smoothTime = m_CurrentDist > targetDist ? clipMoveTime : returnTime;
     m_CurrentDist = SmoothDistance(m_CurrentDist, targetDist, m_MoveVelocity, smoothTime, engine::Time::deltaTime());

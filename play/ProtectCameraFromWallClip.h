@@ -45,6 +45,22 @@ public:
 
 private:
     bool Ignored(const engine::Collider* c) const;
+    // Casts from the pivot back along the view; the camera's wanted distance from the pivot.
+    float ProbeTargetDistance(engine::Transform& pivot);
+
+    // What the last probe saw: while nothing in the world moved, came, went or was retagged and
+    // the settings are the same, its answer holds and the casts are not made again.
+    struct ProbeKey {
+        uint64_t world = ~0ull;
+        uint64_t objects = ~0ull;
+        uint64_t pivot = ~0ull;
+        float originalDist = 0.0f;
+        float radius = 0.0f;
+        std::string dontClipTag;
+        bool operator==(const ProbeKey&) const = default;
+    };
+    ProbeKey m_ProbeKey;
+    float m_ProbeTarget = 0.0f;
 
     engine::Ref<engine::GameObject> m_Cam;
     engine::Ref<engine::GameObject> m_Pivot;

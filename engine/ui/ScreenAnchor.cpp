@@ -13,8 +13,16 @@ ScreenAnchor::Placement ScreenAnchor::Wanted(Vector2 units) const {
     return Placement{units, anchor, offset, stretchMargin, followParent, stretchWidth, stretchHeight};
 }
 
+const Canvas* ScreenAnchor::FindCanvas() {
+    if (canvasFoundAt_ != GameObject::objectsVersion() || !canvas_) {
+        canvas_ = gameObject()->GetComponentInParent<Canvas>();
+        canvasFoundAt_ = GameObject::objectsVersion();
+    }
+    return canvas_.Get();
+}
+
 void ScreenAnchor::Update() {
-    const Canvas* canvas = gameObject()->GetComponentInParent<Canvas>();
+    const Canvas* canvas = FindCanvas();
     if (!canvas) return;
     if (!(Wanted(canvas->screenSizeUnits()) == placed_)) {
         Apply();
@@ -25,7 +33,7 @@ void ScreenAnchor::Update() {
 }
 
 void ScreenAnchor::Apply() {
-    const Canvas* canvas = gameObject()->GetComponentInParent<Canvas>();
+    const Canvas* canvas = FindCanvas();
     if (!canvas || canvas->gameObject() == gameObject()) return;
     const Vector2 units = canvas->screenSizeUnits();
     placed_ = Wanted(units);

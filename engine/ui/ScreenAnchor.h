@@ -1,8 +1,11 @@
 #pragma once
 #include "engine/Behaviour.h"
 #include "engine/Math.h"
+#include "engine/Object.h"
 
 namespace engine::ui {
+
+class Canvas;
 
 // Keeps an interface element at a point of the screen whatever the screen's shape: `anchor` is
 // that point as a fraction of the screen ((0, 0) bottom-left, (1, 1) top-right) and `offset` the
@@ -31,6 +34,9 @@ public:
     void Apply();
 
 private:
+    // The canvas above the element, looked up again only after objects or components changed.
+    const Canvas* FindCanvas();
+
     struct Placement {
         Vector2 units{-1.0f, -1.0f};
         Vector2 anchor, offset, stretchMargin;
@@ -40,6 +46,8 @@ private:
     Placement Wanted(Vector2 units) const;
     Placement placed_;
     Vector2 placedAt_{0.0f, 0.0f};
+    Ref<Canvas> canvas_;
+    uint64_t canvasFoundAt_ = ~0ull;
 };
 
 }  // namespace engine::ui

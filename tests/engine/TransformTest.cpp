@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/World.h"
 #include "tests/TestWorld.h"
 
 using engine::GameObject;
@@ -68,6 +69,28 @@ TEST_F(TransformTest, FindsByNameAndByPath) {
     panel->SetActive(false);
     EXPECT_EQ(GameObject::Find("MenuPanel/Canvas/MenuPanel/TilesText"), nullptr);
     EXPECT_EQ(GameObject::FindIncludingInactive("MenuPanel/Canvas/MenuPanel/TilesText"), text);
+}
+
+// The search by tag keeps its last answer between changes: each kind of change must reach it,
+// each asked right after the one before so a kept answer would show.
+TEST_F(TransformTest, FindWithTagSeesEveryChangeSinceItsLastAnswer) {
+    EXPECT_EQ(GameObject::FindWithTag("Player"), nullptr);
+    GameObject* player = GameObject::Create("player");
+    EXPECT_EQ(GameObject::FindWithTag("Player"), nullptr);
+    player->SetTag("Player");
+    EXPECT_EQ(GameObject::FindWithTag("Player"), player) << "retagged";
+    GameObject* hidden = GameObject::Create("hidden");
+    hidden->SetActive(false);
+    player->transform()->SetParent(hidden->transform());
+    EXPECT_EQ(GameObject::FindWithTag("Player"), nullptr) << "moved under an inactive parent";
+    hidden->SetActive(true);
+    EXPECT_EQ(GameObject::FindWithTag("Player"), player) << "its parent shown";
+    engine::World::Current().Destroy(hidden);
+    EXPECT_EQ(GameObject::FindWithTag("Player"), nullptr) << "marked for removal with its parent";
+    GameObject* next = GameObject::Create("next");
+    next->SetTag("Player");
+    EXPECT_EQ(GameObject::FindWithTag("Player"), next) << "a new one";
+    EXPECT_EQ(GameObject::FindWithTag("Other"), nullptr);
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include "engine/Camera.h"
 #include "engine/Collider.h"
 #include "engine/GameObject.h"
+#include "engine/Rigidbody.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "play/FreeLookCam.h"
@@ -114,6 +115,28 @@ TEST_F(RigTest, CameraComesInFrontOfABlockerAndGoesBackWhenItIsGone) {
     EXPECT_FALSE(protect->protecting);
     EXPECT_GT(CameraDistance(), 9.8f);
     EXPECT_LE(CameraDistance(), 10.0f);
+}
+
+// With nothing moving the casts are not repeated; a blocker switched off or on, or tagged as
+// the player, must still be seen in the next frame.
+TEST_F(RigTest, AStillCameraSeesABlockerSwitchedOrRetagged) {
+    ProtectCameraFromWallClip::closestDistance1 = 0.5f;
+    engine::GameObject* tile = engine::GameObject::Create("Tile");
+    auto* box = tile->AddComponent<engine::BoxCollider>();
+    box->size = engine::Vector3(1.8f);
+    tile->AddComponent<engine::Rigidbody>()->isKinematic = true;
+    tile->transform()->SetPosition(engine::Vector3(0, 8, -5));
+    Frames(30);
+    ASSERT_TRUE(protect->protecting);
+    box->SetEnabled(false);
+    Frames(1);
+    EXPECT_FALSE(protect->protecting) << "switched off";
+    box->SetEnabled(true);
+    Frames(1);
+    EXPECT_TRUE(protect->protecting) << "switched on";
+    tile->SetTag(protect->dontClipTag);
+    Frames(1);
+    EXPECT_FALSE(protect->protecting) << "tagged as the player";
 }
 
 TEST_F(RigTest, TiltIsClampedAndTheTurnAccumulates) {
