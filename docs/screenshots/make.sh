@@ -27,7 +27,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 have_convert=false
-if command -v convert > /dev/null && convert -version 2> /dev/null | grep -q ImageMagick; then have_convert=true; fi
+# ImageMagick's own convert begins its version text with "Version: ImageMagick"; another program
+# of that name may only mention it.
+if command -v convert > /dev/null && convert -version 2> /dev/null | grep -q "^Version: ImageMagick"; then have_convert=true; fi
 
 # shot NAME RENDER OUT "SCRIPT" [extra options...]: renders SCRIPT (steps separated by ';') at
 # the size RENDER into NAME.png of the size OUT.
