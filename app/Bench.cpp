@@ -169,14 +169,17 @@ int FrameProbe(const BenchOptions& o, std::ostream& out, std::ostream& err) {
 }
 
 // A scene in a window as a player leaves it: after it settled, the processor time it takes.
+// Settled is when its opening is over and it has drawn nothing for half a second; a scene that
+// keeps drawing (the turning preview, the start-up bar) is measured from two seconds after its
+// opening, when what it draws has reached its full size.
 int IdleProbe(const BenchOptions& o, const std::string& what, std::ostream& out, std::ostream& err) {
     std::string scene = what;
-    double settle = 2.0;
+    double opening = 2.0;
     if (what == "play" || what == "largest") {
         scene = kPlayScene;
         MenuScript::SelChallenge = what == "play" ? 0 : kLargestMode;
         MenuScript::SelLevel = what == "play" ? 0 : LargestLevel(kLargestMode);
-        settle = 7.0;  // the tiles fly in
+        opening = 7.0;  // the tiles fly in
     }
     if (!engine::SceneManager::Exists(scene)) {
         err << "tritile: no scene named \"" << scene << "\"\n";
@@ -186,24 +189,27 @@ int IdleProbe(const BenchOptions& o, const std::string& what, std::ostream& out,
     if (!OpenWindow(app, Config(o, kWindowWidth, kWindowHeight, false, platform::FrameLoop::Drawing::WhenChanged), err))
         return 1;
     app.loop().Enter(scene);
-    const double measure = 3.0;
+    constexpr double kMeasure = 3.0, kQuiet = 0.5, kMaxOpening = 2.0;
     const Clock::time_point start = Clock::now();
-    double cpuAtSettle = 0;
-    bool settled = false;
+    double settledAt = -1, lastDraw = 0, cpuAtSettle = 0;
     int drawn = 0;
     app.Run(
         [&](engine::InputQueue&) {
-            double t = Seconds(Clock::now() - start);
-            if (!settled && t >= settle) {
-                settled = true;
+            const double t = Seconds(Clock::now() - start);
+            if (settledAt < 0 && t >= opening && (t - lastDraw >= kQuiet || t >= opening + kMaxOpening)) {
+                settledAt = t;
                 cpuAtSettle = CpuSeconds();
             }
-            if (t < settle + measure) return true;
-            Report(out, "cores", (CpuSeconds() - cpuAtSettle) / (t - settle));
-            Report(out, "draws-per-second", drawn / (t - settle));
+            if (settledAt < 0 || t < settledAt + kMeasure) return true;
+            Report(out, "cores", (CpuSeconds() - cpuAtSettle) / (t - settledAt));
+            Report(out, "draws-per-second", drawn / (t - settledAt));
             return false;
         },
-        [&](bool wasDrawn) { drawn += settled && wasDrawn; });
+        [&](bool wasDrawn) {
+            if (!wasDrawn) return;
+            lastDraw = Seconds(Clock::now() - start);
+            drawn += settledAt >= 0;
+        });
     return 0;
 }
 
