@@ -38,8 +38,8 @@
 #include "app/Monkey.h"
 #include "app/WindowRun.h"
 #include "platform/LogFile.h"
-#include "platform/gl/GlProgramCache.h"
 #include "platform/SqlitePreferenceStore.h"
+#include "platform/gl/GlProgramCache.h"
 #endif
 
 namespace app {

@@ -15,9 +15,6 @@ class MeshCache;
 class TextureCache;
 struct FrameStats;
 
-// Draws the list's meshes. Opaque draws that share geometry, submesh, winding and texture become
-// one instanced call: a board of tiles is one call whatever its size, bodies and pictures
-// coming from the layers of one texture array.
 // What a mirror shows: the colour texture a camera drew for it, the part of it that camera drew
 // things into, and the background it cleared the rest to.
 struct Reflection {
@@ -27,6 +24,9 @@ struct Reflection {
     engine::Vector3 background{0.0f};
 };
 
+// Draws the list's meshes. Opaque draws that share geometry, submesh, winding and texture become
+// one instanced call: a board of tiles is one call whatever its size, bodies and pictures
+// coming from the layers of one texture array.
 class Batcher {
 public:
     Batcher() = default;

@@ -68,9 +68,10 @@ std::vector<uint8_t> Halve(const std::vector<uint8_t>& src, int w, int h, int ch
         for (const Tap& x : xs) {
             const size_t a = static_cast<size_t>(x.first) * c, b = static_cast<size_t>(x.second) * c;
             for (size_t k = 0; k < c; ++k) {
-                const float upper = static_cast<float>(top[a + k]) * (1.0f - x.weight) + static_cast<float>(top[b + k]) * x.weight;
-                const float lower =
-                    static_cast<float>(bottom[a + k]) * (1.0f - x.weight) + static_cast<float>(bottom[b + k]) * x.weight;
+                const float upper =
+                    static_cast<float>(top[a + k]) * (1.0f - x.weight) + static_cast<float>(top[b + k]) * x.weight;
+                const float lower = static_cast<float>(bottom[a + k]) * (1.0f - x.weight) +
+                                    static_cast<float>(bottom[b + k]) * x.weight;
                 *d++ = static_cast<uint8_t>(upper * (1.0f - y.weight) + lower * y.weight + 0.5f);
             }
         }

@@ -157,7 +157,7 @@ int FinestNeeded(int width, int height, engine::Vector2 footprint) {
 
 }  // namespace
 
-void TextureCache::Upload(Picture& p, Image& img, int base) {
+void TextureCache::UploadPicture(Picture& p, Image& img, int base) {
     p.width = img.width;
     p.height = img.height;
     p.base = base;
@@ -174,14 +174,14 @@ TextureCache::Picture* TextureCache::PictureFor(const std::string& path, bool gr
         Image img;
         if (Load(path, img, greyIsCoverage)) {
             glDeleteTextures(1, &it->second.texture);
-            Upload(it->second, img, FinestNeeded(img.width, img.height, footprint));
+            UploadPicture(it->second, img, FinestNeeded(img.width, img.height, footprint));
         }
     }
     if (it == byFile_.end()) {
         Image img;
         if (!Load(path, img, greyIsCoverage)) return nullptr;
         it = byFile_.emplace(path, Picture{}).first;
-        Upload(it->second, img, FinestNeeded(img.width, img.height, footprint));
+        UploadPicture(it->second, img, FinestNeeded(img.width, img.height, footprint));
     }
     it->second.used = generation_;
     return &it->second;
@@ -231,22 +231,22 @@ void TextureCache::UploadLayer(int layer, const Image& img) {
 }
 
 void TextureCache::ReserveLayersFor(const engine::render::DrawList& list) {
-    newLayers_.clear();
+    std::vector<std::string> newLayers;  // the list's pictures not in the array yet
     auto count = [&](const engine::Texture* t) {
         if (!t) return;
         auto it = byTexture_.find(t);
         if (it != byTexture_.end() && it->second.file == t->file && it->second.layer != -2) return;
         std::string path = engine::Resources::AssetFile(t->file);
         if (layerByFile_.count(path) || failed_.count(path)) return;
-        if (std::find(newLayers_.begin(), newLayers_.end(), path) == newLayers_.end())
-            newLayers_.push_back(std::move(path));
+        if (std::find(newLayers.begin(), newLayers.end(), path) == newLayers.end())
+            newLayers.push_back(std::move(path));
     };
     for (const engine::render::MeshDraw& d : list.draws)
         if (d.shader == engine::ShaderKind::Tile) {
             count(d.texture);
             if (d.faceInset > 0.0f) count(d.faceTexture);
         }
-    wanted_ = layers_ + static_cast<int>(newLayers_.size());
+    wanted_ = layers_ + static_cast<int>(newLayers.size());
     // Made once for the pictures a scene shows, rather than grown as they arrive; grown, it
     // makes room for a whole style of faces and the body.
     if (array_ && wanted_ > capacity_) GrowArray(std::max(wanted_, 36));

@@ -57,21 +57,21 @@ public:
 private:
     struct Picture {
         GLuint texture = 0;
-        unsigned used = 0;  // the scene generation it was last asked for in
+        unsigned used = 0;          // the scene generation it was last asked for in
         int width = 0, height = 0;  // of the picture's file
         int base = 0;               // the finest level uploaded, 0 for the file's own size
     };
     struct Entry {
         std::string file;
         Picture* picture = nullptr;  // in byFile_; null until loaded, or when it cannot be
-        int layer = -2;  // -2 not tried yet
+        int layer = -2;              // -2 not tried yet
     };
     Entry& EntryFor(const engine::Texture* texture);
     bool Load(const std::string& path, Image& out, bool greyIsCoverage);
     // The loaded picture of the file, marked as asked for; null when it cannot be read.
     Picture* PictureFor(const std::string& path, bool greyIsCoverage, engine::Vector2 footprint = {0.0f, 0.0f});
     // Uploads the picture's levels from `base` on.
-    static void Upload(Picture& p, Image& img, int base);
+    static void UploadPicture(Picture& p, Image& img, int base);
     void GrowArray(int capacity);
     void UploadLayer(int layer, const Image& img);
     void DeleteArray();
@@ -88,8 +88,7 @@ private:
     int layerSize_ = 0;
     unsigned generation_ = 0;
     unsigned arrayUsed_ = 0;
-    int wanted_ = 0;                       // layers the last reserved list needs
-    std::vector<std::string> newLayers_;  // its pictures not in the array yet
+    int wanted_ = 0;  // layers the last reserved list needs
 };
 
 // Uploads RGBA pixels with mipmaps.

@@ -42,8 +42,8 @@ bool WindowApp::Open(const WindowConfig& config, std::string* error) {
         return false;
     }
     if (!config.offscreen) {
-        engine::AudioOutput::Install(std::make_shared<audio::DeferredAudioOutput>(
-            [] { return std::make_shared<audio::MixerAudioOutput>(); }));
+        engine::AudioOutput::Install(
+            std::make_shared<audio::DeferredAudioOutput>([] { return std::make_shared<audio::MixerAudioOutput>(); }));
         audio_ = true;
     }
     // Without a chosen locale the language is the one the application took from the environment.

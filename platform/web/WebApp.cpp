@@ -331,6 +331,14 @@ EM_BOOL OnContextRestored(int, const void*, void* data) {
 
 void FrameStep(void* data) { static_cast<Page*>(data)->Frame(); }
 
+// The page shows its message for a browser the game cannot draw in.
+void SayNoWebGL() {
+    // The body is JavaScript, which the code formatter would break.
+    // clang-format off
+    EM_ASM({ if (typeof Module.onNoWebGL === 'function') Module.onNoWebGL(); });
+    // clang-format on
+}
+
 }  // namespace
 
 int RunInPage(const PageOptions& options) {
@@ -355,19 +363,13 @@ int RunInPage(const PageOptions& options) {
     page->context = emscripten_webgl_create_context(kCanvas, &attrs);
     if (page->context <= 0) {
         engine::Log::Error("This browser has no WebGL 2, which the game needs to draw");
-        // The body is JavaScript, which the code formatter would break.
-        // clang-format off
-        EM_ASM({ if (typeof Module.onNoWebGL === 'function') Module.onNoWebGL(); });
-        // clang-format on
+        SayNoWebGL();
         return 1;
     }
     emscripten_webgl_make_context_current(page->context);
     page->UpdateSize();
     if (!page->StartLoop()) {
-        // The body is JavaScript, which the code formatter would break.
-        // clang-format off
-        EM_ASM({ if (typeof Module.onNoWebGL === 'function') Module.onNoWebGL(); });
-        // clang-format on
+        SayNoWebGL();
         return 1;
     }
     // Browsers keep sound suspended until the player touches the page; it starts then.
