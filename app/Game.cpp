@@ -13,6 +13,7 @@
 #include "app/Driver.h"
 #include "app/Help.h"
 #include "engine/Application.h"
+#include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
@@ -30,6 +31,7 @@
 #include "play/PlayScript.h"
 #include "resources/GameRegistry.h"
 #include "startup/StartScript.h"
+#include "state/StoredRanges.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/Browser.h"
 #include "platform/web/WebApp.h"
@@ -212,7 +214,12 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
     }
     engine::Application::SetPersistentDataPath(dir.path);
     platform::web::KeepDataFiles(dir.path);
-    engine::PreferenceStore::Install(platform::web::OpenBrowserPreferenceStore());
+    // Another tab's records show on the menu at once.
+    auto changed = [] {
+        if (engine::GameObject* menu = engine::GameObject::Find("MenuScript")) menu->SendMessage("StoreChanged");
+    };
+    engine::PreferenceStore::Install(
+        stored::WithRanges(platform::web::OpenBrowserPreferenceStore(stored::LargerWins, changed)));
 #else
     // Said before anything is made: SDL would otherwise fall back to an unseen window that runs
     // until killed.
@@ -247,7 +254,7 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
     std::shared_ptr<engine::PreferenceStore> store;
     try {
         store = platform::SqlitePreferenceStore::Open(platform::PreferenceStorePath(dir.path));
-        engine::PreferenceStore::Install(store);
+        engine::PreferenceStore::Install(stored::WithRanges(store));
     } catch (const platform::StoreError& e) {
         err << "tritile: " << e.what() << "\n";
         return 2;
