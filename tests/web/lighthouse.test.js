@@ -63,6 +63,11 @@ async function main() {
         if (audit.score !== null && audit.score < 1)
           log('  ' + ref.id + ': ' + Math.round(audit.score * 100) + (audit.displayValue ? ' (' + audit.displayValue + ')' : ''));
       }
+      if (id === 'performance') {
+        const tasks = ((lhr.audits['long-tasks'] || {}).details || {}).items || [];
+        for (const t of tasks.slice(0, 5))
+          log('  long task: ' + Math.round(t.duration) + ' ms at ' + Math.round(t.startTime) + ' ms (' + t.url + ')');
+      }
       if (!kTimed.has(id)) failed.push(category.title);
     }
     log('ran in ' + ((Date.now() - started) / 1000).toFixed(1) + ' s');
