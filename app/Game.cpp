@@ -8,9 +8,9 @@
 #include <memory>
 #include <ostream>
 
-#include "app/Autoplay.h"
-#include "app/BoardTestScene.h"
-#include "app/Driver.h"
+#include "app/automation/Autoplay.h"
+#include "app/automation/BoardTestScene.h"
+#include "app/automation/Driver.h"
 #include "app/Help.h"
 #include "engine/Application.h"
 #include "engine/Input.h"
@@ -34,8 +34,8 @@
 #include "platform/web/Browser.h"
 #include "platform/web/WebApp.h"
 #else
-#include "app/Bench.h"
-#include "app/Monkey.h"
+#include "app/bench/Bench.h"
+#include "app/automation/Monkey.h"
 #include "app/WindowRun.h"
 #include "platform/LogFile.h"
 #include "platform/SqlitePreferenceStore.h"
@@ -188,13 +188,12 @@ int RunHeadless(const Options& o, std::ostream& out, std::ostream& err) {
 }  // namespace
 
 int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
-    if (o.help) {
-        out << FullHelpText();
-        return 0;
-    }
-    if (o.version) {
-        out << VersionText();
-        return 0;
+    if (o.help || o.version) {
+        // A full disk or a closed pipe is a failure to say so, not a success with nothing shown.
+        out << (o.help ? FullHelpText() : VersionText()) << std::flush;
+        if (out) return 0;
+        err << "tritile: cannot write the " << (o.help ? "help" : "version") << " text\n";
+        return 1;
     }
     if (o.levelsMode) return RunLevelsCommand(*o.levelsMode, out, err);
 #ifdef __EMSCRIPTEN__

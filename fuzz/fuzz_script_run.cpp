@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "app/Autoplay.h"
-#include "app/Driver.h"
+#include "app/automation/Autoplay.h"
+#include "app/automation/Driver.h"
 #include "board/MakeCube.h"
 #include "engine/Audio.h"
 #include "engine/Input.h"

@@ -4,8 +4,8 @@
 #include <sstream>
 #include <string>
 
-#include "app/Autoplay.h"
-#include "app/DriverContext.h"
+#include "app/automation/Autoplay.h"
+#include "app/automation/DriverContext.h"
 #include "board/MakeCube.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"

@@ -1,6 +1,6 @@
 // Scene "BoardTest" for driver scripts: a board without the play scene around it, and a rig
 // that stands in for the play scene's controller.
-#include "app/BoardTestScene.h"
+#include "app/automation/BoardTestScene.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "app/Bench.h"
+#include "app/bench/Bench.h"
 
 #include <GLES3/gl3.h>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "app/Driver.h"
+#include "app/automation/Driver.h"
 
 #include <cxxabi.h>
 

@@ -1,9 +1,9 @@
-#include "app/Probe.h"
+#include "app/automation/Probe.h"
 
 #include <sstream>
 
-#include "app/Autoplay.h"
-#include "app/Driver.h"
+#include "app/automation/Autoplay.h"
+#include "app/automation/Driver.h"
 #include "board/MakeCube.h"
 #include "engine/Camera.h"
 #include "engine/Collider.h"

@@ -1,4 +1,4 @@
-#include "app/Autoplay.h"
+#include "app/automation/Autoplay.h"
 
 #include <algorithm>
 #include <cmath>

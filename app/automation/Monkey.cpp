@@ -1,4 +1,4 @@
-#include "app/Monkey.h"
+#include "app/automation/Monkey.h"
 
 #include <map>
 #include <memory>
@@ -7,7 +7,7 @@
 #include <sstream>
 #include <vector>
 
-#include "app/DriverContext.h"
+#include "app/automation/DriverContext.h"
 #include "board/MakeCube.h"
 #include "engine/Camera.h"
 #include "engine/Collider.h"
