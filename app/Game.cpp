@@ -91,7 +91,7 @@ bool ConfigureAds(const Options& o, const std::string& dataDir, std::ostream& er
             return false;
         }
     }
-    StartScript::ApplyIdentifiers(platform::ads::Settings().identifiers);
+    startup::StartScript::ApplyIdentifiers(platform::ads::Settings().identifiers);
     platform::ads::InstallLocalAds(platform::ads::ConsentStorePath(dataDir));
     return true;
 }
@@ -255,7 +255,7 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
 
     if (!ConfigureAds(o, dir.path, err)) return 2;
     if (o.seed) engine::Random::Seed(*o.seed);
-    PlayScript::EditorMode = o.editor;
+    play::PlayScript::EditorMode = o.editor;
     engine::Application::SetSystemLanguage(LanguageFromEnvironment(o.lang));
     resources::RegisterGame();
     resources::AddNoticeOverlay();

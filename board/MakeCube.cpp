@@ -15,6 +15,8 @@
 #include "levels/LevelTables.h"
 #include "state/Selection.h"
 
+namespace board {
+
 MakeCube::MakeCube() {
     on("Start0", &MakeCube::Start0);
     on("SeledObject", &MakeCube::SeledObject);
@@ -190,3 +192,5 @@ void MakeCube::Update() {
     if (BusyTime >= 0.0f) BusyTime -= dt;
     if (RepTime >= 0.0f) RepTime -= dt;
 }
+
+}  // namespace board

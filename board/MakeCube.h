@@ -12,12 +12,14 @@
 #include "levels/EditorFile.h"
 #include "state/Board.h"
 
-class PathFollower;
-
 namespace engine {
 class GameObject;
 class Material;
 }  // namespace engine
+
+namespace board {
+
+class PathFollower;
 
 // The board controller: owns the tiles of the level being played. It lives on the scene object
 // "Scripts" of the play scene, which drives it only by named messages ("Start0", "SeledObject",
@@ -137,3 +139,5 @@ private:
 
     bool missingModelLogged_ = false;
 };
+
+}  // namespace board

@@ -14,6 +14,8 @@
 #include "levels/EditorFile.h"
 #include "levels/LevelFormat.h"
 
+namespace board {
+
 namespace {
 
 constexpr int kEditorFace = 23;
@@ -99,3 +101,5 @@ void MakeCube::EditorLoadData(int) {
     }
     CellsPlaced = std::max(CellsPlaced, k);
 }
+
+}  // namespace board

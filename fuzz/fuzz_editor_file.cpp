@@ -26,16 +26,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         engine::Application::SetPersistentDataPath(tmpl);
         return tmpl;
     }();
-    const std::string path = MakeCube::EditorFilePath();
+    const std::string path = board::MakeCube::EditorFilePath();
     std::ofstream(path, std::ios::binary | std::ios::trunc) << fuzz::Text(data, size);
 
     engine::World::Current().Reset();
-    MakeCube::ResetStatics();
-    PlayScript::ResetStatics();
+    board::MakeCube::ResetStatics();
+    play::PlayScript::ResetStatics();
     engine::PreferenceStore::Install(std::make_shared<engine::MemoryPreferenceStore>());
     engine::GameObject* scripts = engine::GameObject::Create("Scripts");
     engine::GameObject::Create("EditorMastObjs");
-    MakeCube* board = scripts->AddComponent<MakeCube>();
+    board::MakeCube* board = scripts->AddComponent<board::MakeCube>();
     board->EditorLoadData(0);
     engine::World::Current().RunFrame(1.0f / 60.0f);
     board->EditorSaveData(0);

@@ -17,6 +17,8 @@
 #include "state/Rig.h"
 #include "state/Startup.h"
 
+namespace menu {
+
 using engine::GameObject;
 
 LevelScript::LevelScript() {
@@ -194,3 +196,5 @@ void LevelScript::ReadRecord(int ret, int max) {
     // Every Easy level is open.
     MenuScript::RecordRunMax = 500;
 }
+
+}  // namespace menu

@@ -6,6 +6,8 @@
 #include "menu/MenuScript.h"
 #include "state/RecordKeys.h"
 
+namespace menu {
+
 void MenuScript::ReadSetting() {
     engine::PreferenceStore& store = engine::PreferenceStore::Current();
     SelStyle = store.GetInt(RecordKeys::kSelStyle);
@@ -42,3 +44,5 @@ void MenuScript::ReadRecord() {
     }
     if (RecordRunMax < 0) RecordRunMax = 0;
 }
+
+}  // namespace menu

@@ -17,6 +17,8 @@
 #include "state/Rig.h"
 #include "state/Startup.h"
 
+namespace menu {
+
 using engine::GameObject;
 using engine::Vector3;
 
@@ -92,7 +94,7 @@ void MenuScript::InitLevelObject() {
 
 void MenuScript::InitMenu() {
     if (GameObject* titles = GameObject::Find("TarMenuObjects/MenuObjects/Titles")) {
-        AutoRotateScript = titles->GetComponent<AutoRotate>();
+        AutoRotateScript = titles->GetComponent<effects::AutoRotate>();
         if (AutoRotateScript) AutoRotateScript->StatusFlag = 1;
     }
     for (int i = 0; i < MenuObjectMax && i < 4; ++i)
@@ -400,3 +402,5 @@ void MenuScript::ChangeSpriteRender(GameObject* gobj, const std::string& str) {
     }
     renderer->SetSprite(sprite);
 }
+
+}  // namespace menu

@@ -6,6 +6,8 @@
 #include "engine/World.h"
 #include "levels/LevelTables.h"
 
+namespace menu {
+
 using engine::GameObject;
 using engine::Vector3;
 
@@ -74,3 +76,5 @@ Vector3 QuickShowProc::StringToPosition(const std::vector<std::string_view>& str
 Vector3 QuickShowProc::StringToRotate(const std::vector<std::string_view>& strs, size_t idx) {
     return ::StringToRotate(strs, idx);
 }
+
+}  // namespace menu

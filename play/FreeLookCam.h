@@ -4,6 +4,8 @@
 #include "play/PivotBasedCameraRig.h"
 #include "state/Rig.h"
 
+namespace play {
+
 // The orbit rig: turns about the vertical axis and tilts its pivot at rates that input code
 // writes into RotXVal and RotYVal (degrees per frame before m_TurnSpeed).
 class FreeLookCam : public PivotBasedCameraRig, public state::RigTurn {
@@ -35,3 +37,5 @@ private:
     engine::Quaternion m_PivotTargetRot{1, 0, 0, 0};
     engine::Quaternion m_TransformTargetRot{1, 0, 0, 0};
 };
+
+}  // namespace play

@@ -7,6 +7,8 @@
 #include "state/Selection.h"
 #include "state/Startup.h"
 
+namespace play {
+
 namespace {
 constexpr float kButtonLockout = 0.75f;
 constexpr float kEditorLockout = 2.75f;
@@ -81,3 +83,5 @@ void PlayScript::OnButtonLoad() {
     SendToBoard("EditorLoadData", 0);
     KeyBusyTime = kEditorLockout;
 }
+
+}  // namespace play

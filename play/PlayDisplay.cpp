@@ -7,6 +7,8 @@
 #include "state/Board.h"
 #include "state/Selection.h"
 
+namespace play {
+
 namespace {
 constexpr const char* kPanel = "MenuPanel/Canvas/MenuPanel";
 
@@ -124,3 +126,5 @@ void PlayScript::ShowFinalObjects(bool flag) {
     }
     if (FinalObjects) FinalObjects->SetActive(flag);
 }
+
+}  // namespace play

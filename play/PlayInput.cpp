@@ -12,6 +12,8 @@
 #include "play/ProtectCameraFromWallClip.h"
 #include "state/Board.h"
 
+namespace play {
+
 namespace {
 // A motion of this much in one frame is the jump of a finger landing, not a drag.
 constexpr float kMotionJump = 7.5f;
@@ -144,3 +146,5 @@ void PlayScript::UpdateCloseDistance(float dtime) {
         if (distance < kCameraDistanceMax) distance += kZoomStep;
     }
 }
+
+}  // namespace play

@@ -5,6 +5,8 @@
 #include "state/RecordKeys.h"
 #include "state/Selection.h"
 
+namespace play {
+
 void PlayScript::ReadRecord(int ret, int rel) {
     const std::string p = RecordKeys::PlayModeLetter(state::Selection::SelChallenge);
     auto& store = engine::PreferenceStore::Current();
@@ -43,3 +45,5 @@ void PlayScript::WriteRecord(int ret, int rel, int val) {
         state::Selection::RecordRunMax += 1;
     }
 }
+
+}  // namespace play

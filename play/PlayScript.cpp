@@ -15,6 +15,8 @@
 #include "state/Selection.h"
 #include "state/Startup.h"
 
+namespace play {
+
 PlayScript::PlayScript() {
     on("OnButtonNext", &PlayScript::OnButtonNext);
     on("OnButtonPlay", &PlayScript::OnButtonPlay);
@@ -129,3 +131,5 @@ void PlayScript::PlaySound(int id) {
     }
     if (auto* source = gameObject()->GetComponent<engine::AudioSource>()) source->PlayOneShot(clip, volume);
 }
+
+}  // namespace play

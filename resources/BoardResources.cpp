@@ -51,11 +51,11 @@ void RegisterMaterial(const std::string& path, const std::string& normalPath) {
 
 void RegisterFaceMaterials() {
     for (int look = 0; look < 2; ++look) {
-        RegisterMaterial(MakeCube::BodyPath(look), MakeCube::BodyPath(0));
+        RegisterMaterial(board::MakeCube::BodyPath(look), board::MakeCube::BodyPath(0));
         for (int style = 0; style < 3; ++style)
-            for (int face = 0; face < MakeCube::kFaceCount; ++face)
-                RegisterMaterial(MakeCube::FacePicturePath(look, style, face),
-                                 MakeCube::FacePicturePath(0, style, face));
+            for (int face = 0; face < board::MakeCube::kFaceCount; ++face)
+                RegisterMaterial(board::MakeCube::FacePicturePath(look, style, face),
+                                 board::MakeCube::FacePicturePath(0, style, face));
     }
 }
 
@@ -67,7 +67,7 @@ GameObject* BuildTile() {
     auto* renderer = tile->AddComponent<engine::MeshRenderer>();
     renderer->mesh = mesh;
     // Undressed (the level preview), the tile is a plain body on every side.
-    auto body = engine::Resources::Load<engine::Material>(MakeCube::BodyPath(0));
+    auto body = engine::Resources::Load<engine::Material>(board::MakeCube::BodyPath(0));
     renderer->SetMaterials({body, body});
     return tile;
 }
@@ -86,7 +86,7 @@ GameObject* BuildHintMarker() {
     renderer->mesh = engine::Mesh::Cube();
     renderer->SetMaterial(glow);
     marker->transform()->SetLocalScale(Vector3(kTileEdge + 0.25f));
-    marker->AddComponent<HintGlow>();
+    marker->AddComponent<effects::HintGlow>();
     return marker;
 }
 
