@@ -195,9 +195,9 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
         err << "tritile: cannot write the " << (o.help ? "help" : "version") << " text\n";
         return 1;
     }
-    if (o.levelsMode) return RunLevelsCommand(*o.levelsMode, out, err);
+    if (o.levelsMode) return levels::RunLevelsCommand(*o.levelsMode, out, err);
 #ifdef __EMSCRIPTEN__
-    if (!o.checkLevel.empty()) return RunCheckLevelCommand(o.checkLevel, out, err);
+    if (!o.checkLevel.empty()) return levels::RunCheckLevelCommand(o.checkLevel, out, err);
     // The page's assets are its data package, mounted there before the game starts.
     engine::Resources::SetAssetRoot(TRITILE_ASSET_DIR);
     if (o.bench) return RunBenchCommand(o, out, err);
@@ -219,7 +219,7 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
         err << "tritile: " << why << "\n";
         return 1;
     }
-    if (!o.checkLevel.empty()) return RunCheckLevelCommand(o.checkLevel, out, err);
+    if (!o.checkLevel.empty()) return levels::RunCheckLevelCommand(o.checkLevel, out, err);
     platform::AssetDirResult assets = platform::FindAssetDir();
     if (!assets.ok()) {
         err << "tritile: " << assets.error << "\n";

@@ -38,7 +38,7 @@ public:
     static constexpr int kMaxTiles = 800;   // most tiles one level may hold (fly-in tables)
     static constexpr int kFaceCount = 34;
     static constexpr float MasterStepZ = 0.8f;  // the shockwave sits this far in front of a tapped tile
-    static constexpr const char* kEditorFileName = ::kEditorFileName;
+    static constexpr const char* kEditorFileName = levels::kEditorFileName;
 
     // Face ids: four groups of 16 x group + number; a trailing 0 that is never dealt.
     static constexpr std::array<int32_t, 35> TabDefInit = {1,  2,  3,  4,  5,  6,  7,  8,  9,  17, 18, 19,

@@ -15,7 +15,7 @@ namespace board {
 int MakeCube::GetTouchedIndexXY(std::string_view name) {
     const size_t colon = name.find(':');
     if (colon == std::string_view::npos) return 0;
-    return Str2Int(name.substr(colon + 1));
+    return levels::Str2Int(name.substr(colon + 1));
 }
 
 void MakeCube::SeledObject(std::string name) {

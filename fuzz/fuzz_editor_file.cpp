@@ -42,12 +42,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // Every tile loaded is saved again: as many records as tiles under the parent.
     std::string text;
-    if (ReadLevelFile(path, text) != LevelFileError::None) __builtin_trap();
+    if (levels::ReadLevelFile(path, text) != levels::LevelFileError::None) __builtin_trap();
     size_t tiles = 0;
     for (engine::Transform* child : engine::GameObject::Find("EditorMastObjs")->transform()->children()) {
         tiles += !child->gameObject()->name().empty() && child->gameObject()->name()[0] == 'C' ? 1 : 0;
     }
-    if (EditorRecordLines(text).size() != tiles) __builtin_trap();
+    if (levels::EditorRecordLines(text).size() != tiles) __builtin_trap();
     engine::World::Current().Reset();
     return 0;
 }

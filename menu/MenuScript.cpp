@@ -309,7 +309,7 @@ void MenuScript::PickCell(const std::string& str) {
     SelLevel = level > 0x7fffffff ? 0x7fffffff : static_cast<int>(level);
     // A damaged frontier may open cells past the mode's last level: there is nothing to play, and
     // the grid shows them locked.
-    if (SelLevel > RecordRunMax || SelLevel >= LevelCount(SelChallenge)) {
+    if (SelLevel > RecordRunMax || SelLevel >= levels::LevelCount(SelChallenge)) {
         RefuseCell(cell);
         return;
     }
@@ -335,7 +335,7 @@ void MenuScript::SetLevelObjStatus() {
     // A page past the mode's last one (a damaged store) shows the first page.
     if (SelPage < 0 || (pages > 0 && SelPage >= pages)) SelPage = 0;
     const int frontier = RecordRunMax;
-    const int levels = LevelCount(SelChallenge);
+    const int levels = levels::LevelCount(SelChallenge);
     for (int i = 0; i < LevelObjMax && i < 16; ++i) {
         // Wide, so that no page value can overflow the level number.
         const long long wide = static_cast<long long>(FrameMax) * SelPage + i;

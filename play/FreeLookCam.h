@@ -15,8 +15,8 @@ public:
     float m_MoveSpeed = 1.0f;
     float m_TurnSpeed = 1.5f;
     float m_TurnSmoothing = 0.1f;  // 0 or less: rotations apply at once
-    float m_TiltMax = kCameraTiltMax;
-    float m_TiltMin = -kCameraTiltMin;  // the tilt stays at or above -m_TiltMin
+    float m_TiltMax = levels::kCameraTiltMax;
+    float m_TiltMin = -levels::kCameraTiltMin;  // the tilt stays at or above -m_TiltMin
     bool m_LockCursor = false;
     bool m_VerticalAutoReturn = false;
 

@@ -23,7 +23,7 @@ void PlayScript::OnButtonNext() {
     KeyBusyTime = kButtonLockout;
     state::Selection::SelLevel += 1;
     state::StartupFlags::InterstitialShowFlag = true;
-    if (state::Selection::SelLevel < LevelCount(state::Selection::SelChallenge)) {
+    if (state::Selection::SelLevel < levels::LevelCount(state::Selection::SelChallenge)) {
         engine::SceneManager::LoadScene("MainGame");
     } else {
         state::Selection::SelLevel = 0;

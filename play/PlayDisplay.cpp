@@ -76,7 +76,7 @@ void PlayScript::InitMenuPanel() {
     HintLook = CaptureLook(panel + "/PbHint");
     ReshuffleLook = CaptureLook(panel + "/PbReshuffle");
 
-    const int count = LevelCount(state::Selection::SelChallenge);
+    const int count = levels::LevelCount(state::Selection::SelChallenge);
     engine::Log::Info("InitMenuPanel " + std::to_string(SelLevel) + " " + std::to_string(count));
 
     std::string finalPanel;

@@ -28,7 +28,7 @@ PlayScript::PlayScript() {
 }
 
 void PlayScript::GuardLevelIndex() {
-    const int count = LevelCount(state::Selection::SelChallenge);
+    const int count = levels::LevelCount(state::Selection::SelChallenge);
     if (SelLevel >= 0 && SelLevel < count) return;
     engine::Log::Info("Level index " + std::to_string(SelLevel) + " is outside the " + std::to_string(count) +
                       " levels of mode " + std::to_string(state::Selection::SelChallenge) + ": starting level 0");
@@ -52,7 +52,8 @@ void PlayScript::Awake() {
     InitMenuPanel();
     InitBonus();
 
-    ProtectCameraFromWallClip::closestDistance1 = RateWH > 1.99f ? kCameraDistanceStartTall : kCameraDistanceStart;
+    ProtectCameraFromWallClip::closestDistance1 =
+        RateWH > 1.99f ? levels::kCameraDistanceStartTall : levels::kCameraDistanceStart;
 
     ReadRecord(SelDiff, SelLevel);
 

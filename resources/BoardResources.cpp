@@ -60,10 +60,10 @@ void RegisterFaceMaterials() {
 }
 
 GameObject* BuildTile() {
-    static const std::shared_ptr<engine::Mesh> mesh = engine::Mesh::Tile(kTileEdge, kTileMargin);
+    static const std::shared_ptr<engine::Mesh> mesh = engine::Mesh::Tile(levels::kTileEdge, kTileMargin);
     GameObject* tile = GameObject::Create("CubeBox0");
     auto* box = tile->AddComponent<engine::BoxCollider>();
-    box->size = Vector3(kTileEdge);
+    box->size = Vector3(levels::kTileEdge);
     auto* renderer = tile->AddComponent<engine::MeshRenderer>();
     renderer->mesh = mesh;
     // Undressed (the level preview), the tile is a plain body on every side.
@@ -85,7 +85,7 @@ GameObject* BuildHintMarker() {
     auto* renderer = marker->AddComponent<engine::MeshRenderer>();
     renderer->mesh = engine::Mesh::Cube();
     renderer->SetMaterial(glow);
-    marker->transform()->SetLocalScale(Vector3(kTileEdge + 0.25f));
+    marker->transform()->SetLocalScale(Vector3(levels::kTileEdge + 0.25f));
     marker->AddComponent<effects::HintGlow>();
     return marker;
 }

@@ -40,7 +40,7 @@ namespace resources {
 namespace {
 
 // The middle of the level shapes, where the play scene's rig turns too.
-const Vector3 kOrbitCentre(0.0f, kOrbitCentreY, 0.0f);
+const Vector3 kOrbitCentre(0.0f, levels::kOrbitCentreY, 0.0f);
 
 using layout::Element;
 using layout::Node;

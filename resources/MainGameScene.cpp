@@ -54,7 +54,7 @@ namespace resources {
 namespace {
 
 constexpr float kReferenceWidth = 1080.0f;
-constexpr Vector3 kPivot{0.0f, kOrbitCentreY, 0.0f};
+constexpr Vector3 kPivot{0.0f, levels::kOrbitCentreY, 0.0f};
 constexpr float kCameraOffset = 10.0f;
 // The widest shapes reach 14 units out from the orbit axis: portrait phones of any length see
 // 19.5 degrees across (29 units from the starting 83, so none is cut at the sides; 34 degrees

@@ -403,7 +403,7 @@ bool TapButton(DriverContext& ctx, const std::string& path) {
 }
 
 bool RunAll(DriverContext& ctx, int mode, int from, std::string& error) {
-    const int count = LevelCount(mode);
+    const int count = levels::LevelCount(mode);
     if (from >= count) {
         error = "mode " + std::to_string(mode) + " has " + std::to_string(count) + " levels; no level " +
                 std::to_string(from);

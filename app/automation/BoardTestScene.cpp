@@ -108,8 +108,8 @@ void BuildBoardTestScene() {
     cameraObject->SetTag("MainCamera");
     auto* camera = cameraObject->AddComponent<engine::Camera>();
     camera->fieldOfView = 30.0f;
-    cameraObject->transform()->SetPosition(Vector3(0.0f, kOrbitCentreY, -kCameraDistanceStart));
-    cameraObject->transform()->LookAt(Vector3(0.0f, kOrbitCentreY, 0.0f));
+    cameraObject->transform()->SetPosition(Vector3(0.0f, levels::kOrbitCentreY, -levels::kCameraDistanceStart));
+    cameraObject->transform()->LookAt(Vector3(0.0f, levels::kOrbitCentreY, 0.0f));
     GameObject::Create("MjMastObj");
     GameObject::Create("PathMastObj");
     GameObject::Create("EditorMastObjs");

@@ -343,8 +343,8 @@ std::string Fixed(double v, int decimals, const char* unit) {
 
 int LargestLevel(int mode) {
     int best = 0, bestTiles = -1;
-    for (int i = 0; i < LevelCount(mode); ++i) {
-        int tiles = CopyLevelBuffer0(mode, i);
+    for (int i = 0; i < levels::LevelCount(mode); ++i) {
+        int tiles = levels::CopyLevelBuffer0(mode, i);
         if (tiles > bestTiles) {
             best = i;
             bestTiles = tiles;

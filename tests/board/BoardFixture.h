@@ -29,7 +29,7 @@ struct TileSpec {
 
 // One record of the level format for a tile (record number n, 1-based).
 inline std::string Record(int n, const TileSpec& t) {
-    return TileRecordText(NearestStoredTile(n, {t.x, t.y, t.z}, {t.rx, t.ry, t.rz}));
+    return levels::TileRecordText(levels::NearestStoredTile(n, {t.x, t.y, t.z}, {t.rx, t.ry, t.rz}));
 }
 
 inline std::string Shape(const std::vector<TileSpec>& tiles) {

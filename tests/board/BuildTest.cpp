@@ -114,11 +114,11 @@ TEST_F(BuildTest, TilesLandOnTheirRecordsAfterTheFlyIn) {
         }
     }
     // Every tile where its record put it, and every path gone.
-    const std::string_view shape = LevelString(1, 0);
-    const auto pieces = SplitString(shape, '*');
+    const std::string_view shape = levels::LevelString(1, 0);
+    const auto pieces = levels::SplitString(shape, '*');
     for (int k = 0; k < 33; ++k) {
-        const auto fields = SplitString(pieces[k], ',');
-        const engine::Vector3 p = StringToPosition(fields, 2) - kLevelPositionOffset;
+        const auto fields = levels::SplitString(pieces[k], ',');
+        const engine::Vector3 p = levels::StringToPosition(fields, 2) - levels::kLevelPositionOffset;
         const engine::Vector3 at = Tile(k)->transform()->localPosition();
         EXPECT_LT(glm::length(at - p), 1e-3f) << "cell " << k;
         EXPECT_TRUE(Tile(k)->GetComponent<engine::Renderer>()->enabled());

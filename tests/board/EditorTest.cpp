@@ -188,7 +188,7 @@ TEST_F(EditorTest, SavedFileIsALevelOnceEnded) {
     std::istringstream lines(ReadBack());
     for (std::string line; std::getline(lines, line);) level += line.substr(1, line.size() - 3);
     level += "z";
-    EXPECT_EQ(LevelTileCount(level), 3);
+    EXPECT_EQ(levels::LevelTileCount(level), 3);
     board()->BuildLevel(0, level);
     EXPECT_EQ(board::MakeCube::CardAmount, 3);
 }

@@ -52,9 +52,9 @@ struct Largest {
 Largest FindLargest() {
     Largest best;
     for (int mode = 0; mode < 3; ++mode) {
-        const LevelTableRef table = LevelTableForMode(mode);
+        const levels::LevelTableRef table = levels::LevelTableForMode(mode);
         for (int i = 0; i < table.Count; ++i) {
-            const int n = LevelTileCount(table.TabDef0[i]);
+            const int n = levels::LevelTileCount(table.TabDef0[i]);
             if (n > best.tiles) best = {mode, i, n};
         }
     }

@@ -22,7 +22,7 @@ protected:
 
 TEST_F(Preview, BuildsOneTilePerRecordOfTheEasyTable) {
     for (int level : {0, 57, 99}) {
-        const int records = LevelTileCount(LevelTable0::TabDef0[level]);
+        const int records = levels::LevelTileCount(levels::LevelTable0::TabDef0[level]);
         builder->gameObject()->SendMessage("CreateLevel", level);
         EXPECT_EQ(builder->CardAmount, records) << level;
         Frames(1);
@@ -43,7 +43,7 @@ TEST_F(Preview, NegativeLevelKeepsThePreviewAndRemoveCubeIsIgnored) {
 }
 
 TEST_F(Preview, LevelOutsideTheTablePlacesNothing) {
-    builder->gameObject()->SendMessage("CreateLevel", LevelTable0::Count);
+    builder->gameObject()->SendMessage("CreateLevel", levels::LevelTable0::Count);
     EXPECT_EQ(builder->CardAmount, 0);
 }
 

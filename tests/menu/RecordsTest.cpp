@@ -28,9 +28,9 @@ TEST_F(Records, SharedLevelCountsAreTheTables) {
     // The menu's grid pages, the browser and the final panel read these; the board builds from
     // the tables. They must tell one story, or a grid would offer levels no table has.
     menu::MenuScript::ResetStatics();
-    EXPECT_EQ(menu::MenuScript::MaxLevel[0], LevelCount(kModeEasy));
-    EXPECT_EQ(menu::MenuScript::MaxLevelC[1], LevelCount(kModeChallengeA));
-    EXPECT_EQ(menu::MenuScript::MaxLevelC[2], LevelCount(kModeChallengeB));
+    EXPECT_EQ(menu::MenuScript::MaxLevel[0], levels::LevelCount(levels::kModeEasy));
+    EXPECT_EQ(menu::MenuScript::MaxLevelC[1], levels::LevelCount(levels::kModeChallengeA));
+    EXPECT_EQ(menu::MenuScript::MaxLevelC[2], levels::LevelCount(levels::kModeChallengeB));
 }
 
 TEST_F(Records, EmptyStoreReadsDefaults) {

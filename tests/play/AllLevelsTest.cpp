@@ -19,7 +19,7 @@ struct LevelCase {
 std::vector<LevelCase> AllLevels() {
     std::vector<LevelCase> cases;
     for (int mode = 0; mode < 3; ++mode)
-        for (int level = 0; level < LevelCount(mode); ++level) cases.push_back({mode, level});
+        for (int level = 0; level < levels::LevelCount(mode); ++level) cases.push_back({mode, level});
     return cases;
 }
 
@@ -32,7 +32,7 @@ TEST_P(AllLevelsTest, PlaysToTheFinalPanel) {
     UntilPlayable(kLongFrame);
     app::AutoplayResult r = Autoplay(kLongFrame);
     ASSERT_TRUE(r.finished) << app::AutoplayLine(r) << ": " << r.error;
-    EXPECT_EQ(r.tiles, CopyLevelBuffer0(c.mode, c.level));
+    EXPECT_EQ(r.tiles, levels::CopyLevelBuffer0(c.mode, c.level));
     EXPECT_EQ(r.matches * 3, r.tiles);
     EXPECT_GE(play::PlayScript::CurrentScore, r.matches * 10);
     EXPECT_EQ(board::MakeCube::CardAmount, 0);

@@ -40,7 +40,7 @@ TEST_P(ModeFlowTest, PlaysALevelToTheFinalPanelAndWritesItsRecords) {
     UntilPlayable();
     EXPECT_TRUE(board::MakeCube::RunPathFlag);
     EXPECT_TRUE(startup::StartScript::InterstitialReloadFlag) << "raised again once the tiles have flown in";
-    EXPECT_EQ(board::MakeCube::CardDefAmount, CopyLevelBuffer0(c.mode, 0));
+    EXPECT_EQ(board::MakeCube::CardDefAmount, levels::CopyLevelBuffer0(c.mode, 0));
     EXPECT_EQ(TextOf("MenuPanel/Canvas/MenuPanel/TilesText"), std::to_string(board::MakeCube::CardDefAmount));
     EXPECT_EQ(audio->played.front().clip, "Sounds/start");
     EXPECT_EQ(audio->played.front().volume, 0.5f);
@@ -130,7 +130,7 @@ TEST_F(FlowTest, NextLoadsTheFollowingLevel) {
 }
 
 TEST_F(FlowTest, NextOnTheLastLevelOfATableGoesToTheLevelBrowser) {
-    const int last = LevelCount(kModeChallengeB) - 1;
+    const int last = levels::LevelCount(levels::kModeChallengeB) - 1;
     play::PlayScript* play = StartLevel(2, last);
     EXPECT_TRUE(log->Contains("InitMenuPanel " + std::to_string(last) + " " + std::to_string(last + 1)));
     // The last level's panel is "Final1Panel".
@@ -177,7 +177,7 @@ TEST_F(FlowTest, ALevelIndexOutsideTheTableStartsLevelZero) {
         EXPECT_EQ(menu::MenuScript::SelLevel, 0);
         Frames(30);
         EXPECT_TRUE(log->Contains("Start0  0"));
-        EXPECT_EQ(board::MakeCube::CardDefAmount, CopyLevelBuffer0(0, 0));
+        EXPECT_EQ(board::MakeCube::CardDefAmount, levels::CopyLevelBuffer0(0, 0));
     }
 }
 
