@@ -10,18 +10,18 @@ namespace {
 class Records : public MenuFixture {};
 
 TEST_F(Records, KeysAreBuiltFromModeDifficultyAndLevel) {
-    EXPECT_EQ(RecordKeys::RecordScore(RecordKeys::PlayModeLetter(0), 0, 7), "RecordScore0_7");
-    EXPECT_EQ(RecordKeys::RecordScore(RecordKeys::PlayModeLetter(1), 0, 12), "RecordScoreC0_12");
-    EXPECT_EQ(RecordKeys::RecordCount(RecordKeys::PlayModeLetter(2), 0, 0), "RecordCountD0_0");
-    EXPECT_EQ(RecordKeys::RecordRunMax(RecordKeys::PlayModeLetter(1), 0), "RecordRunMaxC0");
-    EXPECT_EQ(RecordKeys::RunAllCount(RecordKeys::PlayModeLetter(2)), "RunAllCountD");
-    EXPECT_EQ(RecordKeys::SelPage(2), "SelPage2");
-    EXPECT_EQ(RecordKeys::SelLevel(0), "SelLevel0");
+    EXPECT_EQ(state::RecordKeys::RecordScore(state::RecordKeys::PlayModeLetter(0), 0, 7), "RecordScore0_7");
+    EXPECT_EQ(state::RecordKeys::RecordScore(state::RecordKeys::PlayModeLetter(1), 0, 12), "RecordScoreC0_12");
+    EXPECT_EQ(state::RecordKeys::RecordCount(state::RecordKeys::PlayModeLetter(2), 0, 0), "RecordCountD0_0");
+    EXPECT_EQ(state::RecordKeys::RecordRunMax(state::RecordKeys::PlayModeLetter(1), 0), "RecordRunMaxC0");
+    EXPECT_EQ(state::RecordKeys::RunAllCount(state::RecordKeys::PlayModeLetter(2)), "RunAllCountD");
+    EXPECT_EQ(state::RecordKeys::SelPage(2), "SelPage2");
+    EXPECT_EQ(state::RecordKeys::SelLevel(0), "SelLevel0");
     // The play scene has no letter for a number that is no mode; the menu's grid always has one.
-    EXPECT_EQ(RecordKeys::PlayModeLetter(7), "");
-    EXPECT_EQ(RecordKeys::MenuModeLetter(0), "C");
-    EXPECT_EQ(RecordKeys::MenuModeLetter(1), "C");
-    EXPECT_EQ(RecordKeys::MenuModeLetter(2), "D");
+    EXPECT_EQ(state::RecordKeys::PlayModeLetter(7), "");
+    EXPECT_EQ(state::RecordKeys::MenuModeLetter(0), "C");
+    EXPECT_EQ(state::RecordKeys::MenuModeLetter(1), "C");
+    EXPECT_EQ(state::RecordKeys::MenuModeLetter(2), "D");
 }
 
 TEST_F(Records, SharedLevelCountsAreTheTables) {

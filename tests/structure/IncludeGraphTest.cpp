@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
 
@@ -38,6 +39,23 @@ TEST(IncludeGraph, NoIncludeClimbsPastTheBuildsLayers) {
             }
         }
         EXPECT_GT(files, 0) << folder << ": no sources found under " << TRITILE_SOURCE_DIR;
+    }
+}
+
+// Each folder of the game keeps its names in a namespace of the folder's name, so a name says
+// where it lives and two folders cannot clash.
+TEST(IncludeGraph, EveryGameFolderOpensANamespaceOfItsName) {
+    const fs::path root(TRITILE_SOURCE_DIR);
+    for (const char* folder : {"state", "levels", "effects", "board", "play", "menu", "startup", "resources"}) {
+        const std::regex own("^namespace " + std::string(folder) + "(::\\w+)* \\{", std::regex::multiline);
+        for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
+            const std::string ext = entry.path().extension().string();
+            if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
+            std::ifstream in(entry.path());
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            EXPECT_TRUE(std::regex_search(text, own))
+                << fs::relative(entry.path(), root).generic_string() << " opens no namespace " << folder;
+        }
     }
 }
 
