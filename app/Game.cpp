@@ -118,6 +118,11 @@ int RunWindowed(const Options& o, std::ostream& out, std::ostream& err) {
         w.height = o.height;
     } else {
         w.fitDisplay = true;
+        // The window comes back where the player left it; it is kept with the log, as state.
+        const std::string stateDir =
+            platform::ChooseLogDir(o.dataDir.empty() ? "" : engine::Application::persistentDataPath(),
+                                   platform::StateDirEnv::FromProcess());
+        if (!stateDir.empty()) w.placementFile = platform::WindowPlacementPath(stateDir);
     }
     w.fullscreen = o.fullscreen;
     w.msaa = o.msaa;
