@@ -4,6 +4,9 @@
 
 #include <array>
 #include <string>
+#include <string_view>
+
+#include "state/FaceStyles.h"
 
 namespace faces {
 
@@ -13,7 +16,7 @@ struct Face {
     const char* what;  // label on the contact sheet
 };
 
-constexpr int kFaceCount = 34;
+constexpr int kFaceCount = state::kFaceCount;
 // Face ids by face index.
 constexpr std::array<int, kFaceCount> kFaceIds = {1,  2,  3,  4,  5,  6,  7,  8,  9,  17, 18, 19, 20, 21, 22, 23, 24,
                                                   25, 33, 34, 35, 36, 37, 38, 39, 40, 41, 49, 50, 51, 52, 53, 54, 55};
@@ -73,8 +76,21 @@ struct Style {
     bool mahjong;
 };
 
-constexpr std::array<Style, 3> kStyles = {
+// One for each row of the game's style table, in its order.
+constexpr std::array<Style, state::kStyleCount> kStyles = {
     {{"Mahjong", &kMahjong, true}, {"Fruit", &kFruit, false}, {"Plant", &kPlant, false}}};
+
+// The pictures drawn here are the ones the game's table names, style by style and face by face.
+constexpr bool MatchesTheGamesStyles() {
+    for (size_t s = 0; s < kStyles.size(); ++s) {
+        const state::FaceStyle& game = state::kFaceStyles[s];
+        if (!kStyles[s].folder || std::string_view(kStyles[s].folder) != game.folder) return false;
+        for (size_t i = 0; i < size_t(kFaceCount); ++i)
+            if (std::string_view((*kStyles[s].faces)[i].name) != game.faces[i]) return false;
+    }
+    return true;
+}
+static_assert(MatchesTheGamesStyles(), "each style of state/FaceStyles.h needs its faces drawn here, in its order");
 // The pictures' folder: the selected look ("Mask") is drawn by the tile shader over them.
 constexpr const char* kLook = "Normal";
 constexpr const char* kBodyName = "mjpng_xx";
