@@ -50,7 +50,7 @@ void PlayScript::Awake() {
     InitMenuPanel();
     InitBonus();
 
-    ProtectCameraFromWallClip::closestDistance1 = RateWH > 1.99f ? kCameraDistanceStartTall : kCameraDistanceStart;
+    ProtectCameraFromWallClip::closestDistance1 = OpeningDistance();
 
     ReadRecord(SelDiff, SelLevel);
 
@@ -73,6 +73,7 @@ void PlayScript::AdvanceTimers(float dt) {
     if (TouchOneTime < 99) TouchOneTime += dt;
     if (TouchTwoTime < 99) TouchTwoTime += dt;
     if (StepCount >= 0) StepCount -= dt;
+    if (TurnMotionTime < 99) TurnMotionTime += dt;
 }
 
 void PlayScript::Update() {
@@ -96,6 +97,7 @@ void PlayScript::Update() {
     }
 
     AdvanceTimers(dt);
+    Tap.Update(dt);
     RunMainProc();
 
     if (StartRunFlag) {

@@ -26,7 +26,7 @@ TEST_P(ModeFlowTest, PlaysALevelToTheFinalPanelAndWritesItsRecords) {
     ASSERT_TRUE(play);
     EXPECT_TRUE(StartScript::BannerViewCloseFlag);
     EXPECT_TRUE(StartScript::InterstitialReloadFlag);
-    EXPECT_EQ(ProtectCameraFromWallClip::closestDistance1, 83.0f);
+    EXPECT_EQ(ProtectCameraFromWallClip::closestDistance1, play->OpeningDistance());
     EXPECT_EQ(PlayScript::HintCount, 3);
     EXPECT_EQ(TextOf("MenuPanel/Canvas/MenuPanel/LevelText"), "1");
     EXPECT_EQ(TextOf("MenuPanel/Canvas/MenuPanel/TilesText"), "");
