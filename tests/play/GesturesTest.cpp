@@ -51,11 +51,11 @@ protected:
     FreeLookCam* rig = nullptr;
 };
 
-TEST_F(GesturesTest, SpreadingStopsJustBelow23) {
-    ProtectCameraFromWallClip::closestDistance1 = 23.5f;
+TEST_F(GesturesTest, SpreadingStopsJustBelow20) {
+    ProtectCameraFromWallClip::closestDistance1 = 20.5f;
     Pinch(10.0f, 6);
-    EXPECT_NEAR(ProtectCameraFromWallClip::closestDistance1, 22.35f, 1e-4f);
-    EXPECT_NEAR(CameraDistance(), 22.35f, 1e-3f);
+    EXPECT_NEAR(ProtectCameraFromWallClip::closestDistance1, 19.35f, 1e-4f);
+    EXPECT_NEAR(CameraDistance(), 19.35f, 1e-3f);
 }
 
 TEST_F(GesturesTest, PinchingStopsJustAbove90) {
@@ -66,12 +66,12 @@ TEST_F(GesturesTest, PinchingStopsJustAbove90) {
 }
 
 TEST_F(GesturesTest, TheWheelStopsAtItsBounds) {
-    ProtectCameraFromWallClip::closestDistance1 = 23.5f;
+    ProtectCameraFromWallClip::closestDistance1 = 20.5f;
     for (int i = 0; i < 3; ++i) {
         input.Wheel(1.0f);
         Frames(1, kDt);
     }
-    EXPECT_NEAR(ProtectCameraFromWallClip::closestDistance1, 21.775f, 1e-4f);
+    EXPECT_NEAR(ProtectCameraFromWallClip::closestDistance1, 18.775f, 1e-4f);
     ProtectCameraFromWallClip::closestDistance1 = 89.5f;
     for (int i = 0; i < 3; ++i) {
         input.Wheel(-1.0f);

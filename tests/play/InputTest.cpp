@@ -379,7 +379,7 @@ TEST_P(PinchTest, ZoomsByStepsWithinItsBounds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bounds, PinchTest,
-                         ::testing::Values(PinchCase{"ApartStopsBelow23", 23.5f, 10.0f, 4, 22.35f},
+                         ::testing::Values(PinchCase{"ApartStopsBelow20", 20.5f, 10.0f, 4, 19.35f},
                                            PinchCase{"TogetherStopsAbove90", 89.5f, -10.0f, 4, 90.65f},
                                            PinchCase{"ApartThreeSteps", 50.0f, 10.0f, 3, 50.0f - 3 * 1.15f},
                                            PinchCase{"WithinTheDeadBand", 50.0f, 1.8f, 1, 50.0f},
@@ -409,7 +409,7 @@ TEST_P(WheelTest, ZoomsEachFrameWithinItsBounds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bounds, WheelTest,
-                         ::testing::Values(WheelCase{"ForwardStopsBelow23", 23.5f, 1.0f, 3, 21.775f},
+                         ::testing::Values(WheelCase{"ForwardStopsBelow20", 20.5f, 1.0f, 3, 18.775f},
                                            WheelCase{"BackStopsAbove90", 89.5f, -0.5f, 3, 91.225f},
                                            WheelCase{"TwoFramesCloser", 50.0f, 2.0f, 2, 50.0f - 2 * 1.725f},
                                            WheelCase{"NoWheel", 50.0f, 0.0f, 3, 50.0f}),
