@@ -6,6 +6,8 @@
 #include "levels/CameraReach.h"
 #include "levels/LevelCheck.h"
 
+namespace play {
+
 namespace {
 // Headings tried between 0 and 360 degrees; the steps are small beside the margins it is used with.
 constexpr int kHeadings = 72;
@@ -46,12 +48,14 @@ float FitOrbitDistance(const std::vector<engine::Vector3>& points, const ViewTan
 
 std::vector<engine::Vector3> LevelTileCorners(std::string_view level) {
     std::vector<engine::Vector3> corners;
-    const engine::Vector3 centre(0.0f, kOrbitCentreY, 0.0f);
-    const float h = kTileEdge * 0.5f;
-    for (const TileBox& box : LevelTileBoxes(level))
+    const engine::Vector3 centre(0.0f, levels::kOrbitCentreY, 0.0f);
+    const float h = levels::kTileEdge * 0.5f;
+    for (const levels::TileBox& box : levels::LevelTileBoxes(level))
         for (int i = 0; i < 8; ++i) {
             const glm::vec3 local((i & 1) ? h : -h, (i & 2) ? h : -h, (i & 4) ? h : -h);
             corners.push_back(box.Centre + box.Axes * local - centre);
         }
     return corners;
 }
+
+}  // namespace play

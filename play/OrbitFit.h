@@ -4,6 +4,8 @@
 
 #include "engine/Math.h"
 
+namespace play {
+
 // How far the orbit camera must stand back for a shape to fill a part of the screen. The
 // camera looks at the orbit centre along its level view axis; the part of the screen is given by
 // the tangents of the angles from that axis to its four edges (left and bottom negative).
@@ -22,3 +24,5 @@ float FitOrbitDistance(const std::vector<engine::Vector3>& points, const ViewTan
 
 // The corners of every tile of a level string, relative to the orbit centre.
 std::vector<engine::Vector3> LevelTileCorners(std::string_view level);
+
+}  // namespace play

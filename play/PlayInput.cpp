@@ -14,6 +14,8 @@
 #include "play/TappableTiles.h"
 #include "state/Board.h"
 
+namespace play {
+
 namespace {
 // The fastest turn a motion gives in one frame: a swipe faster than this still turns, at this
 // rate. Beyond it lies the jump of a finger landing, which the settling time keeps out.
@@ -103,8 +105,8 @@ void PlayScript::CheckMouse() {
 
     float& distance = ProtectCameraFromWallClip::closestDistance1;
     const float wheel = engine::Input::GetAxis("Mouse ScrollWheel");
-    if (wheel > 0 && distance > kGestureZoomNearest) distance -= kWheelStep;
-    else if (wheel < 0 && distance < kGestureZoomFarthest) distance += kWheelStep;
+    if (wheel > 0 && distance > levels::kGestureZoomNearest) distance -= kWheelStep;
+    else if (wheel < 0 && distance < levels::kGestureZoomFarthest) distance += kWheelStep;
 
     if (!MouseDownFlag || TouchOneTime <= 0.05f) {
         FreeLookCam::RotXVal = 0.0f;
@@ -149,8 +151,8 @@ void PlayScript::CheckTouch() {
         if (std::fabs(diff) <= kPinchStep) return;  // the reference stays, so a slow pinch adds up
         float& distance = ProtectCameraFromWallClip::closestDistance1;
         const float c = distance;
-        if (diff > 0 && c > kGestureZoomNearest) distance -= kZoomStep;
-        else if (diff < 0 && c < kGestureZoomFarthest) distance += kZoomStep;
+        if (diff > 0 && c > levels::kGestureZoomNearest) distance -= kZoomStep;
+        else if (diff < 0 && c < levels::kGestureZoomFarthest) distance += kZoomStep;
         ScrTouchDistanceo = d;
     } else if (oneFinger) {
         ScrTouch0 = engine::Input::GetTouch(0);
@@ -187,10 +189,12 @@ void PlayScript::UpdateCloseDistance(float dtime) {
     float& distance = ProtectCameraFromWallClip::closestDistance1;
     if (ZoominTime > 0) {
         ZoominTime -= dtime;
-        if (distance > kCameraDistanceMin) distance -= kZoomStep;
+        if (distance > levels::kCameraDistanceMin) distance -= kZoomStep;
     }
     if (ZoomoutTime > 0) {
         ZoomoutTime -= dtime;
-        if (distance < kCameraDistanceMax) distance += kZoomStep;
+        if (distance < levels::kCameraDistanceMax) distance += kZoomStep;
     }
 }
+
+}  // namespace play

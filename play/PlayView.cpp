@@ -10,6 +10,8 @@
 #include "play/PlayScript.h"
 #include "state/Selection.h"
 
+namespace play {
+
 namespace {
 constexpr const char* kPanel = "MenuPanel/Canvas/MenuPanel";
 
@@ -36,13 +38,15 @@ engine::Vector4 PlayScript::PlayArea() const {
 }
 
 float PlayScript::OpeningDistance() const {
-    const float fixed = RateWH > 1.99f ? kCameraDistanceStartTall : kCameraDistanceStart;
+    const float fixed = RateWH > 1.99f ? levels::kCameraDistanceStartTall : levels::kCameraDistanceStart;
     if (!_camPlayer) return fixed;
     const std::vector<engine::Vector3> corners =
-        LevelTileCorners(LevelString(state::Selection::SelChallenge, SelLevel));
+        LevelTileCorners(levels::LevelString(state::Selection::SelChallenge, SelLevel));
     if (corners.empty()) return fixed;
     const engine::Vector2 screen(static_cast<float>(engine::Screen::width()),
                                  static_cast<float>(engine::Screen::height()));
     const float fit = FitOrbitDistance(corners, TangentsOfRect(PlayArea(), screen, _camPlayer->fieldOfView));
-    return std::clamp(fit, kGestureZoomNearest, kCameraDistanceMax);
+    return std::clamp(fit, levels::kGestureZoomNearest, levels::kCameraDistanceMax);
 }
+
+}  // namespace play

@@ -5,6 +5,8 @@
 #include "engine/Input.h"
 #include "engine/Screen.h"
 
+namespace play {
+
 float TapGesture::Slop() {
     return kSlopFraction * static_cast<float>(std::min(engine::Screen::width(), engine::Screen::height()));
 }
@@ -30,3 +32,5 @@ void TapGesture::Update(float dt) {
         following_ = false;
     }
 }
+
+}  // namespace play

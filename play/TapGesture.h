@@ -1,6 +1,8 @@
 #pragma once
 #include "engine/Math.h"
 
+namespace play {
+
 // Tells a tap from a turn. A press of the primary button (or the first finger) is followed
 // until it is released: it is a tap when it ends within kTapTime, no further than the slop
 // from where it began and without a second finger joining it. Anything else that moves the
@@ -35,3 +37,5 @@ private:
     float elapsed_ = 0.0f;
     engine::Vector2 start_{0.0f};
 };
+
+}  // namespace play

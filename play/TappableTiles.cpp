@@ -15,6 +15,8 @@
 #include "engine/ui/EventSystem.h"
 #include "levels/LevelCheck.h"
 
+namespace play {
+
 namespace {
 
 bool OnScreen(const engine::Vector3& p) {
@@ -69,7 +71,7 @@ engine::GameObject* NearMissTile(const engine::Camera& camera, const std::vector
         reachSquared = NearestSquared(tiles, nearest) * 0.25f;
     } else if (auto* collider = tiles[nearest].object->GetComponent<engine::Collider>()) {
         const engine::Vector3 centre = collider->WorldCenter();
-        const engine::Vector3 side = centre + camera.transform()->right() * kTileEdge;
+        const engine::Vector3 side = centre + camera.transform()->right() * levels::kTileEdge;
         const engine::Vector3 a = camera.WorldToScreenPoint(centre), b = camera.WorldToScreenPoint(side);
         reachSquared = glm::dot(engine::Vector2(b - a), engine::Vector2(b - a));
     }
@@ -85,3 +87,5 @@ float MedianNeighbourDistance(const std::vector<TappableTile>& tiles) {
     std::nth_element(nearest.begin(), middle, nearest.end());
     return *middle;
 }
+
+}  // namespace play

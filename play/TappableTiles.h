@@ -9,6 +9,8 @@ class Camera;
 class GameObject;
 }  // namespace engine
 
+namespace play {
+
 // The tiles on the board that a tap can reach, as the screen shows them: a tile counts when its
 // middle is on the screen, not under an interface button, and the picking ray through that
 // point hits it first.
@@ -31,3 +33,5 @@ engine::GameObject* NearMissTile(const engine::Camera& camera, const std::vector
 // For each tile the distance to its nearest neighbour on the screen; their median, in pixels
 // (0 for fewer than two tiles).
 float MedianNeighbourDistance(const std::vector<TappableTile>& tiles);
+
+}  // namespace play

@@ -26,8 +26,8 @@ constexpr float kThumbSize = 56.0f;
 
 int LargestLevel(int mode) {
     int best = 0, most = 0;
-    for (int i = 0; i < LevelCount(mode); ++i) {
-        const int n = LevelTileCount(LevelString(mode, i));
+    for (int i = 0; i < levels::LevelCount(mode); ++i) {
+        const int n = levels::LevelTileCount(levels::LevelString(mode, i));
         if (n > most) most = n, best = i;
     }
     return best;
@@ -41,7 +41,7 @@ struct Extent {
 
 Extent ExtentOf(const engine::Camera& cam, const std::vector<engine::Vector3>& corners) {
     Extent e;
-    const engine::Vector3 centre(0.0f, kOrbitCentreY, 0.0f);
+    const engine::Vector3 centre(0.0f, levels::kOrbitCentreY, 0.0f);
     for (const engine::Vector3& corner : corners) {
         const engine::Vector2 p(cam.WorldToScreenPoint(corner + centre));
         e.low = glm::min(e.low, p);
@@ -56,13 +56,13 @@ TEST_F(ViewFitTest, TheOpeningViewFillsThePlayAreaWithTheLargestShapes) {
     struct Size {
         int w, h;
     } const sizes[] = {{360, 640}, {390, 844}};
-    for (int mode : {kModeEasy, kModeChallengeA, kModeChallengeB}) {
+    for (int mode : {levels::kModeEasy, levels::kModeChallengeA, levels::kModeChallengeB}) {
         for (const Size& size : sizes) {
             const int level = LargestLevel(mode);
             SCOPED_TRACE("mode " + std::to_string(mode) + " level " + std::to_string(level) + " at " +
                          std::to_string(size.w) + "x" + std::to_string(size.h));
             engine::Screen::SetSize(size.w, size.h);
-            PlayScript* play = StartLevel(mode, level);
+            play::PlayScript* play = StartLevel(mode, level);
             ASSERT_TRUE(play);
             UntilPlayable();
             engine::Camera* cam = engine::Camera::main();
@@ -72,7 +72,7 @@ TEST_F(ViewFitTest, TheOpeningViewFillsThePlayAreaWithTheLargestShapes) {
             // way the player turns the shape, and no further away than it must: at some heading
             // the shape reaches one of the area's edges.
             const engine::Vector4 area = Play()->PlayArea();
-            const std::vector<engine::Vector3> corners = LevelTileCorners(LevelString(mode, level));
+            const std::vector<engine::Vector3> corners = play::LevelTileCorners(levels::LevelString(mode, level));
             const Extent opening = ExtentOf(*cam, corners);
             const engine::Vector3 at = cam->transform()->position();
             const engine::Quaternion facing = cam->transform()->rotation();
@@ -80,7 +80,7 @@ TEST_F(ViewFitTest, TheOpeningViewFillsThePlayAreaWithTheLargestShapes) {
             for (int heading = 0; heading < 360; heading += 5) {
                 const engine::Quaternion turn =
                     engine::EulerToQuaternion(engine::Vector3(0.0f, static_cast<float>(heading), 0.0f));
-                const engine::Vector3 pivot(0.0f, kOrbitCentreY, 0.0f);
+                const engine::Vector3 pivot(0.0f, levels::kOrbitCentreY, 0.0f);
                 cam->transform()->SetRotation(turn);
                 cam->transform()->SetPosition(pivot + turn * engine::Vector3(0.0f, 0.0f, -glm::distance(at, pivot)));
                 const Extent e = ExtentOf(*cam, corners);
@@ -98,13 +98,13 @@ TEST_F(ViewFitTest, TheOpeningViewFillsThePlayAreaWithTheLargestShapes) {
             const float across = (opening.high.x - opening.low.x) / area.z;
             const float up = (opening.high.y - opening.low.y) / area.w;
 
-            const std::vector<TappableTile> tiles = FindTappableTiles(*cam, 200.0f);
+            const std::vector<play::TappableTile> tiles = play::FindTappableTiles(*cam, 200.0f);
             std::printf(
                 "mode %d level %d (%d tiles) at %dx%d: distance %.1f, fills %.0f%% across and %.0f%% up, "
                 "%zu tappable tiles %.1f px apart (median)\n",
-                mode, level, LevelTileCount(LevelString(mode, level)), size.w, size.h,
-                ProtectCameraFromWallClip::closestDistance1, across * 100.0f, up * 100.0f, tiles.size(),
-                MedianNeighbourDistance(tiles));
+                mode, level, levels::LevelTileCount(levels::LevelString(mode, level)), size.w, size.h,
+                play::ProtectCameraFromWallClip::closestDistance1, across * 100.0f, up * 100.0f, tiles.size(),
+                play::MedianNeighbourDistance(tiles));
             TearDown();
             SetUp();
         }
@@ -116,23 +116,23 @@ TEST_F(ViewFitTest, TheOpeningViewFillsThePlayAreaWithTheLargestShapes) {
 // apart on a phone.
 TEST_F(ViewFitTest, TheClosestZoomMakesEveryLevelsTilesAThumbApart) {
     engine::Screen::SetSize(390, 844);
-    ASSERT_TRUE(StartLevel(kModeEasy, 0));
+    ASSERT_TRUE(StartLevel(levels::kModeEasy, 0));
     engine::Camera* cam = engine::Camera::main();
     ASSERT_TRUE(cam);
     // Tiles of the test's own, placed as each level places them; the board itself is never built.
     std::vector<engine::GameObject*> pool;
-    const engine::Vector3 pivot(0.0f, kOrbitCentreY, 0.0f);
+    const engine::Vector3 pivot(0.0f, levels::kOrbitCentreY, 0.0f);
     float worst = std::numeric_limits<float>::infinity();
     int views = 0;
     std::string worstLevel;
-    for (int mode : {kModeEasy, kModeChallengeA, kModeChallengeB}) {
-        for (int level = 0; level < LevelCount(mode); ++level) {
-            const std::vector<TileBox> boxes = LevelTileBoxes(LevelString(mode, level));
+    for (int mode : {levels::kModeEasy, levels::kModeChallengeA, levels::kModeChallengeB}) {
+        for (int level = 0; level < levels::LevelCount(mode); ++level) {
+            const std::vector<levels::TileBox> boxes = levels::LevelTileBoxes(levels::LevelString(mode, level));
             while (pool.size() < boxes.size()) {
                 char name[16];
                 std::snprintf(name, sizeof name, "Cell:%04d", static_cast<int>(pool.size()));
                 engine::GameObject* tile = engine::GameObject::Create(name);
-                tile->AddComponent<engine::BoxCollider>()->size = engine::Vector3(kTileEdge);
+                tile->AddComponent<engine::BoxCollider>()->size = engine::Vector3(levels::kTileEdge);
                 pool.push_back(tile);
             }
             for (size_t i = 0; i < pool.size(); ++i) {
@@ -145,12 +145,13 @@ TEST_F(ViewFitTest, TheClosestZoomMakesEveryLevelsTilesAThumbApart) {
                 for (float heading : {0.0f, 90.0f, 180.0f, 270.0f}) {
                     const engine::Quaternion turn = engine::EulerToQuaternion(engine::Vector3(tilt, heading, 0.0f));
                     cam->transform()->SetRotation(turn);
-                    cam->transform()->SetPosition(pivot + turn * engine::Vector3(0.0f, 0.0f, -kGestureZoomNearest));
+                    cam->transform()->SetPosition(pivot +
+                                                  turn * engine::Vector3(0.0f, 0.0f, -levels::kGestureZoomNearest));
                     // A view into a hollow shape may show none: the player looks at the shape elsewhere.
-                    const std::vector<TappableTile> tiles = FindTappableTiles(*cam, 200.0f);
+                    const std::vector<play::TappableTile> tiles = play::FindTappableTiles(*cam, 200.0f);
                     if (tiles.size() < 3) continue;
                     ++views;
-                    const float median = MedianNeighbourDistance(tiles);
+                    const float median = play::MedianNeighbourDistance(tiles);
                     if (median < worst) {
                         worst = median;
                         worstLevel = "mode " + std::to_string(mode) + " level " + std::to_string(level) + " tilt " +
