@@ -1,6 +1,8 @@
 #include "platform/SqlitePreferenceStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <stdio.h>
 #include <sys/resource.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -308,6 +310,14 @@ bool HasLogData(const std::string& path) {
     return !ec && size > 0;
 }
 
+void SyncDirectoryOf(const std::string& path) {
+    std::string dir = fs::path(path).parent_path().string();
+    if (int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
 int ClampToInt(sqlite3_int64 v) {
     if (v < INT_MIN) return INT_MIN;
     if (v > INT_MAX) return INT_MAX;
@@ -396,11 +406,13 @@ void SqlitePreferenceStore::OpenFiles() {
             }
             break;
         case Verdict::Empty:
+            CloseDb(db_);
             if (readOnlyOpen) {
-                CloseDb(db_);
                 UseReadOnly(kReadOnlyPlaceNotice, "an empty file that cannot be set up");
-            } else if (!SetUp(db_)) {
-                SetUpFailed(true);
+            } else {
+                // Nothing in it to keep: a store is made in its place as on a first start.
+                ::unlink(path_.c_str());
+                Create(true);
             }
             break;
         case Verdict::Newer: UseReadOnly(kNewerVersionNotice, found.reason); break;
@@ -438,36 +450,67 @@ void SqlitePreferenceStore::Ready() {
 }
 
 bool SqlitePreferenceStore::Create(bool throwUnlessFull) {
-    sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfs_->Name());
-    if (rc != SQLITE_OK) {
-        std::string why = OpenFailure(db);
-        int sysErr = db ? sqlite3_system_errno(db) : 0;
-        CloseDb(db);
+    auto failed = [&](int rc, int sysErr, const std::string& why) {
         const bool full = IsFull(rc, sysErr, path_);
-        if (throwUnlessFull && !full && !IsReadOnlyPlace(rc, sysErr)) {
+        const bool readOnlyPlace = IsReadOnlyPlace(rc, sysErr);
+        if (throwUnlessFull && !full && !readOnlyPlace) {
             throw StoreError("Cannot create the preference store " + path_ + ": " + why);
         }
-        ReportWriteFailure("cannot create the store: " + why, full, IsReadOnlyPlace(rc, sysErr));
+        ReportWriteFailure("cannot create the store: " + why, full, readOnlyPlace);
         return false;
+    };
+    // The store is made whole under a name of its own and then given its name, which fails
+    // if another copy of the game got there first: no copy ever sees a store half set up, and
+    // no rollback journal of ours ever sits beside the store.
+    std::string temp = path_ + ".new-XXXXXX";
+    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        int err = errno;
+        return failed(SQLITE_CANTOPEN, err, std::strerror(err));
+    }
+    ::close(fd);
+    auto removeTemp = [&temp] {
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"}) ::unlink((temp + suffix).c_str());
+    };
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(temp.c_str(), &db, SQLITE_OPEN_READWRITE, vfs_->Name());
+    if (rc == SQLITE_OK) {
+        Configure(db);
+        SyncEveryCommit(db);
+    }
+    if (rc != SQLITE_OK || !SetUp(db)) {
+        int code = db ? sqlite3_extended_errcode(db) : rc;
+        int sysErr = db ? sqlite3_system_errno(db) : 0;
+        std::string why = OpenFailure(db);
+        CloseDb(db);
+        removeTemp();
+        return failed(code, sysErr, why);
+    }
+    CloseDb(db);  // folds its log into the file
+    const bool named = ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path_.c_str(), RENAME_NOREPLACE) == 0;
+    const int nameErr = errno;
+    removeTemp();
+    if (!named && nameErr != EEXIST) return failed(SQLITE_CANTOPEN, nameErr, std::strerror(nameErr));
+    SyncDirectoryOf(path_);
+
+    rc = sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE, vfs_->Name());
+    if (rc != SQLITE_OK) {
+        int sysErr = db ? sqlite3_system_errno(db) : 0;
+        std::string why = OpenFailure(db);
+        CloseDb(db);
+        return failed(rc, sysErr, why);
     }
     Configure(db);
+    if (!named) {
+        // Another copy made it a moment ago: it must be a store like this one's.
+        Inspection found = Inspect(db, path_);
+        if (found.verdict != Verdict::Ours) {
+            CloseDb(db);
+            return failed(SQLITE_CANTOPEN, 0, "another program made " + path_ + " at the same time: " + found.reason);
+        }
+    }
     db_ = db;
-    if (!SetUp(db)) return SetUpFailed(throwUnlessFull);
     return true;
-}
-
-bool SqlitePreferenceStore::SetUpFailed(bool throwUnlessFull) {
-    int rc = sqlite3_extended_errcode(db_);
-    int sysErr = sqlite3_system_errno(db_);
-    std::string why = OpenFailure(db_);
-    CloseDb(db_);
-    // Without space the game goes on and keeps what it would save in memory until it can.
-    const bool full = IsFull(rc, sysErr, path_);
-    if (throwUnlessFull && !full && !IsReadOnlyPlace(rc, sysErr))
-        throw StoreError("Cannot set up the preference store " + path_ + ": " + why);
-    ReportWriteFailure("cannot set up the store: " + why, full, IsReadOnlyPlace(rc, sysErr));
-    return false;
 }
 
 SqlitePreferenceStore::~SqlitePreferenceStore() {

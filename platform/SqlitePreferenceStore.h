@@ -107,11 +107,11 @@ private:
     int WithPending(const std::string& key, int stored) const;
     // Writes every pending change in one transaction; false (all kept pending) on failure.
     bool Flush();
-    // Creates the file and sets it up as a store. Without space (or a file-size limit) the
-    // store has no file yet, keeps its values in memory and tries again with each write;
-    // other failures throw StoreError when `throwUnlessFull`, else they are reported.
+    // Creates the file and sets it up as a store. Without space (or a file-size limit, or a
+    // folder that cannot be written) the store has no file yet, keeps its values in memory and
+    // tries again with each write; other failures throw StoreError when `throwUnlessFull`,
+    // else they are reported.
     bool Create(bool throwUnlessFull);
-    bool SetUpFailed(bool throwUnlessFull);
     // Reads one key into `value`; false when the key is absent. Throws on a read error.
     bool Read(const std::string& key, int& value) const;
     // A failing store logs the first failure of a streak, not one line per call; reads and
