@@ -169,4 +169,35 @@ int OpenForAppend(const std::string& path, std::string& error) {
     return fd;
 }
 
+std::string WhyNotOwnPlainFile(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return {};
+    if (S_ISDIR(st.st_mode)) return "a directory";
+    if (S_ISLNK(st.st_mode)) return "a symbolic link";
+    if (!S_ISREG(st.st_mode)) return "not a plain file";
+    if (st.st_nlink > 1) return "a file with " + std::to_string(st.st_nlink) + " names (hard links)";
+    // Root may use anyone's files; anyone else only their own.
+    const uid_t me = ::geteuid();
+    if (me != 0 && st.st_uid != me) return "owned by another user (uid " + std::to_string(st.st_uid) + ")";
+    return {};
+}
+
+std::string MoveAside(const std::string& path, std::string& error) {
+    const time_t now = ::time(nullptr);
+    std::tm utc{};
+    ::gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%S", &utc);
+    const std::string base = path + ".aside-" + stamp;
+    std::string target = base;
+    struct stat taken {};
+    for (int n = 2; ::lstat(target.c_str(), &taken) == 0; ++n) target = base + "-" + std::to_string(n);
+    if (::rename(path.c_str(), target.c_str()) != 0) {
+        error = Why("move aside", path, errno);
+        return {};
+    }
+    error.clear();
+    return target;
+}
+
 }  // namespace engine

@@ -35,4 +35,14 @@ bool WriteFileReplacing(const std::string& path, const std::string& bytes, std::
 // regular file or cannot be opened. The caller closes the descriptor.
 int OpenForAppend(const std::string& path, std::string& error);
 
+// Why the file at `path` must not be opened as the game's own: anything but a plain file (a
+// directory, a symbolic link, a device, a FIFO), a file of more than one name (a hard link,
+// whose other name would be written too) or one that belongs to another user (which this user
+// may not be able to write, as after a run as root). Empty when it may, or when it is missing.
+std::string WhyNotOwnPlainFile(const std::string& path);
+
+// Renames `path` to `<path>.aside-<UTC time>` (with a number when that is taken) without
+// following anything at either name. The new name, or empty with `error` set.
+std::string MoveAside(const std::string& path, std::string& error);
+
 }  // namespace engine

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/SafeFile.h"
 #include "platform/SqlitePreferenceStore.h"
-#include "platform/UtcStamp.h"
 
 namespace platform {
 
@@ -80,38 +80,21 @@ bool ValidPageSize(uint32_t size) { return size >= 512 && size <= 65536 && (size
 
 }  // namespace
 
-namespace {
-
-// Why the file at `name` may not be opened as it is; empty when it may (or is missing).
-std::string OddnessOf(const std::string& name, bool journal) {
-    struct stat st {};
-    if (::lstat(name.c_str(), &st) != 0) return {};
-    if (S_ISDIR(st.st_mode)) return "a directory";
-    if (S_ISLNK(st.st_mode)) return "a symbolic link";
-    if (!S_ISREG(st.st_mode)) return "not a plain file";
-    if (journal) return "a rollback journal, which a store of this game never has";
-    if (st.st_nlink > 1) return "a file with " + std::to_string(st.st_nlink) + " names (hard links)";
-    // Root may use anyone's files; anyone else only their own.
-    const uid_t me = ::geteuid();
-    if (me != 0 && st.st_uid != me) return "owned by another user (uid " + std::to_string(st.st_uid) + ")";
-    return {};
-}
-
-}  // namespace
-
 OddFiles MoveAsideOddFiles(const std::string& path) {
     OddFiles out;
     for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
         const std::string name = path + suffix;
-        const std::string kind = OddnessOf(name, std::string(suffix) == "-journal");
+        std::string kind = engine::WhyNotOwnPlainFile(name);
+        struct stat st {};
+        if (kind.empty() && std::string(suffix) == "-journal" && ::lstat(name.c_str(), &st) == 0) {
+            kind = "a rollback journal, which a store of this game never has";
+        }
         if (kind.empty()) continue;
-        std::string base = name + ".aside-" + UtcStamp();
-        std::string target = base;
-        struct stat taken {};
-        for (int n = 2; ::lstat(target.c_str(), &taken) == 0; ++n) target = base + "-" + std::to_string(n);
         const std::string what = *suffix ? "The preference store's side file " + name : "The preference store " + name;
-        if (::rename(name.c_str(), target.c_str()) != 0) {
-            throw StoreError(what + " is " + kind + " and cannot be moved aside: " + std::strerror(errno) +
+        std::string error;
+        const std::string target = engine::MoveAside(name, error);
+        if (target.empty()) {
+            throw StoreError(what + " is " + kind + " and cannot be moved aside: " + error +
                              ". Remove it while the game is not running.");
         }
         out.lines.push_back(what + " was " + kind + "; moved it to " + target);
