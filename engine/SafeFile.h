@@ -30,6 +30,12 @@ FileText ReadFileCapped(const std::string& path, size_t maxBytes);
 // `error` sentence when it could not be done; the old file is then untouched.
 bool WriteFileReplacing(const std::string& path, const std::string& bytes, std::string& error);
 
+// Removes the temporary files that WriteFileReplacing left in `dir` when its writer was
+// killed before the rename (of the file `name` only, or of any name when empty): those older
+// than kStaleTemporarySeconds, which no running writer can still be filling.
+void RemoveStaleTemporaries(const std::string& dir, const std::string& name = "");
+constexpr long kStaleTemporarySeconds = 600;
+
 // Opens `path` for appending, creating it (mode 0644) if missing, without following a link
 // at the name and without waiting on a FIFO; -1 and an `error` sentence when it is not a
 // regular file or cannot be opened. The caller closes the descriptor.

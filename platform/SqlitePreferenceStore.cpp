@@ -18,6 +18,7 @@
 
 #include "engine/Log.h"
 #include "engine/PlayerNotice.h"
+#include "engine/SafeFile.h"
 #include "platform/StoreFiles.h"
 #include "platform/StoreVfs.h"
 #include "platform/UtcStamp.h"
@@ -360,6 +361,8 @@ void SqlitePreferenceStore::UseReadOnly(const char* notice, const std::string& w
 }
 
 void SqlitePreferenceStore::OpenFiles() {
+    // A new store that a kill stopped while it was being set up under its temporary name.
+    engine::RemoveStaleTemporaries(fs::path(path_).parent_path().string(), fs::path(path_).filename().string());
     // Trouble with a side file is not damage of the store: only the side file goes.
     OddFiles odd = MoveAsideOddFiles(path_);
     for (const std::string& line : odd.lines) engine::Log::Error(line);
@@ -462,7 +465,7 @@ bool SqlitePreferenceStore::Create(bool throwUnlessFull) {
     // The store is made whole under a name of its own and then given its name, which fails
     // if another copy of the game got there first: no copy ever sees a store half set up, and
     // no rollback journal of ours ever sits beside the store.
-    std::string temp = path_ + ".new-XXXXXX";
+    std::string temp = path_ + ".tmp-XXXXXX";
     int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
         int err = errno;

@@ -83,8 +83,9 @@ public:
     static constexpr const char* kNoticeSource = "preference store";
     static constexpr const char* kFileNoticeSource = "preference store file";
 
-    // The longest store path SQLite takes: its own limit less the longest side file suffix.
-    static constexpr size_t kMaxPathBytes = 512 - 9;
+    // The longest store path SQLite takes: its own limit of 512 bytes, less the longest name
+    // made from it (the new store's temporary name and its rollback journal while it is set up).
+    static constexpr size_t kMaxPathBytes = 512 - 20;
 
 private:
     enum class Change { Set, Raise, Increment };
