@@ -62,5 +62,7 @@ int MakeDirectories(const std::filesystem::path& dir);
 
 std::string PreferenceStorePath(const std::string& dataDir);  // <dir>/prefs.sqlite3
 std::string LogFilePath(const std::string& logDir);           // <dir>/tritile.log
+// Where the window was left, kept beside the log: <dir>/window.json
+std::string WindowPlacementPath(const std::string& logDir);
 
 }  // namespace platform
