@@ -17,6 +17,9 @@ struct FileText {
     bool ok() const { return status == ReadStatus::Ok; }
 };
 
+// The largest asset file (picture, sound, font, glyph table) the game reads.
+constexpr size_t kMaxAssetBytes = size_t{64} << 20;
+
 // Reads a whole regular file of at most `maxBytes`, following links, without waiting on a
 // FIFO or a device: anything but a plain file is refused (NotAFile), a larger one is refused
 // before it is read (TooLarge).
