@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -291,8 +292,10 @@ void toLab(const float* rgb, float* lab) {
     lab[2] = 200 * (f[1] - f[2]);
 }
 
-Seen seen(const Picture& p) {
-    const std::vector<float> soft = blurred(reduced(p, Seen::kPx), Seen::kPx, 1.0f);
+// `softening` is the blur in pixels of the 44-pixel view: 1 for the screen's own filtering; about
+// 3 leaves only what a glance takes in, the outline and the main colours, and loses the detail.
+Seen seen(const Picture& p, float softening) {
+    const std::vector<float> soft = blurred(reduced(p, Seen::kPx), Seen::kPx, softening);
     Seen s;
     s.lab.resize(size_t(Seen::kInner) * Seen::kInner * 3);
     for (int y = 0; y < Seen::kInner; ++y)
@@ -300,6 +303,17 @@ Seen seen(const Picture& p) {
             toLab(&soft[(size_t(y + Seen::kMargin) * Seen::kPx + size_t(x + Seen::kMargin)) * 3],
                   &s.lab[(size_t(y) * Seen::kInner + size_t(x)) * 3]);
     return s;
+}
+
+// The face turned by a quarter turn clockwise: a cube can show its face any way up.
+Seen quarterTurned(const Seen& s) {
+    constexpr int n = Seen::kInner;
+    Seen t = s;
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x)
+            for (size_t c = 0; c < 3; ++c)
+                t.lab[(size_t(x) * n + size_t(n - 1 - y)) * 3 + c] = s.lab[(size_t(y) * n + size_t(x)) * 3 + c];
+    return t;
 }
 
 // Root mean square colour difference (CIELAB delta E) of two seen faces.
@@ -315,26 +329,44 @@ float deltaE(const Seen& a, const Seen& b) {
 }  // namespace
 
 // Two faces of a style differ clearly when, at 44 pixels, what differs between them is a large
-// share of what either face shows over the plain tile: the difference of the two divided by the
-// smaller of their differences from the blank tile. One numeral on an otherwise equal character
-// face, or two round red fruits, come to 0.3 to 0.6; faces a player tells apart at a glance are
-// above 0.7.
-TEST(FacePictures, EveryPairOfFacesOfAStyleDiffersClearlyAtPhoneSize) {
-    constexpr float kMinShare = 0.7f;
-    const Seen blank = seen(picture(facePath("Normal", "Mahjong", "mjpng_xx")));
-    for (const std::string& style : styleFolders()) {
-        const std::vector<std::string> names = faceNames(style);
-        std::vector<Seen> faces;
-        std::vector<float> ink;
-        for (const std::string& n : names) {
-            faces.push_back(seen(picture(facePath("Normal", style, n))));
-            ink.push_back(deltaE(faces.back(), blank));
-        }
-        for (size_t a = 0; a < names.size(); ++a)
-            for (size_t b = a + 1; b < names.size(); ++b) {
-                const float share = deltaE(faces[a], faces[b]) / std::min(ink[a], ink[b]);
-                EXPECT_GE(share, kMinShare)
-                    << style << ": " << names[a] << " and " << names[b] << " differ by a share of " << share << " only";
+// share of what the faces show over the plain tile, however either is turned. Two views:
+// - detail (the screen's softening): the difference of the two divided by the smaller of their
+//   differences from the blank tile. One numeral on an otherwise equal character face, or two
+//   round red fruits, come to 0.3 to 0.6; faces a player tells apart at a glance are above 0.7.
+// - outline and main colour (softened so far that strokes, dots and small parts melt): the
+//   difference divided by the larger of the two faces' differences from the blank tile, so two
+//   faces alike but for their details fail however faint one of them is. Pairs players mixed up
+//   (六 and 八 for those who do not read them, kiwi and avocado, pudding and pie, maple and
+//   fallen leaf) came to 0.43 to 0.55.
+TEST(FacePictures, EveryPairOfFacesOfAStyleDiffersClearlyAtPhoneSizeAnyWayUp) {
+    struct View {
+        const char* what;
+        float softening, minShare;
+        bool overLarger;
+    };
+    constexpr View kViews[] = {{"in detail", 1.0f, 0.7f, false}, {"in outline and main colour", 3.0f, 0.56f, true}};
+    for (const View& view : kViews) {
+        const Seen blank = seen(picture(facePath("Normal", "Mahjong", "mjpng_xx")), view.softening);
+        for (const std::string& style : styleFolders()) {
+            const std::vector<std::string> names = faceNames(style);
+            std::vector<std::array<Seen, 4>> faces;  // by quarter turns
+            std::vector<float> ink;
+            for (const std::string& n : names) {
+                std::array<Seen, 4> turns;
+                turns[0] = seen(picture(facePath("Normal", style, n)), view.softening);
+                for (size_t q = 1; q < 4; ++q) turns[q] = quarterTurned(turns[q - 1]);
+                faces.push_back(turns);
+                ink.push_back(deltaE(turns[0], blank));
             }
+            for (size_t a = 0; a < names.size(); ++a)
+                for (size_t b = a + 1; b < names.size(); ++b)
+                    for (size_t q = 0; q < 4; ++q) {
+                        const float base = view.overLarger ? std::max(ink[a], ink[b]) : std::min(ink[a], ink[b]);
+                        const float share = deltaE(faces[a][0], faces[b][q]) / base;
+                        EXPECT_GE(share, view.minShare)
+                            << style << ": " << names[a] << " and " << names[b] << " turned by " << q * 90
+                            << " degrees differ " << view.what << " by a share of " << share << " only";
+                    }
+        }
     }
 }
