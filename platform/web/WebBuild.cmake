@@ -35,7 +35,7 @@ if(NOT TRITILE_HOST_LEVEL_SOURCES)
 endif()
 add_library(tritile_level_format STATIC ${CMAKE_SOURCE_DIR}/levels/LevelFormat.cpp
   ${CMAKE_SOURCE_DIR}/levels/LevelCheck.cpp ${CMAKE_SOURCE_DIR}/levels/EditorFile.cpp)
-target_include_directories(tritile_level_format PUBLIC ${CMAKE_SOURCE_DIR})
+tritile_include_root(tritile_level_format levels)
 target_link_libraries(tritile_level_format PUBLIC tritile_host_headers)
 target_compile_definitions(tritile_level_format PUBLIC GLM_FORCE_RADIANS GLM_ENABLE_EXPERIMENTAL)
 add_library(tritile_levels STATIC ${TRITILE_HOST_LEVEL_SOURCES} ${CMAKE_SOURCE_DIR}/levels/LevelTables.cpp)
