@@ -363,8 +363,8 @@ bool sameGroup(const std::string& style, const std::string& a, const std::string
 // - outline and main colour (softened so far that strokes, dots and small parts melt): the
 //   difference divided by the larger of the two faces' differences from the blank tile, so that
 //   a faint face does not pass for different from everything. Characters that only their numeral
-//   told apart came to 0.33 to 0.43; the faces players mixed up to 0.43 to 0.58, and these must
-//   now reach 0.6.
+//   told apart came down to 0.33, and the faces players mixed up to 0.43 to 0.58: every pair
+//   must reach 0.44, those once mixed up 0.6.
 TEST(FacePictures, EveryPairOfFacesOfAStyleDiffersClearlyAtPhoneSizeAnyWayUp) {
     struct View {
         const char* what;
