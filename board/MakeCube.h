@@ -11,13 +11,16 @@
 #include "engine/Object.h"
 #include "levels/EditorFile.h"
 #include "state/Board.h"
-
-class PathFollower;
+#include "state/FaceStyles.h"
 
 namespace engine {
 class GameObject;
 class Material;
 }  // namespace engine
+
+namespace board {
+
+class PathFollower;
 
 // The board controller: owns the tiles of the level being played. It lives on the scene object
 // "Scripts" of the play scene, which drives it only by named messages ("Start0", "SeledObject",
@@ -34,18 +37,14 @@ public:
 
     static constexpr int CellsDMax = 1000;  // cells every scan of the board visits
     static constexpr int kMaxTiles = 800;   // most tiles one level may hold (fly-in tables)
-    static constexpr int kFaceCount = 34;
+    static constexpr int kFaceCount = state::kFaceCount;
     static constexpr float MasterStepZ = 0.8f;  // the shockwave sits this far in front of a tapped tile
-    static constexpr const char* kEditorFileName = ::kEditorFileName;
+    static constexpr const char* kEditorFileName = levels::kEditorFileName;
 
     // Face ids: four groups of 16 x group + number; a trailing 0 that is never dealt.
     static constexpr std::array<int32_t, 35> TabDefInit = {1,  2,  3,  4,  5,  6,  7,  8,  9,  17, 18, 19,
                                                            20, 21, 22, 23, 24, 25, 33, 34, 35, 36, 37, 38,
                                                            39, 40, 41, 49, 50, 51, 52, 53, 54, 55, 0};
-    // Picture names by face index (the position of a face id in TabDefInit).
-    static const std::array<const char*, 34> TabMahjongMats;
-    static const std::array<const char*, 34> TabFruitMats;
-    static const std::array<const char*, 34> TabPlantMats;
 
     MakeCube();
 
@@ -137,3 +136,5 @@ private:
 
     bool missingModelLogged_ = false;
 };
+
+}  // namespace board

@@ -3,6 +3,8 @@
 // level checker proves from the same numbers that every tile can be tapped, so the proof
 // describes the camera the player really has.
 
+namespace levels {
+
 // Every level is built around this point, and every orbit camera turns about it.
 inline constexpr float kOrbitCentreY = 8.0f;
 
@@ -16,10 +18,13 @@ inline constexpr float kCameraDistanceStart = 83.0f;
 inline constexpr float kCameraDistanceStartTall = 88.5f;
 
 // Pinch and wheel zoom take a step only while the distance is beyond (zooming in) or short
-// of (zooming out) these.
-inline constexpr float kGestureZoomNearest = 23.0f;
+// of (zooming out) these. The nearest is close enough for the tiles of every level to stand a
+// thumb apart on a phone.
+inline constexpr float kGestureZoomNearest = 20.0f;
 inline constexpr float kGestureZoomFarthest = 90.0f;
 
 // The same for the zoom keys, which reach further both ways.
 inline constexpr float kCameraDistanceMin = 13.0f;
 inline constexpr float kCameraDistanceMax = 120.0f;
+
+}  // namespace levels

@@ -15,6 +15,8 @@
 #include "state/Selection.h"
 #include "state/Startup.h"
 
+namespace play {
+
 PlayScript::PlayScript() {
     on("OnButtonNext", &PlayScript::OnButtonNext);
     on("OnButtonPlay", &PlayScript::OnButtonPlay);
@@ -26,7 +28,7 @@ PlayScript::PlayScript() {
 }
 
 void PlayScript::GuardLevelIndex() {
-    const int count = LevelCount(state::Selection::SelChallenge);
+    const int count = levels::LevelCount(state::Selection::SelChallenge);
     if (SelLevel >= 0 && SelLevel < count) return;
     engine::Log::Info("Level index " + std::to_string(SelLevel) + " is outside the " + std::to_string(count) +
                       " levels of mode " + std::to_string(state::Selection::SelChallenge) + ": starting level 0");
@@ -50,7 +52,7 @@ void PlayScript::Awake() {
     InitMenuPanel();
     InitBonus();
 
-    ProtectCameraFromWallClip::closestDistance1 = RateWH > 1.99f ? kCameraDistanceStartTall : kCameraDistanceStart;
+    ProtectCameraFromWallClip::closestDistance1 = OpeningDistance();
 
     ReadRecord(SelDiff, SelLevel);
 
@@ -73,6 +75,7 @@ void PlayScript::AdvanceTimers(float dt) {
     if (TouchOneTime < 99) TouchOneTime += dt;
     if (TouchTwoTime < 99) TouchTwoTime += dt;
     if (StepCount >= 0) StepCount -= dt;
+    if (TurnMotionTime < 99) TurnMotionTime += dt;
 }
 
 void PlayScript::Update() {
@@ -96,6 +99,7 @@ void PlayScript::Update() {
     }
 
     AdvanceTimers(dt);
+    Tap.Update(dt);
     RunMainProc();
 
     if (StartRunFlag) {
@@ -129,3 +133,5 @@ void PlayScript::PlaySound(int id) {
     }
     if (auto* source = gameObject()->GetComponent<engine::AudioSource>()) source->PlayOneShot(clip, volume);
 }
+
+}  // namespace play

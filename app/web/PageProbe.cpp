@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/Probe.h"
+#include "app/automation/Probe.h"
 
 // The answer lives until the next call.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* tritile_probe(const char* request) {

@@ -147,6 +147,11 @@ function driver(page, cdp) {
     }
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
     await frames(2);
+    // A finger lifted while it moves flicks the shape on for a moment: wait until it rests.
+    for (const end = Date.now() + 3000; Date.now() < end; await frames(2)) {
+      const f = (await state()).fields;
+      if (f['FreeLookCam.RotXVal'] === 0 && f['FreeLookCam.RotYVal'] === 0) break;
+    }
   }
   // Challenge A's first level, from the menu's main page, until the player may act.
   async function startFirstLevel() {
