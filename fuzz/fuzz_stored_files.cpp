@@ -47,11 +47,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!expected || bytes.str() != *expected) __builtin_trap();
     }
 
-    platform::KeyValuePreferenceStore store(slots, "tritile/prefs", stored::LargerWins);
+    platform::KeyValuePreferenceStore store(slots, "tritile/prefs", state::LargerWins);
     const int style = store.GetInt("SelStyle") == 1 ? 2 : 1;
     store.SetInt("SelStyle", style);
     store.SetInt("RecordScoreC0_0", 5);
-    platform::KeyValuePreferenceStore again(slots, "tritile/prefs", stored::LargerWins);
+    platform::KeyValuePreferenceStore again(slots, "tritile/prefs", state::LargerWins);
     if (again.GetInt("SelStyle") != style || again.GetInt("RecordScoreC0_0") < 5) __builtin_trap();
     if (!again.SetAsideSlot().empty()) __builtin_trap();  // what the store wrote reads back clean
     return 0;

@@ -48,7 +48,6 @@ void MenuScript::ReadRecord() {
     if (RecordRunMax < 0) RecordRunMax = 0;
 }
 
-<<<<<<< HEAD
 void MenuScript::OnStoreChanged() {
     ReadRecord();
     if (!SettingChangeFlag) ReadSetting();
@@ -56,6 +55,5 @@ void MenuScript::OnStoreChanged() {
     SetStyleStatus();
     SetSoundStatus();
 }
-=======
+
 }  // namespace menu
->>>>>>> main

@@ -4,7 +4,7 @@
 
 #include "state/RecordKeys.h"
 
-namespace stored {
+namespace state {
 
 namespace {
 
@@ -44,7 +44,7 @@ const Range* Find(const std::string& key) {
 class RangedStore : public engine::PreferenceStore {
 public:
     explicit RangedStore(std::shared_ptr<engine::PreferenceStore> inner) : inner_(std::move(inner)) {}
-    int GetInt(const std::string& key) const override { return Repair(key, inner_->GetInt(key)); }
+    int GetInt(const std::string& key) const override { return RepairStored(key, inner_->GetInt(key)); }
     void SetInt(const std::string& key, int value) override { inner_->SetInt(key, value); }
     bool HasKey(const std::string& key) const override { return inner_->HasKey(key); }
     void RetryPendingWrites() override { inner_->RetryPendingWrites(); }
@@ -55,7 +55,7 @@ private:
 
 }  // namespace
 
-int Repair(const std::string& key, int value) {
+int RepairStored(const std::string& key, int value) {
     const Range* r = Find(key);
     if (!r || (value >= r->min && value <= r->max)) return value;
     if (r->kind == Kind::Setting) return 0;
@@ -67,8 +67,8 @@ bool LargerWins(const std::string& key) {
     return r && r->kind == Kind::Counter;
 }
 
-std::shared_ptr<engine::PreferenceStore> WithRanges(std::shared_ptr<engine::PreferenceStore> store) {
+std::shared_ptr<engine::PreferenceStore> WithStoredRanges(std::shared_ptr<engine::PreferenceStore> store) {
     return std::make_shared<RangedStore>(std::move(store));
 }
 
-}  // namespace stored
+}  // namespace state

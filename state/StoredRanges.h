@@ -11,12 +11,12 @@
 // it is read: a setting goes back to what a fresh store reads, a counter or record is held at
 // the nearest bound. Records, win counts, finished-game counts and the frontier only grow, so
 // of two copies the larger holds; for a setting the latest change holds.
-namespace stored {
+namespace state {
 
-int Repair(const std::string& key, int value);
+int RepairStored(const std::string& key, int value);
 bool LargerWins(const std::string& key);
 
 // The store the game reads through: every read repaired, everything else passed on.
-std::shared_ptr<engine::PreferenceStore> WithRanges(std::shared_ptr<engine::PreferenceStore> store);
+std::shared_ptr<engine::PreferenceStore> WithStoredRanges(std::shared_ptr<engine::PreferenceStore> store);
 
-}  // namespace stored
+}  // namespace state

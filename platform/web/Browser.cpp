@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "engine/Log.h"
+#include "engine/PlayerNotice.h"
+#include "platform/SqlitePreferenceStore.h"  // the desktop's notice texts, shown here alike
 #include "platform/StoredFiles.h"
 
 extern "C" {
@@ -14,6 +16,7 @@ char* tritile_slot_read(const char* name);
 int tritile_slot_write(const char* name, const char* text);
 void tritile_slot_remove(const char* name);
 char* tritile_slot_names(const char* prefix);
+int tritile_storage_lasting();
 void tritile_watch_store(const char* slot);
 int tritile_keep_files(const char* dir);
 void tritile_console(int level, const char* text);
@@ -73,6 +76,9 @@ std::shared_ptr<engine::PreferenceStore> OpenBrowserPreferenceStore(KeyValuePref
                                                            std::move(largerWins));
     TheWatched() = {store, std::move(changed)};
     tritile_watch_store(kPreferenceSlot);
+    // Said from the start, not only at the first write.
+    if (!tritile_storage_lasting())
+        engine::PlayerNotice::Set(SqlitePreferenceStore::kNoticeSource, SqlitePreferenceStore::kCannotSaveNotice);
     return store;
 }
 

@@ -43,6 +43,12 @@ mergeInto(LibraryManager.library, {
     return p;
   },
 
+  // 0 when nothing written lasts past the page (storage switched off or refused).
+  tritile_storage_lasting__deps: ['$tritileSlots'],
+  tritile_storage_lasting: function () {
+    return tritileSlots().lasting === false ? 0 : 1;
+  },
+
   tritile_slot_read__deps: ['$tritileSlots', '$tritileString'],
   tritile_slot_read: function (name) {
     try {

@@ -34,7 +34,7 @@ TEST(StoredRanges, ValuesOutsideTheirRangeAreRepairedAsTheyAreRead) {
         {"SomethingElse", INT_MIN, INT_MIN},
     };
     auto memory = std::make_shared<engine::MemoryPreferenceStore>();
-    auto store = stored::WithRanges(memory);
+    auto store = state::WithStoredRanges(memory);
     for (const Case& c : cases) {
         store->SetInt(c.key, c.stored);
         EXPECT_EQ(store->GetInt(c.key), c.read) << c.key << " = " << c.stored;
@@ -46,7 +46,7 @@ TEST(StoredRanges, ValuesOutsideTheirRangeAreRepairedAsTheyAreRead) {
 
 TEST(StoredRanges, RecordsAndCountersKeepTheLargerValueSettingsTheLatest) {
     for (const char* key : {"RecordScoreC0_0", "RecordCount0_7", "RecordRunMaxD0", "RunAllCountC"})
-        EXPECT_TRUE(stored::LargerWins(key)) << key;
+        EXPECT_TRUE(state::LargerWins(key)) << key;
     for (const char* key : {"SelStyle", "SelSound", "SelPage1", "SelLevel0", "Unknown"})
-        EXPECT_FALSE(stored::LargerWins(key)) << key;
+        EXPECT_FALSE(state::LargerWins(key)) << key;
 }

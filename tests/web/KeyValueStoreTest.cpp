@@ -127,8 +127,8 @@ TEST(KeyValueStore, AFailedSaveIsToldKeptInMemoryAndWrittenOnceThereIsRoom) {
 // value; a setting takes the latest change.
 TEST(KeyValueStore, TwoWritersKeepEachOthersValues) {
     auto slots = std::make_shared<MemoryTextSlots>();
-    KeyValuePreferenceStore a(slots, "prefs", stored::LargerWins);
-    KeyValuePreferenceStore b(slots, "prefs", stored::LargerWins);  // opened before a's writes
+    KeyValuePreferenceStore a(slots, "prefs", state::LargerWins);
+    KeyValuePreferenceStore b(slots, "prefs", state::LargerWins);  // opened before a's writes
     a.SetInt("RecordCountC0_0", 1);
     a.SetInt("RecordRunMaxC0", 1);
     a.SetInt("RecordScoreC0_0", 70);
@@ -136,7 +136,7 @@ TEST(KeyValueStore, TwoWritersKeepEachOthersValues) {
     b.SetInt("SelStyle", 2);          // later than a's change: it holds
     b.SetInt("RecordScoreC0_0", 50);  // lower than a's record: a's holds
     b.SetInt("RecordScoreD0_3", 40);
-    KeyValuePreferenceStore fresh(slots, "prefs", stored::LargerWins);
+    KeyValuePreferenceStore fresh(slots, "prefs", state::LargerWins);
     EXPECT_EQ(fresh.GetInt("RecordCountC0_0"), 1);
     EXPECT_EQ(fresh.GetInt("RecordRunMaxC0"), 1);
     EXPECT_EQ(fresh.GetInt("RecordScoreC0_0"), 70);
@@ -160,16 +160,18 @@ TEST(KeyValueStore, TwoWritersKeepEachOthersValues) {
 }
 
 #ifdef __EMSCRIPTEN__
-// The page's storage through the browser glue (under node, its stand-in for localStorage).
-TEST(BrowserStore, KeepsValuesAndSetsDamageAside) {
+// The page's storage through the browser glue. Under node there is no localStorage: the
+// stand-in keeps values for the page's life, and every write says it does not last.
+TEST(BrowserStore, KeepsValuesForThePageAndSaysTheyDoNotLast) {
+    engine::PlayerNotice::ClearAll();
     auto slots = std::make_shared<platform::web::BrowserSlots>();
     slots->Remove("prefs");
     ExpectRoundTrip(slots);
-    ASSERT_EQ(slots->Write("prefs", "not a store"), SlotWrite::Kept);
-    engine::LogCapture capture;
-    KeyValuePreferenceStore store(slots, "prefs");
-    EXPECT_EQ(ErrorLines(capture), 1);
-    EXPECT_EQ(slots->Read(store.SetAsideSlot()).value_or(""), "not a store");
-    EXPECT_FALSE(slots->Read("prefs").has_value());
+    EXPECT_EQ(engine::PlayerNotice::Text(), SqlitePreferenceStore::kCannotSaveNotice);
+    EXPECT_EQ(slots->Write("tritile/file/b", "1"), SlotWrite::Refused);
+    slots->Write("tritile/file/a", "2");
+    slots->Write("tritile/other", "3");
+    EXPECT_EQ(slots->Names("tritile/file/"), (std::vector<std::string>{"tritile/file/a", "tritile/file/b"}));
+    EXPECT_EQ(slots->Read("tritile/file/a").value_or(""), "2");
 }
 #endif
