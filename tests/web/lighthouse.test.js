@@ -1,7 +1,8 @@
 // The page players get, as Lighthouse (mobile) judges it on Debian's Chromium: the four scores
 // printed against their targets, and the players' page checked for what only the test page
 // may carry (the tests' probe).
-//   node lighthouse.test.js SITE_DIR
+//   node lighthouse.test.js SITE_DIR [SCORES.txt]
+// SCORES.txt gets the score lines too, for ./test to print whatever ctest shows.
 'use strict';
 const assert = require('assert');
 const fs = require('fs');
@@ -16,6 +17,8 @@ const chromiumPath = process.env.TRITILE_CHROMIUM || '/usr/lib/chromium/chromium
 const kTargets = { performance: 95, accessibility: 90, 'best-practices': 95, seo: 95 };
 const kTimed = new Set(['performance']);
 
+const scoresPath = process.argv[3];
+const scores = [];
 function log(text) { console.log('lighthouse test: ' + text); }
 
 function startServer() {
@@ -55,7 +58,9 @@ async function main() {
       const category = lhr.categories[id];
       const score = Math.round(category.score * 100);
       const short = score < target;
-      log(category.title + ': ' + score + ' (target ' + target + ')' + (short ? ' BELOW' : ''));
+      const line = category.title + ': ' + score + ' (target ' + target + ')' + (short ? ' BELOW' : '');
+      log(line);
+      scores.push('lighthouse: ' + line);
       if (!short) continue;
       // What cost the points, for whoever looks next.
       for (const ref of category.auditRefs.filter((r) => r.weight > 0)) {
@@ -71,6 +76,7 @@ async function main() {
       if (!kTimed.has(id)) failed.push(category.title);
     }
     log('ran in ' + ((Date.now() - started) / 1000).toFixed(1) + ' s');
+    if (scoresPath) fs.writeFileSync(scoresPath, scores.join('\n') + '\n');
     assert.deepStrictEqual(failed, [], 'below target');
   } finally {
     await chrome.kill();
