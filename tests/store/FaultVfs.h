@@ -2,6 +2,8 @@
 // A file layer for tests that sits under everything that opens a database while it lives: it
 // counts the reads, writes, syncs and truncations of the files in one directory, and makes the
 // Nth of one kind fail, once or from then on.
+#include <signal.h>
+
 #include <string>
 
 #include "platform/VfsLayer.h"
@@ -60,4 +62,30 @@ private:
     bool persistent_ = false;
     bool fired_ = false;
     int seen_[kOps] = {};
+};
+
+// Kills the process right after the Nth operation of a kind on the files of one directory, as
+// a SIGKILL at that point of a write would.
+class KillingVfs : public FaultVfs {
+public:
+    KillingVfs(std::string dir, Op op, int nth) : FaultVfs(std::move(dir)), op_(op), nth_(nth) {}
+
+protected:
+    int Write(FileRef& f, const void* b, int n, sqlite3_int64 o) override {
+        int rc = FaultVfs::Write(f, b, n, o);
+        After(kWrite);
+        return rc;
+    }
+    int Sync(FileRef& f, int flags) override {
+        int rc = FaultVfs::Sync(f, flags);
+        After(kSync);
+        return rc;
+    }
+
+private:
+    void After(Op op) {
+        if (op == op_ && Seen(op) >= nth_) ::raise(SIGKILL);
+    }
+    Op op_;
+    int nth_;
 };
