@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <vector>
 
@@ -103,12 +104,13 @@ TEST_F(PowerCutTest, EveryAcknowledgedResultSurvivesACutAfterAnyWrite) {
             }
         }
     });
-    RecordProperty("starts", starts);
+    std::printf("power cuts: %d starts after cuts at %zu recorded events\n", starts, events);
 }
 
 // A kill right after the Nth write or sync of the store's files, made by the file layer in a
 // child: each start after it finds what the child had acknowledged.
 TEST_F(PowerCutTest, EveryAcknowledgedResultSurvivesAKillAfterAnyWriteOrSync) {
+    int kills = 0;
     for (FaultVfs::Op op : {FaultVfs::kWrite, FaultVfs::kSync}) {
         int ops = 0;
         {
@@ -146,8 +148,10 @@ TEST_F(PowerCutTest, EveryAcknowledgedResultSurvivesAKillAfterAnyWriteOrSync) {
             ASSERT_EQ(waitpid(child, &status, 0), child);
             ASSERT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
             ExpectFound(dir.Path(), acknowledged);
+            ++kills;
         });
     }
+    std::printf("kill points: %d kills, each followed by a start\n", kills);
 }
 
 }  // namespace
