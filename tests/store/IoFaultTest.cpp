@@ -124,12 +124,12 @@ TEST_P(IoFaultTest, NothingAcknowledgedIsLostAndNothingHealthyIsSetAside) {
 }
 
 std::string FaultName(const ::testing::TestParamInfo<std::tuple<FaultVfs::Op, bool>>& info) {
-    static const char* names[] = {"Read", "Write", "Sync", "Truncate"};
+    static const char* names[] = {"Read", "ShortRead", "Write", "Sync", "Truncate"};
     return std::string(names[std::get<0>(info.param)]) + (std::get<1>(info.param) ? "FromThenOn" : "Once");
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, IoFaultTest,
-                         ::testing::Combine(::testing::Values(FaultVfs::kRead, FaultVfs::kWrite, FaultVfs::kSync,
+                         ::testing::Combine(::testing::Values(FaultVfs::kRead, FaultVfs::kShortRead, FaultVfs::kWrite, FaultVfs::kSync,
                                                               FaultVfs::kTruncate),
                                             ::testing::Bool()),
                          FaultName);
@@ -159,9 +159,9 @@ TEST_F(IoFaultTest, OneFailedReadAtOpenLeavesTheStoreAsItIs) {
     TempDir dir;
     const std::string path = dir.File("prefs.sqlite3");
     MakeHealthyStore(path);
-    for (int nth = 1; nth <= 6; ++nth) {
+    for (int nth = 1; nth <= 12; ++nth) {
         FaultVfs faults(dir.Path());
-        faults.Fail(FaultVfs::kRead, nth, false);
+        faults.Fail(nth % 2 ? FaultVfs::kRead : FaultVfs::kShortRead, (nth + 1) / 2, false);
         engine::PlayerNotice::ClearAll();
         auto store = SqlitePreferenceStore::Open(path);
         EXPECT_TRUE(faults.Fired());
