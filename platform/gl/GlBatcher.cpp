@@ -36,6 +36,11 @@ float LitOf(const MeshDraw& d) {
     return d.shader == ShaderKind::Lit || d.shader == ShaderKind::Mirror ? 1.0f : 0.0f;
 }
 
+// A custom shader's program with these switches on, for the whole run.
+uint64_t VariantOf(const engine::Shader& shader, uint32_t switches) {
+    return shader.serial() << engine::Shader::kMaxSwitches | switches;
+}
+
 std::string Define(const std::string& name, int value) {
     return "#define " + name + " " + std::to_string(value) + "\n";
 }
@@ -66,7 +71,7 @@ bool Batcher::Init(std::string* error) {
 }
 
 size_t Batcher::CustomSlot(const engine::Shader& shader, uint32_t switches) {
-    const uint64_t variant = shader.serial() << engine::Shader::kMaxSwitches | switches;
+    const uint64_t variant = VariantOf(shader, switches);
     auto it = customSlots_.find(variant);
     if (it != customSlots_.end()) return it->second;
     std::string defines;
@@ -133,7 +138,7 @@ void Batcher::Resolve(const DrawList& list, MeshCache& meshes, const TextureCach
         r.reflection = {};
         for (size_t l = 0; l < engine::render::MaterialBlock::kLayers; ++l) r.layers[l] = -1.0f;
         if (r.program == Program::Custom) {
-            r.variant = m.custom->serial() << engine::Shader::kMaxSwitches | m.switches;
+            r.variant = VariantOf(*m.custom, m.switches);
             r.slot = CustomSlot(*m.custom, m.switches);
             for (size_t l = 0; l < engine::render::MaterialBlock::kLayers; ++l)
                 r.layers[l] = static_cast<float>(textures.Layer(m.textures[l]));
