@@ -6,6 +6,8 @@
 #include "state/Board.h"
 #include "state/Startup.h"
 
+namespace play {
+
 void PlayScript::RunMainProc() {
     const bool waiting = StepCount > 0;
     switch (RunStep) {
@@ -87,3 +89,5 @@ void PlayScript::RunMainProc() {
         default: break;  // 10201: the final panel's buttons lead on
     }
 }
+
+}  // namespace play

@@ -19,6 +19,8 @@ namespace engine {
 class AudioClip;
 }
 
+namespace play {
+
 // The play scene's controller: runs a level from the opening to the final panel, keeps the score
 // and counters, writes the records, plays the sounds, serves the buttons and turns touch, mouse
 // and keys into picks and camera moves. It drives the board (object "Scripts") only by message
@@ -143,3 +145,5 @@ private:
     // A selection from a damaged store must not read past the level table.
     void GuardLevelIndex();
 };
+
+}  // namespace play
