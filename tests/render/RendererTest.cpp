@@ -1,10 +1,12 @@
 #include <algorithm>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include <stb/stb_image_write.h>
 #include "engine/ParticleSystem.h"
 #include "engine/RenderTexture.h"
+#include "engine/Shader.h"
 #include "engine/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -154,6 +156,44 @@ TEST_F(RendererTest, CameraTargetsRenderFirstAndMirrorsShowThemAtScreenPosition)
     refl->SetEnabled(false);
     Draw();
     EXPECT_LT(Distance(PixelAt(edge.x, edge.y), Vector4(0.4f, 0.2f, 0.5f, 1.0f)), 0.03f);
+}
+
+// A shader the game brings sees both layers of a draw, its parameters by name and a program
+// of its own for each set of its switches; its draws of one variant are one call.
+TEST_F(RendererTest, CustomShaderSeesBothLayersItsParametersAndItsSwitches) {
+    auto* camera = AddCamera(Vector3(0, 0, -10), Vector3(0, 0, 0), kBackground);
+    auto shader = std::make_shared<engine::Shader>("Probe", R"(
+void main() {
+#if PLAIN
+    fragColor = vec4(0.0, 0.0, 1.0, 1.0);
+#else
+    fragColor = vec4(vColor1.rgb * vParams0.y, 1.0);
+#endif
+})",
+                                                   std::vector<std::string>{"_Plain", "_Gain"},
+                                                   std::vector<engine::Shader::Switch>{{"PLAIN", "_Plain"}});
+    shader->lit = false;
+    auto body = std::make_shared<engine::Material>("Body", shader);
+    body->SetFloat("_Gain", 0.5f);
+    auto plain = std::make_shared<engine::Material>("Plain", shader);
+    plain->SetFloat("_Plain", 1.0f);
+    auto over = Colour(Vector4(0, 1, 0, 1));
+    const float ys[3] = {-3.0f, 0.0f, 3.0f};
+    for (int i = 0; i < 3; ++i) {
+        auto* o = engine::GameObject::Create("Probe");
+        o->transform()->SetPosition(Vector3(0, ys[i], 0));
+        auto* r = o->AddComponent<engine::MeshRenderer>();
+        r->mesh = engine::Mesh::Box(2.0f);
+        r->SetMaterials({i == 2 ? plain : body, over});
+    }
+    Draw();
+    EXPECT_EQ(renderer->stats().layeredDrawCalls, 2) << "two variants";
+    EXPECT_EQ(renderer->stats().instances, 3);
+    for (int i = 0; i < 3; ++i) {
+        const Vector3 at = camera->WorldToScreenPoint(Vector3(0, ys[i], -1.0f));
+        const Vector4 expected = i == 2 ? Vector4(0, 0, 1, 1) : Vector4(0, 0.5f, 0, 1);
+        EXPECT_LT(Distance(PixelAt(at.x, at.y), expected), 0.02f) << i;
+    }
 }
 
 TEST_F(RendererTest, CameraRenderedByHandDrawsBeforeTheNextFrame) {
