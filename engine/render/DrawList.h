@@ -77,7 +77,7 @@ struct Blended {
 // One camera into its target (or the screen).
 struct Pass {
     std::shared_ptr<const RenderTexture> target;  // null: the screen
-    bool requested;                         // asked for by hand (a mirror's reflection) before the frame's cameras
+    bool requested;  // asked for by hand (a mirror's reflection) before the frame's cameras
     bool clearColor;
     Vector4 background;
     Matrix4 view;
@@ -90,7 +90,7 @@ struct Pass {
 };
 
 struct DrawList {
-    int width = 1, height = 1;                  // of the screen, in pixels
+    int width = 1, height = 1;                        // of the screen, in pixels
     std::vector<std::shared_ptr<const Mesh>> meshes;  // every mesh the draws use, once
     std::vector<Pass> passes;
     std::vector<MeshDraw> draws;
