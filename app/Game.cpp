@@ -8,10 +8,10 @@
 #include <memory>
 #include <ostream>
 
+#include "app/Help.h"
 #include "app/automation/Autoplay.h"
 #include "app/automation/BoardTestScene.h"
 #include "app/automation/Driver.h"
-#include "app/Help.h"
 #include "engine/Application.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -34,9 +34,9 @@
 #include "platform/web/Browser.h"
 #include "platform/web/WebApp.h"
 #else
-#include "app/bench/Bench.h"
-#include "app/automation/Monkey.h"
 #include "app/WindowRun.h"
+#include "app/automation/Monkey.h"
+#include "app/bench/Bench.h"
 #include "platform/LogFile.h"
 #include "platform/SqlitePreferenceStore.h"
 #include "platform/gl/GlProgramCache.h"
