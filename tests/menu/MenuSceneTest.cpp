@@ -496,8 +496,6 @@ TEST_F(ChineseMenu, ChineseLocalesGetTheChineseTitleAndHelp) {
 // there.
 TEST(MenuPictures, EveryMenuPictureIsARealPictureFile) {
     resources::RegisterGame();
-    const std::string root = engine::Resources::AssetRoot();
-    engine::Resources::SetAssetRoot(TRITILE_ASSET_DIR);
     std::vector<std::string> names = {"Menu/title",   "Menu/title_zh",     "Menu/title_zh_hant", "Menu/help",
                                       "Menu/help_zh", "Menu/help_zh_hant", "Menu/pb_sound_on",   "Menu/pb_sound_off"};
     for (const state::FaceStyle& style : state::kFaceStyles) names.push_back(style.menuPicture);
@@ -505,14 +503,13 @@ TEST(MenuPictures, EveryMenuPictureIsARealPictureFile) {
         auto sprite = engine::Resources::Load<engine::Sprite>(name);
         ASSERT_TRUE(sprite) << name;
         ASSERT_TRUE(sprite->texture) << name;
-        const std::string file = engine::Resources::AssetFile(name + ".png");
-        EXPECT_EQ(sprite->texture->file, file);
+        EXPECT_EQ(sprite->texture->file, engine::Resources::AssetFile(name + ".png"));
         EXPECT_GT(sprite->size.x, 0.0f) << name;
 #ifndef __EMSCRIPTEN__  // the browser's tests see the host's disk, not the page's asset package
-        EXPECT_TRUE(std::filesystem::is_regular_file(file)) << file << " was not baked";
+        const std::string baked = std::string(TRITILE_ASSET_DIR) + "/" + name + ".png";
+        EXPECT_TRUE(std::filesystem::is_regular_file(baked)) << baked << " was not baked";
 #endif
     }
-    engine::Resources::SetAssetRoot(root);
 }
 
 }  // namespace
