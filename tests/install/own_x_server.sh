@@ -21,6 +21,7 @@ cleanup() {
   rm -rf "$dir"
 }
 trap cleanup EXIT
+: >"$dir/display"  # there before the server starts, which opens it in the background
 Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$dir/display" 2>"$dir/server.log" &
 server=$!
 # The number is written once the server takes connections; a loaded machine may be slow to start it.
