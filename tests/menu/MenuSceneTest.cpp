@@ -503,7 +503,8 @@ TEST(MenuPictures, EveryMenuPictureIsARealPictureFile) {
         auto sprite = engine::Resources::Load<engine::Sprite>(name);
         ASSERT_TRUE(sprite) << name;
         ASSERT_TRUE(sprite->texture) << name;
-        EXPECT_EQ(sprite->texture->file, engine::Resources::AssetFile(name + ".png"));
+        // Named under the asset root of the registration, which an earlier test may have made.
+        EXPECT_TRUE(sprite->texture->file.ends_with("/" + name + ".png")) << sprite->texture->file;
         EXPECT_GT(sprite->size.x, 0.0f) << name;
 #ifndef __EMSCRIPTEN__  // the browser's tests see the host's disk, not the page's asset package
         const std::string baked = std::string(TRITILE_ASSET_DIR) + "/" + name + ".png";
