@@ -12,7 +12,6 @@ public:
     static float unscaledDeltaTime() { return unscaled_; }  // capped
     static float time() { return time_; }                   // scaled time since start
     static float unscaledTime() { return unscaledTime_; }
-    static float fixedDeltaTime() { return kFixedDeltaTime; }
     static float timeScale() { return timeScale_; }
     static void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
     static long frameCount() { return frameCount_; }
