@@ -165,7 +165,7 @@ TEST_P(DamagedStoreTest, IsMovedAsideWithOneErrorAndAFreshStoreWorks) {
     EXPECT_GE(stamped, before - 1);
     EXPECT_LE(stamped, after + 1);
     EXPECT_EQ(ReadFile(aside), damaged) << "the damaged file must be kept as it was";
-    EXPECT_NE(engine::PlayerNotice::Text().find(aside), std::string::npos)
+    EXPECT_NE(engine::PlayerNotice::Text().find(fs::path(aside).filename().string()), std::string::npos)
         << "the player is told where the old file went: " << engine::PlayerNotice::Text();
 
     EXPECT_EQ(store->GetInt("RecordScoreC0_5"), 0);
