@@ -129,6 +129,7 @@ void FrameLoop::DrawIfChanged() {
     const uint64_t digest = list_.Digest();
     if (!forced && digest == lastDigest_) return;
     lastDigest_ = digest;
+    renderer_.Upload(list_);
     renderer_.Render(list_);
     builder_.ClearRequests();
     drew_ = true;
