@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/AppLifecycle.h"
 #include "engine/Log.h"
 #include "engine/Screen.h"
 #include "platform/gl/GlImage.h"
@@ -169,6 +170,7 @@ void SdlWindow::SetForeground(bool on) {
     if (on == foreground_) return;
     foreground_ = on;
     if (on) redraw_ = true;
+    engine::AppLifecycle::SetBackground(!on);
     if (onForegroundChanged) onForegroundChanged(on);
 }
 

@@ -434,6 +434,10 @@ std::map<std::string, Painter> painters() {
     add("Menu/pb_easy", [](Image& i, const Fonts& f) { wideButton(i, f, "Easy", pal::jade); });
     add("Menu/pb_challenge_a", [](Image& i, const Fonts& f) { wideButton(i, f, "Challenge A", hex(0x2A8A8F)); });
     add("Menu/pb_challenge_b", [](Image& i, const Fonts& f) { wideButton(i, f, "Challenge B", hex(0x8A5A2A)); });
+    add("Menu/pb_continue", [ivory](Image& i, const Fonts& f) {
+        wideButton(i, f, "Continue", pal::goldDark,
+                   [&](Image& im, float cx, float cy, float s) { icon(im, chevron(cx, cy, s, true), ivory); });
+    });
     add("Menu/pb_help", [](Image& i, const Fonts& f) {
         iconButton(i, pal::jade, [&](Image& im, float cx, float cy, float s) {
             styledText(im, f.bold, "?", s * 0.95f, cx, cy + s * 0.34f, ivoryText(3.0f));
