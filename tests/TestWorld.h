@@ -3,8 +3,13 @@
 // screen, the game's scenes and resources registered, and a log capture.
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <unistd.h>
 
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/Application.h"
 #include "engine/Audio.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -32,6 +37,12 @@ protected:
         engine::AudioOutput::Install(audio);
         engine::Random::Seed(1);
         engine::Screen::SetSize(720, 1280);
+        // Files the game keeps (the level in play, the editor's file) go to a folder of the test
+        // process's own, emptied for each test.
+        dataDir = ::testing::TempDir() + "tritile-world-" + std::to_string(::getpid());
+        std::filesystem::remove_all(dataDir);
+        std::filesystem::create_directories(dataDir);
+        engine::Application::SetPersistentDataPath(dataDir);
         resources::RegisterGame();
         state::ResetAll();
         log = std::make_unique<engine::LogCapture>();
@@ -39,6 +50,7 @@ protected:
     void TearDown() override {
         engine::World::Current().Reset();
         log.reset();
+        std::filesystem::remove_all(dataDir);
     }
 
     // Runs frames at a fixed frame time, feeding each the queue's input.
@@ -49,6 +61,7 @@ protected:
         }
     }
 
+    std::string dataDir;
     engine::InputQueue input;
     std::shared_ptr<engine::MemoryPreferenceStore> store;
     std::shared_ptr<engine::RecordingAudioOutput> audio;
