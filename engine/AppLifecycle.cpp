@@ -38,6 +38,12 @@ int AppLifecycle::Listen(std::function<void()> onLeaving) {
 
 void AppLifecycle::Unlisten(int id) { Listeners().erase(id); }
 
+void AppLifecycle::SetBackGuarded(bool guarded) {
+    if (guarded == backGuarded_) return;
+    backGuarded_ = guarded;
+    if (onBackGuardChanged) onBackGuardChanged(guarded);
+}
+
 bool AppLifecycle::TakeBack() {
     const bool pressed = backPressed_;
     backPressed_ = false;

@@ -22,9 +22,11 @@ public:
     static void Unlisten(int id);
 
     // The game wants the system's Back (a browser's back gesture) to come to it as a Back key
-    // instead of leaving. The platform reads it after each frame.
+    // instead of leaving.
     static bool backGuarded() { return backGuarded_; }
-    static void SetBackGuarded(bool guarded) { backGuarded_ = guarded; }
+    static void SetBackGuarded(bool guarded);
+    // The platform's hook, told each change of backGuarded.
+    static inline std::function<void(bool guarded)> onBackGuardChanged;
     // The system's Back came: the game reads it once, as it reads the Back key.
     static void PressBack() { backPressed_ = true; }
     static bool TakeBack();
