@@ -123,9 +123,10 @@ protected:
         return points;
     }
 
-    app::AutoplayResult Autoplay(float dt = 1.0f / 30.0f) {
+    // To the level's end, or until `matches` more matches are made.
+    app::AutoplayResult Autoplay(float dt = 1.0f / 30.0f, int matches = 0) {
         WorldDriver driver(input, dt);
-        return app::Autoplayer(driver).PlayLevel();
+        return app::Autoplayer(driver, 60000, matches).PlayLevel();
     }
 };
 
