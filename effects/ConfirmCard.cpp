@@ -20,8 +20,6 @@ using engine::Vector4;
 // The play scene's final card: a light card with dark gold labels and a green answer.
 const Vector4 kDim{0.0f, 0.0f, 0.0f, 0.55f};
 const Vector4 kQuestion{0.07f, 0.3f, 0.27f, 1.0f};
-const Vector4 kYesPlate{0.62f, 0.45f, 0.12f, 1.0f};
-const Vector4 kNoPlate{0.12f, 0.48f, 0.42f, 1.0f};
 const Vector4 kLabel{0.99f, 0.96f, 0.88f, 1.0f};
 
 GameObject* Element(GameObject* parent, const std::string& name, Vector2 at, Vector2 size) {
@@ -76,14 +74,14 @@ ConfirmCard* ConfirmCard::Create(const std::string& name, int sortingOrder) {
     self->question_ = Label(card, Vector2(760.0f, 160.0f), 60, kQuestion);
     self->question_->gameObject()->transform()->SetLocalPosition(Vector3(0.0f, 100.0f, 0.0f));
 
-    auto answer = [&](const char* button, float x, Vector4 plate, bool yes) {
-        GameObject* o = Element(card, button, Vector2(x, -110.0f), Vector2(330.0f, 140.0f));
-        Picture(o, "UI/panel", plate);
+    auto answer = [&](const char* button, float x, const char* plate, bool yes) {
+        GameObject* o = Element(card, button, Vector2(x, -110.0f), Vector2(345.0f, 115.0f));
+        Picture(o, plate, Vector4(1.0f));
         o->AddComponent<engine::ui::Button>()->listeners.push_back([self, yes] { self->Answer(yes); });
-        return Label(o, Vector2(300.0f, 120.0f), 52, kLabel);
+        return Label(o, Vector2(280.0f, 100.0f), 50, kLabel);
     };
-    self->yes_ = answer("PbYes", -190.0f, kYesPlate, true);
-    self->no_ = answer("PbNo", 190.0f, kNoPlate, false);
+    self->yes_ = answer("PbYes", -190.0f, "UI/pb_plate_gold", true);
+    self->no_ = answer("PbNo", 190.0f, "UI/pb_plate_jade", false);
     canvasObject->SetActive(false);
     return self;
 }

@@ -115,6 +115,7 @@ void wideButton(Image& img, const Fonts& f, const std::string& label, Color base
         textX = (w - s - m * 2) / 2;
         room = w - s - 6 * m;
     }
+    if (label.empty()) return;  // a plate for a label set at run time
     float px = fitSize(f.bold, label, h * 0.42f, room);
     styledText(img, f.bold, label, px, textX, h / 2 + px * 0.36f - m * 0.3f, ivoryText(h * 0.025f));
 }
@@ -479,6 +480,9 @@ std::map<std::string, Painter> painters() {
     add("UI/progress_back", [](Image& i, const Fonts&) { progressBack(i); });
     add("UI/progress_bar", [](Image& i, const Fonts&) { progressBar(i); });
     add("UI/panel", [](Image& i, const Fonts&) { card(i, 16, 48); });
+    // The answers of a question card, their labels written over them by the game.
+    add("UI/pb_plate_gold", [](Image& i, const Fonts& f) { wideButton(i, f, "", pal::goldDark); });
+    add("UI/pb_plate_jade", [](Image& i, const Fonts& f) { wideButton(i, f, "", pal::jade); });
     add("UI/panel_dark", [](Image& i, const Fonts&) { darkPanel(i, 12, 40, 0.9f); });
     add("UI/badge", [](Image& i, const Fonts&) {
         Sdf c = circle(36, 35, 30);
