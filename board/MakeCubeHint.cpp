@@ -9,6 +9,8 @@
 #include "engine/World.h"
 #include "state/Play.h"
 
+namespace board {
+
 int MakeCube::CheckEnPairAmount() {
     enPairAmounmt = 0;
     enPairHitIdx = {-1, -1, -1};
@@ -83,3 +85,5 @@ void MakeCube::SetReshuffle(int) {
     SeledCount = 0;
     HideHint();
 }
+
+}  // namespace board

@@ -7,6 +7,8 @@
 #include "engine/Resources.h"
 #include "engine/World.h"
 
+namespace board {
+
 void MakeCube::InitPathVal() {
     std::fill(PathRunFlag.begin(), PathRunFlag.end(), false);
     const int n = CardDefAmount;
@@ -48,3 +50,5 @@ void MakeCube::InitPathObject(engine::GameObject* tile, int n) {
     follower->StartFlag = PathFollower::kWaiting;
     follower->Setup();
 }
+
+}  // namespace board

@@ -4,6 +4,8 @@
 #include "engine/Log.h"
 #include "state/Selection.h"
 
+namespace board {
+
 std::optional<state::SavedLevel> MakeCube::TakeResume(int level) const {
     std::optional<state::SavedLevel>& resume = state::LevelInPlay::Resume;
     if (!resume) return std::nullopt;
@@ -34,3 +36,5 @@ void MakeCube::KeepTiles() const {
     for (int c = 0; c < CellsPlaced; ++c)
         if (IsLive(c)) tiles.push_back({c, Cells[c].Type});
 }
+
+}  // namespace board

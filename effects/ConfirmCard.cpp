@@ -10,6 +10,8 @@
 #include "engine/ui/ScreenAnchor.h"
 #include "engine/ui/Text.h"
 
+namespace effects {
+
 namespace {
 
 using engine::GameObject;
@@ -111,3 +113,5 @@ void ConfirmCard::Answer(bool yes) {
     Close();
     if (then) then();
 }
+
+}  // namespace effects

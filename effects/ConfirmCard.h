@@ -12,6 +12,8 @@ namespace engine::ui {
 class Text;
 }
 
+namespace effects {
+
 // A yes-or-no question on a card over the scene ("Leave this level?", Leave / Stay). While it is
 // shown it takes every press: a tap beside the card does nothing, so what lies under it cannot
 // be reached by mistake. Each answer hides the card, then calls its callback once.
@@ -37,3 +39,5 @@ private:
     engine::Ref<engine::ui::Text> question_, yes_, no_;
     std::function<void()> onYes_, onNo_;
 };
+
+}  // namespace effects

@@ -8,13 +8,15 @@
 #include "menu/MenuScript.h"
 #include "state/Startup.h"
 
+namespace menu {
+
 void MenuScript::InitContinue() {
     SavedPlay = state::LevelInPlay::Load([](const state::SavedLevel& l) -> std::string {
-        if (l.level >= LevelCount(l.mode))
+        if (l.level >= levels::LevelCount(l.mode))
             return "mode " + std::to_string(l.mode) + " has no level " + std::to_string(l.level + 1);
-        const std::string_view shape = LevelString(l.mode, l.level);
+        const std::string_view shape = levels::LevelString(l.mode, l.level);
         std::string why;
-        return state::FitsShape(l, shape, LevelTileCount(shape), why) ? std::string() : why;
+        return state::FitsShape(l, shape, levels::LevelTileCount(shape), why) ? std::string() : why;
     });
     PbContinue = engine::GameObject::Find("TarMenuObjects/MenuObjects/Pb_Continue");
     if (PbContinue) PbContinue->SetActive(SavedPlay.has_value());
@@ -35,3 +37,5 @@ void MenuScript::ContinueLevel() {
     state::StartupFlags::InterstitialShowFlag = true;
     engine::SceneManager::LoadScene("MainGame");
 }
+
+}  // namespace menu

@@ -7,6 +7,8 @@
 #include "state/Selection.h"
 #include "state/Startup.h"
 
+namespace play {
+
 namespace {
 constexpr float kButtonLockout = 0.75f;
 constexpr float kEditorLockout = 2.75f;
@@ -21,7 +23,7 @@ void PlayScript::OnButtonNext() {
     KeyBusyTime = kButtonLockout;
     state::Selection::SelLevel += 1;
     state::StartupFlags::InterstitialShowFlag = true;
-    if (state::Selection::SelLevel < LevelCount(state::Selection::SelChallenge)) {
+    if (state::Selection::SelLevel < levels::LevelCount(state::Selection::SelChallenge)) {
         engine::SceneManager::LoadScene("MainGame");
     } else {
         state::Selection::SelLevel = 0;
@@ -85,3 +87,5 @@ void PlayScript::OnButtonLoad() {
     SendToBoard("EditorLoadData", 0);
     KeyBusyTime = kEditorLockout;
 }
+
+}  // namespace play

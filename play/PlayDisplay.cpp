@@ -7,6 +7,8 @@
 #include "state/Board.h"
 #include "state/Selection.h"
 
+namespace play {
+
 namespace {
 constexpr const char* kPanel = "MenuPanel/Canvas/MenuPanel";
 
@@ -74,7 +76,7 @@ void PlayScript::InitMenuPanel() {
     HintLook = CaptureLook(panel + "/PbHint");
     ReshuffleLook = CaptureLook(panel + "/PbReshuffle");
 
-    const int count = LevelCount(state::Selection::SelChallenge);
+    const int count = levels::LevelCount(state::Selection::SelChallenge);
     engine::Log::Info("InitMenuPanel " + std::to_string(SelLevel) + " " + std::to_string(count));
 
     std::string finalPanel;
@@ -124,3 +126,5 @@ void PlayScript::ShowFinalObjects(bool flag) {
     }
     if (FinalObjects) FinalObjects->SetActive(flag);
 }
+
+}  // namespace play

@@ -7,6 +7,8 @@
 #include "state/SavedLevel.h"
 #include "state/Startup.h"
 
+namespace play {
+
 void PlayScript::RunMainProc() {
     const bool waiting = StepCount > 0;
     switch (RunStep) {
@@ -89,3 +91,5 @@ void PlayScript::RunMainProc() {
         default: break;  // 10201: the final panel's buttons lead on
     }
 }
+
+}  // namespace play

@@ -13,6 +13,8 @@
 #include "state/Selection.h"
 #include "state/Startup.h"
 
+namespace play {
+
 namespace {
 constexpr float kButtonLockout = 0.75f;
 }  // namespace
@@ -35,8 +37,8 @@ void PlayScript::SaveLevel() {
     state::SavedLevel l;
     l.mode = state::Selection::SelChallenge;
     l.level = SelLevel;
-    const std::string_view shape = LevelString(l.mode, l.level);
-    l.tileCount = LevelTileCount(shape);
+    const std::string_view shape = levels::LevelString(l.mode, l.level);
+    l.tileCount = levels::LevelTileCount(shape);
     l.shape = state::ShapeDigest(shape);
     l.score = std::max(CurrentScore, 0);
     l.hints = HintCount;
@@ -87,3 +89,5 @@ void PlayScript::OnDestroy() {
     engine::AppLifecycle::TakeBack();
     state::LevelInPlay::Resume.reset();
 }
+
+}  // namespace play

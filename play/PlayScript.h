@@ -15,11 +15,15 @@
 #include "engine/ui/Text.h"
 #include "state/Play.h"
 
+namespace effects {
 class ConfirmCard;
+}
 
 namespace engine {
 class AudioClip;
 }
+
+namespace play {
 
 // The play scene's controller: runs a level from the opening to the final panel, keeps the score
 // and counters, writes the records, plays the sounds, serves the buttons and turns touch, mouse
@@ -138,7 +142,7 @@ public:
     void OnButtonLoad();
 
     // --- The level kept for Continue, and leaving it (PlaySavedLevel.cpp) ---
-    engine::Ref<ConfirmCard> LeaveCard;  // "Leave this level?", set by the scene
+    engine::Ref<effects::ConfirmCard> LeaveCard;  // "Leave this level?", set by the scene
 
     // True until the level's end, unless it was left.
     bool LevelUnfinished() const;
@@ -167,3 +171,5 @@ private:
     // A selection from a damaged store must not read past the level table.
     void GuardLevelIndex();
 };
+
+}  // namespace play

@@ -15,7 +15,7 @@ namespace {
 
 class ConfirmCardTest : public EffectsTest {
 protected:
-    ConfirmCard* card = nullptr;
+    effects::ConfirmCard* card = nullptr;
     int yes = 0, no = 0;
 
     void SetUp() override {
@@ -28,7 +28,7 @@ protected:
         b->transform()->SetParent(under->transform(), false);
         b->AddComponent<engine::ui::RectTransform>()->size = {2000, 4000};
         b->AddComponent<engine::ui::Button>()->listeners.push_back([this] { ++underPresses; });
-        card = ConfirmCard::Create("Confirm");
+        card = effects::ConfirmCard::Create("Confirm");
     }
     void Ask() {
         card->Ask(

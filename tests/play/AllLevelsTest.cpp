@@ -19,7 +19,7 @@ struct LevelCase {
 std::vector<LevelCase> AllLevels() {
     std::vector<LevelCase> cases;
     for (int mode = 0; mode < 3; ++mode)
-        for (int level = 0; level < LevelCount(mode); ++level) cases.push_back({mode, level});
+        for (int level = 0; level < levels::LevelCount(mode); ++level) cases.push_back({mode, level});
     return cases;
 }
 
@@ -27,15 +27,15 @@ class AllLevelsTest : public PlayFixture, public ::testing::WithParamInterface<L
 
 TEST_P(AllLevelsTest, PlaysToTheFinalPanel) {
     const LevelCase c = GetParam();
-    PlayScript* play = StartLevel(c.mode, c.level);
+    play::PlayScript* play = StartLevel(c.mode, c.level);
     ASSERT_TRUE(play);
     UntilPlayable(kLongFrame);
     app::AutoplayResult r = Autoplay(kLongFrame);
     ASSERT_TRUE(r.finished) << app::AutoplayLine(r) << ": " << r.error;
-    EXPECT_EQ(r.tiles, CopyLevelBuffer0(c.mode, c.level));
+    EXPECT_EQ(r.tiles, levels::CopyLevelBuffer0(c.mode, c.level));
     EXPECT_EQ(r.matches * 3, r.tiles);
-    EXPECT_GE(PlayScript::CurrentScore, r.matches * 10);
-    EXPECT_EQ(MakeCube::CardAmount, 0);
+    EXPECT_GE(play::PlayScript::CurrentScore, r.matches * 10);
+    EXPECT_EQ(board::MakeCube::CardAmount, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, AllLevelsTest, ::testing::ValuesIn(AllLevels()), [](const auto& info) {

@@ -19,15 +19,15 @@ namespace {
 
 class ResumeTest : public PlayFixture {
 protected:
-    static MakeCube* Board() {
+    static board::MakeCube* Board() {
         engine::GameObject* o = engine::GameObject::Find("Scripts");
-        return o ? o->GetComponent<MakeCube>() : nullptr;
+        return o ? o->GetComponent<board::MakeCube>() : nullptr;
     }
     // Cell to face of every tile on the board.
     static std::map<int, int> Faces() {
         std::map<int, int> faces;
-        MakeCube* board = Board();
-        for (int c = 0; board && c < MakeCube::CellsDMax; ++c)
+        board::MakeCube* board = Board();
+        for (int c = 0; board && c < board::MakeCube::CellsDMax; ++c)
             if (board->IsLive(c)) faces[c] = board->Cells[c].Type;
         return faces;
     }
@@ -45,7 +45,8 @@ protected:
     void TapContinue() {
         engine::GameObject* o = engine::GameObject::Find("TarMenuObjects/MenuObjects/Pb_Continue");
         ASSERT_TRUE(o);
-        const engine::Vector3 p = engine::Camera::main()->WorldToScreenPoint(o->GetComponent<engine::Collider>()->WorldCenter());
+        const engine::Vector3 p =
+            engine::Camera::main()->WorldToScreenPoint(o->GetComponent<engine::Collider>()->WorldCenter());
         input.PointerDown({p.x, p.y});
         Frames(1);
         input.PointerUp({p.x, p.y});
@@ -60,24 +61,24 @@ TEST_F(ResumeTest, ALevelClosedInItsMiddleContinuesAsItWas) {
     ASSERT_TRUE(r.stopped) << r.error;
     TapElement("MenuPanel/Canvas/MenuPanel/PbHint");
     Frames(2);
-    ASSERT_EQ(PlayScript::HintCount, 2);
+    ASSERT_EQ(play::PlayScript::HintCount, 2);
     const std::map<int, int> faces = Faces();
-    const int score = PlayScript::CurrentScore, cards = MakeCube::CardAmount;
+    const int score = play::PlayScript::CurrentScore, cards = board::MakeCube::CardAmount;
     ASSERT_EQ(score, 30);
     ASSERT_EQ(cards, 24);
     ASSERT_EQ(faces.size(), 24u);
 
     Restart();
     ASSERT_TRUE(ContinueShown());
-    StartScript::InterstitialShowFlag = false;
+    startup::StartScript::InterstitialShowFlag = false;
     TapContinue();
     ASSERT_EQ(engine::World::Current().activeScene(), "MainGame");
-    EXPECT_TRUE(StartScript::InterstitialShowFlag) << "a level started from the menu, as from its grid";
+    EXPECT_TRUE(startup::StartScript::InterstitialShowFlag) << "a level started from the menu, as from its grid";
     UntilPlayable();
     EXPECT_EQ(Faces(), faces);
-    EXPECT_EQ(PlayScript::CurrentScore, score);
-    EXPECT_EQ(PlayScript::HintCount, 2);
-    EXPECT_EQ(MakeCube::CardAmount, cards);
+    EXPECT_EQ(play::PlayScript::CurrentScore, score);
+    EXPECT_EQ(play::PlayScript::HintCount, 2);
+    EXPECT_EQ(board::MakeCube::CardAmount, cards);
     EXPECT_EQ(Play()->SelLevel, 0);
     EXPECT_TRUE(log->Contains("Resumed level 1 with 24 of its 33 tiles left"));
 
@@ -97,27 +98,27 @@ TEST_F(ResumeTest, AnEasyLevelContinuedKeepsTheEasyFrontier) {
     Restart();
     TapContinue();
     UntilPlayable();
-    EXPECT_EQ(MenuScript::SelChallenge, 0);
-    EXPECT_EQ(MenuScript::SelLevel, 4);
+    EXPECT_EQ(menu::MenuScript::SelChallenge, 0);
+    EXPECT_EQ(menu::MenuScript::SelLevel, 4);
     ASSERT_TRUE(Autoplay().finished);
     EXPECT_FALSE(store->HasKey("RecordRunMax0")) << "Easy opens every level and writes no frontier";
     EXPECT_GT(store->GetInt("RecordScore0_4"), 0);
 }
 
 TEST_F(ResumeTest, TheBackgroundHoldsTheTimersStillAndKeepsTheLevel) {
-    PlayScript* play = StartLevel(1, 0);
+    play::PlayScript* play = StartLevel(1, 0);
     Frames(60, 1.0f / 30.0f);  // into the fly-in
-    ASSERT_FALSE(MakeCube::RunPathFlag);
+    ASSERT_FALSE(board::MakeCube::RunPathFlag);
     engine::AppLifecycle::SetBackground(true);
     EXPECT_TRUE(SavedLevelKept()) << "the level is kept as the game goes away";
     Frames(600, 1.0f / 30.0f);
-    EXPECT_FALSE(MakeCube::RunPathFlag) << "the fly-in waits";
+    EXPECT_FALSE(board::MakeCube::RunPathFlag) << "the fly-in waits";
     engine::AppLifecycle::SetBackground(false);
     UntilPlayable();
 
     TapElement("MenuPanel/Canvas/MenuPanel/PbHint");
-    ASSERT_EQ(PlayScript::HintCount, 2);
-    MakeCube* board = Board();
+    ASSERT_EQ(play::PlayScript::HintCount, 2);
+    board::MakeCube* board = Board();
     const float hint = board->ShowHintTime, lockout = play->KeyBusyTime;
     ASSERT_GT(hint, 5.0f);
     engine::AppLifecycle::SetBackground(true);
@@ -132,7 +133,7 @@ TEST_F(ResumeTest, TheBackgroundHoldsTheTimersStillAndKeepsTheLevel) {
     Restart();
     TapContinue();
     UntilPlayable();
-    EXPECT_EQ(PlayScript::HintCount, 2) << "the hint spent before going away stays spent";
+    EXPECT_EQ(play::PlayScript::HintCount, 2) << "the hint spent before going away stays spent";
 }
 
 TEST_F(ResumeTest, ASavedLevelThatNoLongerFitsItsTableIsDroppedWithOneLine) {
@@ -144,7 +145,7 @@ TEST_F(ResumeTest, ASavedLevelThatNoLongerFitsItsTableIsDroppedWithOneLine) {
         std::ifstream in(state::LevelInPlay::Path());
         text.assign(std::istreambuf_iterator<char>(in), {});
     }
-    const std::string shape = "shape 33 " + std::to_string(state::ShapeDigest(LevelString(1, 0)));
+    const std::string shape = "shape 33 " + std::to_string(state::ShapeDigest(levels::LevelString(1, 0)));
     ASSERT_NE(text.find(shape), std::string::npos) << text;
     std::ofstream(state::LevelInPlay::Path()) << text.replace(text.find(shape), shape.size(), "shape 33 12345");
     Restart();

@@ -82,7 +82,7 @@ TEST(SavedLevel, TheFaceIdsAreThoseOfTheDeal) {
     std::set<int> known;
     for (int id = -5; id < 100; ++id)
         if (state::IsFaceId(id)) known.insert(id);
-    EXPECT_EQ(known, std::set<int>(MakeCube::TabDefInit.begin(), MakeCube::TabDefInit.end() - 1));
+    EXPECT_EQ(known, std::set<int>(board::MakeCube::TabDefInit.begin(), board::MakeCube::TabDefInit.end() - 1));
 }
 
 TEST(SavedLevel, FitsOnlyTheShapeItWasSavedFrom) {
