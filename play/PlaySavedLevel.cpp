@@ -78,8 +78,10 @@ void PlayScript::LeaveLevel() {
     abandoned_ = true;
     state::LevelInPlay::Resume.reset();
     state::LevelInPlay::Clear();
-    // The menu gets its banner back; no interstitial: leaving a level shows no advertisement.
+    // The menu gets its banner back; no interstitial: leaving a level shows no advertisement,
+    // not even the one asked for as it started, if it has not come yet.
     state::StartupFlags::BannerViewReloadFlag = true;
+    state::StartupFlags::InterstitialShowFlag = false;
     engine::SceneManager::LoadScene("Menu");
 }
 

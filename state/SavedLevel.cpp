@@ -184,9 +184,16 @@ std::string LevelInPlay::Path() {
 }
 
 bool LevelInPlay::Save(const SavedLevel& level) {
+    // Said once while it keeps failing (a full disk), not at every match.
+    static bool failing = false;
     std::string error;
-    if (engine::WriteFileReplacing(Path(), SavedLevelText(level), error)) return true;
-    engine::Log::Info("The level in play cannot be kept: " + error);
+    if (engine::WriteFileReplacing(Path(), SavedLevelText(level), error)) {
+        if (failing) engine::Log::Info("The level in play is kept again");
+        failing = false;
+        return true;
+    }
+    if (!failing) engine::Log::Info("The level in play cannot be kept: " + error);
+    failing = true;
     return false;
 }
 
