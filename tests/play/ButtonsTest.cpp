@@ -155,7 +155,7 @@ TEST_F(ButtonsTest, HomeInPlayLeavesWithoutARecord) {
     for (int i = 0; i < 60 && Play()->RunStep < 1103; ++i) Frames(1, 1.0f / 30.0f);
     ASSERT_FALSE(board::MakeCube::RunPathFlag);
     play::PlayScript::CurrentScore = 50;
-    startup::StartScript::InterstitialShowFlag = false;
+    startup::StartScript::InterstitialShowFlag = true;  // the start's advertisement, not yet shown
     TapElement("MenuPanel/Canvas/MenuPanel/PbHome");
     ASSERT_TRUE(LeaveCardShown());
     TapElement("LeaveCard/Canvas/Card/PbNo");
@@ -168,6 +168,7 @@ TEST_F(ButtonsTest, HomeInPlayLeavesWithoutARecord) {
     EXPECT_TRUE(log->Contains("GUI Home"));
     EXPECT_TRUE(startup::StartScript::BannerViewReloadFlag);
     EXPECT_FALSE(startup::StartScript::InterstitialShowFlag) << "leaving during the fly-in shows no advertisement";
+    EXPECT_TRUE(log->Contains("Level left before its end"));
     EXPECT_EQ(engine::World::Current().activeScene(), "Menu");
     EXPECT_TRUE(store->Values().empty());
     EXPECT_FALSE(SavedLevelKept());
