@@ -3,11 +3,13 @@
 // screen, the game's scenes and resources registered, and a log capture.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include "engine/Application.h"
 #include "engine/Audio.h"
@@ -39,9 +41,10 @@ protected:
         engine::Screen::SetSize(720, 1280);
         // Files the game keeps (the level in play, the editor's file) go to a folder of the test
         // process's own, emptied for each test.
-        dataDir = ::testing::TempDir() + "tritile-world-" + std::to_string(::getpid());
-        std::filesystem::remove_all(dataDir);
-        std::filesystem::create_directories(dataDir);
+        dataDir = ProcessDataDir();
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir, ec);
+        std::filesystem::create_directories(dataDir, ec);
         engine::Application::SetPersistentDataPath(dataDir);
         resources::RegisterGame();
         state::ResetAll();
@@ -50,7 +53,17 @@ protected:
     void TearDown() override {
         engine::World::Current().Reset();
         log.reset();
-        std::filesystem::remove_all(dataDir);
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir, ec);
+    }
+
+    // A name no other test process shares (under node every process has the same pid).
+    static const std::string& ProcessDataDir() {
+        static const std::string dir = [] {
+            std::string name = ::testing::TempDir() + "tritile-world-XXXXXX";
+            return ::mkdtemp(name.data()) ? name : ::testing::TempDir() + "tritile-world-" + std::to_string(::getpid());
+        }();
+        return dir;
     }
 
     // Runs frames at a fixed frame time, feeding each the queue's input.
