@@ -86,7 +86,7 @@ const OptionSpec kOptions[] = {
          o.lang = v;
          return std::string();
      }},
-    {"--editor", "", "", "show the level editor's Save and Load buttons in the play scene", Group::General,
+    {"--editor", "", "", "show the level editor's Save and Load buttons in the play scene", Group::Tools,
      [](Options& o, const std::string&) {
          o.editor = true;
          return std::string();
@@ -94,13 +94,13 @@ const OptionSpec kOptions[] = {
     {"--ads", "", "KEY=VALUE",
      "a setting of the local advertising and consent platform (repeatable;\n"
      "the same keys as ads.json in the data directory)",
-     Group::General,
+     Group::Tools,
      [](Options& o, const std::string& v) {
          if (v.find('=') == std::string::npos) return "--ads takes KEY=VALUE, not '" + v + "'";
          o.ads.push_back(v);
          return std::string();
      }},
-    {"--seed", "", "N", "seed the game's random source (levels deal the same faces)", Group::General,
+    {"--seed", "", "N", "seed the game's random source (levels deal the same faces)", Group::Tools,
      [](Options& o, const std::string& v) {
          char* end = nullptr;
          errno = 0;
@@ -113,7 +113,7 @@ const OptionSpec kOptions[] = {
     {"--screenshot", "", "FILE.png",
      "render offscreen and write a PNG of the last frame (no display needed);\n"
      "with --scene, --frames N (default 120), --script FILE, --size",
-     Group::General, [](Options& o, const std::string& v) { return FileName(o.screenshot, v, "--screenshot"); }},
+     Group::Tools, [](Options& o, const std::string& v) { return FileName(o.screenshot, v, "--screenshot"); }},
     {"--msaa", "", "N",
      "smooth edges with N samples per pixel: 0, 2 or 4 (default 4, none on\n"
      "a software renderer, where they cost more than they show)",
@@ -126,12 +126,12 @@ const OptionSpec kOptions[] = {
     {"--bench", "", "",
      "measure frames, logic, idle cost, start-up and memory against an empty\n"
      "window on this machine and print one table (offscreen, about a minute)",
-     Group::General,
+     Group::Tools,
      [](Options& o, const std::string&) {
          o.bench = true;
          return std::string();
      }},
-    {"--strict", "", "", "with --bench: exit 1 when a measure misses its target", Group::General,
+    {"--strict", "", "", "with --bench: exit 1 when a measure misses its target", Group::Tools,
      [](Options& o, const std::string&) {
          o.strict = true;
          return std::string();
@@ -139,7 +139,7 @@ const OptionSpec kOptions[] = {
     {"--levels", "", "MODE",
      "print the level shape strings of a table, one a line\n"
      "(MODE 0 Easy, 1 Challenge A, 2 Challenge B)",
-     Group::General,
+     Group::Tools,
      [](Options& o, const std::string& v) {
          long n = 0;
          if (!ToInt(v, 0, 2, n))
@@ -150,7 +150,7 @@ const OptionSpec kOptions[] = {
     {"--check-level", "", "FILE",
      "check a level string or an editor file (mjdefs.txt) against the level\n"
      "format's rules and report what it breaks (exit 1) or its tile count",
-     Group::General, [](Options& o, const std::string& v) { return FileName(o.checkLevel, v, "--check-level"); }},
+     Group::Tools, [](Options& o, const std::string& v) { return FileName(o.checkLevel, v, "--check-level"); }},
 
     {"--headless", "", "", "run without a window at a fixed frame time", Group::Driver,
      [](Options& o, const std::string&) {
@@ -292,8 +292,55 @@ Usage: tritile [OPTIONS]
 
 With no options the game opens its window on the first scene, as on a phone.
 
+How to play:
+  the goal                each level is a shape built from cube tiles; pick three tiles with
+                          the same face and they are removed; clear every tile to finish the
+                          level. There is no timer and no way to lose; quick series of matches
+                          earn bonus points
+  seen tiles              any tile you can see can be picked; turn the shape to reach the
+                          ones behind
+  touch                   tap a tile to pick it, drag to turn the shape, pinch to zoom
+  mouse                   click a tile to pick it, drag to turn the shape, turn the wheel to
+                          zoom
+  keys                    Page Up and Page Down zoom, C changes the style of the faces, Escape
+                          goes back, F11 or Alt+Return switches full screen
+  buttons                 the bulb shows a matching set for a moment; the dice deals the faces
+                          left again among the same tiles
+  modes                   Easy has 100 open levels; in Challenge A (208 levels) and Challenge B
+                          (304) each level opens the next. Best scores and wins are kept
+
 Options (a value may also be joined to its option: --size=1080x1920; -- ends them):
-)" + OptionLines(Group::General) +
+)" + OptionLines(Group::General) + "\n" +
+           R"(Files:
+  DATA/prefs.sqlite3      settings and records; DATA is --data-dir if given, else
+                          $XDG_DATA_HOME/tritile, else ~/.local/share/tritile
+  DATA/ads.json           settings of the local advertising and consent platform
+  DATA/ads-consent.json   the player's consent answer
+  DATA/mjdefs.txt         the level editor's file
+  STATE/tritile.log       the log, a time on each line; STATE is $XDG_STATE_HOME/tritile, else
+                          ~/.local/state/tritile, or DATA when --data-dir is given
+  STATE/window.json       where the window was left: its place, size and full screen
+  CACHE/programs/         the shaders as this machine's graphics driver compiled them, so
+                          later starts skip compiling; CACHE is $XDG_CACHE_HOME/tritile, else
+                          ~/.cache/tritile (safe to delete)
+
+Environment:
+  LANGUAGE, LC_ALL, LC_MESSAGES, LANG
+                          the system language, the first one set in this order (--lang wins);
+                          zh_CN and zh_SG mean Simplified Chinese, zh_TW, zh_HK and zh_MO
+                          Traditional
+  TRITILE_ASSETS          the folder of the game's pictures and sounds (default: found beside
+                          the installed program)
+  DISPLAY, WAYLAND_DISPLAY
+                          the display of the window; without either only --screenshot,
+                          --bench, --headless and the table commands run, unless
+                          SDL_VIDEODRIVER=offscreen is set
+
+Exit status: 0 success, 1 a failed expectation or check, no display for the window or output
+that could not be written, 2 bad command line, script or data directory.
+
+For developers and level authors:
+)" + OptionLines(Group::Tools) +
            "\nAutomation driver:\n" + OptionLines(Group::Driver) + "\n" +
            R"(Script steps, one a line; '#' starts a comment. Input steps queue their events and run one
 frame; 'tap' presses in one frame and releases in the next. Coordinates are pixels from the
@@ -322,33 +369,6 @@ bottom-left corner of the screen.
   tree                    print the object tree as JSON (names, paths, active flags, positions,
                           components)
   autoplay                play the current level to its end through taps and drags
-
-Files:
-  DATA/prefs.sqlite3      settings and records; DATA is --data-dir if given, else
-                          $XDG_DATA_HOME/tritile, else ~/.local/share/tritile
-  DATA/ads.json           settings of the local advertising and consent platform
-  DATA/ads-consent.json   the player's consent answer
-  DATA/mjdefs.txt         the level editor's file
-  STATE/tritile.log       the log, a time on each line; STATE is $XDG_STATE_HOME/tritile, else
-                          ~/.local/state/tritile, or DATA when --data-dir is given
-  CACHE/programs/         the shaders as this machine's graphics driver compiled them, so
-                          later starts skip compiling; CACHE is $XDG_CACHE_HOME/tritile, else
-                          ~/.cache/tritile (safe to delete)
-
-Environment:
-  LANGUAGE, LC_ALL, LC_MESSAGES, LANG
-                          the system language, the first one set in this order (--lang wins);
-                          zh_CN and zh_SG mean Simplified Chinese, zh_TW, zh_HK and zh_MO
-                          Traditional
-  TRITILE_ASSETS          the folder of the game's pictures and sounds (default: found beside
-                          the installed program)
-  DISPLAY, WAYLAND_DISPLAY
-                          the display of the window; without either only --screenshot,
-                          --bench, --headless and the table commands run, unless
-                          SDL_VIDEODRIVER=offscreen is set
-
-Exit status: 0 success, 1 a failed expectation or check, no display for the window or output
-that could not be written, 2 bad command line, script or data directory.
 )";
 }
 

@@ -42,7 +42,9 @@ struct ParseResult {
 
 // One option: the parser, --help and so the manual page all read this row.
 struct OptionSpec {
-    enum class Group { General, Driver, Hidden };  // the heading of --help it is listed under
+    // The heading of --help it is listed under: the player's options, those of level authors and
+    // developers, the automation driver's, or none.
+    enum class Group { General, Tools, Driver, Hidden };
     std::string_view name;      // "--size"
     std::string_view alias;     // "-h", or empty
     std::string_view argument;  // what --help calls its value ("WxH"); empty for a switch

@@ -4,6 +4,7 @@
 
 #include "engine/PreferenceStore.h"
 #include "menu/MenuScript.h"
+#include "state/FaceStyles.h"
 #include "state/RecordKeys.h"
 
 namespace menu {
@@ -11,7 +12,7 @@ namespace menu {
 void MenuScript::ReadSetting() {
     engine::PreferenceStore& store = engine::PreferenceStore::Current();
     SelStyle = store.GetInt(state::RecordKeys::kSelStyle);
-    if (SelStyle < 0 || SelStyle > 2) SelStyle = 0;
+    if (!state::IsStyle(SelStyle)) SelStyle = 0;
     SelSound = store.GetInt(state::RecordKeys::kSelSound) != 1;
 }
 

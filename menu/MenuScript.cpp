@@ -14,6 +14,7 @@
 #include "engine/Time.h"
 #include "levels/LevelTables.h"
 #include "menu/Shake.h"
+#include "state/FaceStyles.h"
 #include "state/Rig.h"
 #include "state/Startup.h"
 
@@ -254,7 +255,7 @@ void MenuScript::RunMainProc(const std::string& str) {
             SetMenuShapePos(false);
             if (HelpDialogObject) HelpDialogObject->SetActive(true);
         } else if (str == "Pb_Style") {
-            SelStyle = SelStyle + 1 > 2 ? 0 : SelStyle + 1;
+            SelStyle = state::NextStyle(SelStyle);
             SettingChangeFlag = true;
             SetStyleStatus();
             StoreStyle();
@@ -386,8 +387,8 @@ void MenuScript::SetLevelObjStatus() {
 }
 
 void MenuScript::SetStyleStatus() {
-    if (SelStyle < 0 || SelStyle > 2) return;
-    ChangeSpriteRender(PbStyle.Get(), "Menu/pb_pattern" + std::to_string(SelStyle + 1));
+    if (!state::IsStyle(SelStyle)) return;
+    ChangeSpriteRender(PbStyle.Get(), state::kFaceStyles[static_cast<size_t>(SelStyle)].menuPicture);
 }
 
 void MenuScript::SetSoundStatus() {

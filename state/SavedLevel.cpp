@@ -10,6 +10,7 @@
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/SafeFile.h"
+#include "state/FaceStyles.h"
 
 namespace state {
 
@@ -123,7 +124,7 @@ std::optional<SavedLevel> ReadSavedLevel(std::string_view text, std::string& why
         !Values(lines, "score", {{&score, {0, INT32_MAX}}}, why) ||
         !Values(lines, "hints", {{&hints, {0, kMaxCounter}}}, why) ||
         !Values(lines, "reshuffles", {{&reshuffles, {0, kMaxCounter}}}, why) ||
-        !Values(lines, "style", {{&style, {0, 2}}}, why) ||
+        !Values(lines, "style", {{&style, {0, kStyleCount - 1}}}, why) ||
         !Values(lines, "series", {{&series, {0, kMaxSeries}}, {&sinceMs, {0, kMaxSinceMatchMs}}}, why))
         return std::nullopt;
     if (lines.size() != 9 || !lines.count("tiles")) {

@@ -82,10 +82,18 @@ TEST(CommandLine, TheManualPageSaysWhatHelpSays) {
     const std::string help = app::FullHelpText();
     const std::string man = app::ManPage(help, "9.8.7");
     EXPECT_EQ(man.rfind(".TH TRITILE 6 \"\" \"tritile 9.8.7\" \"Games\"\n", 0), 0u);
+    // A player reads how to play first, then the options and files; what only developers,
+    // level authors and the driver need comes last.
+    size_t previous = 0;
     for (const char* section : {".SH NAME\ntritile \\- a 3D tile-matching puzzle\n", ".SH SYNOPSIS\n",
-                                ".SH \"OPTIONS\"\n", ".SH \"AUTOMATION DRIVER\"\n", ".SH \"FILES\"\n",
-                                ".SH \"ENVIRONMENT\"\n", ".SH \"EXIT STATUS\"\n", ".SH \"ADVERTISING SETTINGS\"\n"}) {
-        EXPECT_NE(man.find(section), std::string::npos) << section;
+                                ".SH \"HOW TO PLAY\"\n", ".SH \"OPTIONS\"\n", ".SH \"FILES\"\n",
+                                ".SH \"ENVIRONMENT\"\n", ".SH \"EXIT STATUS\"\n",
+                                ".SH \"FOR DEVELOPERS AND LEVEL AUTHORS\"\n", ".SH \"AUTOMATION DRIVER\"\n",
+                                ".SH \"ADVERTISING SETTINGS\"\n"}) {
+        const size_t at = man.find(section);
+        EXPECT_NE(at, std::string::npos) << section;
+        EXPECT_GT(at, previous) << section << " is out of order";
+        if (at != std::string::npos) previous = at;
     }
     std::istringstream lines(help);
     int terms = 0;

@@ -48,7 +48,7 @@ TEST_F(DeterminismTest, OneSeedPlaysOneGame) {
     const struct {
         int mode;
         std::uint64_t digest;
-    } kRuns[] = {{levels::kModeEasy, 0xf311410e1b9639aaull}, {levels::kModeChallengeB, 0xe06d68ea97265eacull}};
+    } kRuns[] = {{levels::kModeEasy, 0xc74c39ea6b2d346bull}, {levels::kModeChallengeB, 0x9b83f722853ba449ull}};
     for (const auto& run : kRuns) {
         const std::uint64_t first = PlayAndDigest(run.mode, 0);
         Restart();

@@ -153,6 +153,11 @@ async function main() {
       }
       await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
       await frames(2);
+      // A finger lifted while it moves flicks the shape on for a moment: wait until it rests.
+      for (const end = Date.now() + 3000; Date.now() < end; await frames(2)) {
+        const f = (await state()).fields;
+        if (f['FreeLookCam.RotXVal'] === 0 && f['FreeLookCam.RotYVal'] === 0) break;
+      }
     }
     const consoleLines = [];
     page.on('console', (m) => consoleLines.push(m.text()));
