@@ -23,7 +23,7 @@ namespace menu {
 using engine::GameObject;
 using engine::Vector3;
 
-MenuScript::MenuScript() = default;
+MenuScript::MenuScript() { on("StoreChanged", &MenuScript::OnStoreChanged); }
 
 GameObject* MenuScript::CamTarget() {
     if (!camTarget_) camTarget_ = GameObject::Find("CamTarget");

@@ -25,6 +25,7 @@
 #include "menu/MenuScript.h"
 #include "play/FreeLookCam.h"
 #include "play/PlayScript.h"
+#include "play/TappableTiles.h"
 
 namespace app {
 
@@ -42,8 +43,6 @@ constexpr float kSettleLimit = 2.0f;  // seconds to wait at most for the view to
 constexpr int kViewsBeforeCollecting = 10;
 // Views tried for the rest of a collected set before the player gives up on it for now.
 constexpr int kGiveUpViews = 16;
-
-bool IsTileName(const std::string& name) { return name.rfind("Cell:", 0) == 0; }
 
 play::PlayScript* FindPlayScript() {
     for (auto& o : engine::World::Current().objects())
@@ -114,7 +113,7 @@ struct Autoplayer::Impl {
         std::vector<SeenTile> seen;
         engine::Camera* cam = engine::Camera::main();
         for (auto& o : engine::World::Current().objects()) {
-            if (!IsTileName(o->name()) || o->destroyPending() || !o->activeInHierarchy()) continue;
+            if (!play::IsTileName(o->name()) || o->destroyPending() || !o->activeInHierarchy()) continue;
             auto* collider = o->GetComponent<engine::Collider>();
             auto* renderer = o->GetComponent<engine::MeshRenderer>();
             if (!collider || !collider->Hittable() || !renderer || !renderer->enabled()) continue;
