@@ -370,6 +370,8 @@ bottom-left corner of the screen.
   tree                    print the object tree as JSON (names, paths, active flags, positions,
                           components)
   autoplay                play the current level to its end through taps and drags
+  autoplay matches N      the same until N more sets are matched, then stop
+  autoplay all MODE [FROM]  every level of a mode from FROM on, each Next to the following
 )";
 }
 
