@@ -8,6 +8,7 @@
 #include <memory>
 #include <ostream>
 
+#include "app/AdsSteps.h"
 #include "app/Autoplay.h"
 #include "app/BoardTestScene.h"
 #include "app/Driver.h"
@@ -103,6 +104,7 @@ int RunWindowed(const Options& o, std::ostream&, std::ostream&) {
     page.scene = o.scene;
     page.locale = o.lang;
     page.onForegroundChanged = [](bool foreground) { platform::ads::NotifyAppState(foreground); };
+    platform::ads::MeasureCapsByWallClock();
     return platform::web::RunInPage(page);
 }
 
@@ -128,6 +130,8 @@ int RunWindowed(const Options& o, std::ostream& out, std::ostream& err) {
     w.onForegroundChanged = [](bool foreground) { platform::ads::NotifyAppState(foreground); };
     std::vector<ScriptStep> steps;
     std::unique_ptr<ScriptRunner> runner;
+    // A script's seconds are simulated; a player's are real.
+    if (o.script.empty()) platform::ads::MeasureCapsByWallClock();
     if (!o.script.empty()) {
         if (!LoadScript(o.script, steps, err)) return 2;
         // The whole script runs inside the window's first frame step (its own frames are not
@@ -261,6 +265,7 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
     resources::RegisterGame();
     resources::AddNoticeOverlay();
     RegisterAutoplayStep();
+    RegisterAdsSteps();
     RegisterBoardTestScene();
     if (!o.scene.empty() && !engine::SceneManager::Exists(o.scene)) {
         err << "tritile: unknown scene '" << o.scene << "'\n";

@@ -261,6 +261,10 @@ bottom-left corner of the screen.
   tree                    print the object tree as JSON (names, paths, active flags, positions,
                           components)
   autoplay                play the current level to its end through taps and drags
+  ads KEY=VALUE           an advertising setting, as --ads gives it (listed below)
+  close-ads               close whatever the advertising platform shows, as its Close buttons do
+  expect-ads-apart S [N]  stop with exit status 1 unless every interstitial and app-open ad so
+                          far opened at least S seconds after the last one closed, and N showed
 
 Files:
   DATA/prefs.sqlite3      settings and records; DATA is --data-dir if given, else

@@ -40,6 +40,9 @@ class AdvertisingTest : public StartupTest {
 protected:
     void SetUp() override {
         StartupTest::SetUp();
+        // The flows here are the game's at every request; the caps have tests of their own.
+        platform::ads::Settings().fullScreenMinInterval = 0.0f;
+        platform::ads::Settings().appOpenMinBackground = 0.0f;
         BootWithGateOpen();
         Controller()->ReqOpenAdTime = -1.0f;  // no app-open request unless a test asks
         Seconds(0.5f);
