@@ -55,6 +55,7 @@ void MakeCube::Start0(int level) {
 void MakeCube::BuildLevel(int level, std::string_view shape) {
     if (CellsPlaced > 0) ClearBoard();
     FinalFlag = false;
+    ReshuffleDone = 0;
     SelLevel = state::Selection::SelLevel;
     CardDefAmount = CardAmount = std::min(LevelTileCount(shape), kMaxTiles);
     SetLevel0(CardDefAmount);
