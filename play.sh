@@ -6,12 +6,12 @@
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-"$root/scripts/setup.sh"
-
 if [[ "${1:-}" == --web ]]; then
   shift
+  "$root/scripts/setup.sh" --web
   exec "$root/scripts/web.sh" "$@"
 fi
+"$root/scripts/setup.sh"
 
 jobs="${TRITILE_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 if ((jobs > 8)); then jobs=8; fi

@@ -1,26 +1,47 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building, playing and testing need, and any named as
-# arguments.
+# Installs the Debian 12 packages a command needs, and only those:
+#   scripts/setup.sh             building and playing the desktop game (./play.sh)
+#   scripts/setup.sh --web       and the browser tool chain (./play.sh --web)
+#   scripts/setup.sh --test      and everything the tests need, the browser's included (./test)
+# Further arguments name more packages (./test --fuzz asks for clang and its fuzzer runtime).
 # Does nothing when all of them are present. Set TRITILE_SKIP_SETUP=1 to skip this step
 # on a machine whose packages you manage yourself.
 set -euo pipefail
 
+# The compiler, the libraries the game links and the fonts its pictures are baked from.
 PACKAGES=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-mixer-dev libglm-dev libstb-dev libfreetype-dev libsqlite3-dev
   libgles-dev libegl-dev nlohmann-json3-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth x11-utils mesa-utils
-  desktop-file-utils appstream groff-base
   fonts-noto-core fonts-noto-color-emoji fonts-symbola fonts-dejavu-core fonts-wqy-microhei
 )
-# The browser build and its tests: the compiler, the picture and sound reducers for the page,
-# and Chromium to play it headless. Without their recommends (Chromium's alone are ~130
+# The test frameworks, a virtual X server for the window tests, the validators of the launcher,
+# metadata, manual page and Debian package.
+TEST_PACKAGES=(
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth x11-utils mesa-utils
+  desktop-file-utils appstream groff-base dpkg-dev lintian
+)
+# The browser build: the compiler and the picture and sound reducers for the page; the tests
+# add Chromium to play it headless. Without their recommends (Chromium's alone are ~130
 # packages). emscripten's own needs are met by the Node.js already on the machine.
-WEB_PACKAGES=(emscripten pngquant lame chromium)
+WEB_PACKAGES=(emscripten pngquant lame)
+BROWSER_PACKAGES=(chromium)
 
-# Callers may ask for more: ./test --fuzz needs clang and its fuzzer runtime.
+web=()
+while (($#)) && [[ "$1" == --* ]]; do
+  case "$1" in
+    --web) web=("${WEB_PACKAGES[@]}") ;;
+    --test)
+      PACKAGES+=("${TEST_PACKAGES[@]}")
+      web=("${WEB_PACKAGES[@]}" "${BROWSER_PACKAGES[@]}")
+      ;;
+    *) printf 'setup: unknown option %s\n' "$1" >&2; exit 2 ;;
+  esac
+  shift
+done
 PACKAGES+=("$@")
+WEB_PACKAGES=("${web[@]}")
 
 say() { printf 'setup: %s\n' "$*" >&2; }
 

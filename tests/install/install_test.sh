@@ -88,6 +88,12 @@ if command -v desktop-file-validate >/dev/null; then
   [[ -z "$out" ]] || fail "desktop-file-validate: $out"
 fi
 if command -v appstreamcli >/dev/null; then
-  out="$(appstreamcli validate --no-net --no-color "$p/share/metainfo/$id.metainfo.xml" 2>&1)" || fail "appstreamcli: $out"
+  for net in --no-net ""; do
+    out="$(appstreamcli validate --pedantic $net --no-color "$p/share/metainfo/$id.metainfo.xml" 2>&1)" ||
+      fail "appstreamcli validate --pedantic $net: $out"
+  done
+  # A web site that was never configured is not invented.
+  ! grep -q '<url\|<screenshot' "$p/share/metainfo/$id.metainfo.xml" || fail "the metadata points at a web site"
 fi
+[[ -s "$p/share/doc/tritile/copyright" ]] || fail "no copyright file"
 
