@@ -103,7 +103,8 @@ void PlayScript::SetHintCountValue() {
 void PlayScript::SetReshuffleCountValue() {
     if (ReshuffleCount == ReshuffleCountOld) return;
     Write(ReshuffleObjText, std::to_string(ReshuffleCount));
-    ShowLook(ReshuffleLook, ReshuffleCount > 0);
+    // At 0 it offers an ad for one more, so it never reads as spent.
+    ShowLook(ReshuffleLook, true);
     ReshuffleCountOld = ReshuffleCount;
 }
 

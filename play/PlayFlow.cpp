@@ -52,6 +52,9 @@ void PlayScript::RunMainProc() {
             if (waiting || !state::BoardSignals::RunPathFlag) break;
             StepCount = 0.75f;
             state::StartupFlags::InterstitialReloadFlag = true;
+            // A rewarded ad at hand for the reshuffle offer.
+            if (state::StartupFlags::RewardStatus != state::StartupFlags::ST_LOADED)
+                state::StartupFlags::RewarReloadFlag = true;
             RunStep = 1111;
             break;
         case 1111:

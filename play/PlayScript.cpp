@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "effects/ConfirmCard.h"
 #include "engine/Audio.h"
 #include "engine/AudioClip.h"
 #include "engine/Input.h"
@@ -79,7 +80,9 @@ void PlayScript::Update() {
     const float dt = engine::Time::deltaTime();
     // A key cannot be carried over from the scene before, so Back needs no lock-out.
     if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) {
-        GoHome();
+        // Back over the offer answers it, as a tap beside it does.
+        if (OfferShowing()) ReshuffleOffer->Answer(false);
+        else GoHome();
         return;
     }
     if (PlaySoundIdx >= 1) {
@@ -88,6 +91,7 @@ void PlayScript::Update() {
     }
     UpdateAddBonus();
     UpdateCloseDistance(dt);
+    CollectReward();
 
     if (GameOverType == 0 && StartRunFlag && state::BoardSignals::FinalFlag) {
         RunStep = 10000;
@@ -98,7 +102,8 @@ void PlayScript::Update() {
     AdvanceTimers(dt);
     RunMainProc();
 
-    if (StartRunFlag) {
+    // While the offer asks, taps are for its card.
+    if (StartRunFlag && !OfferShowing()) {
         CheckKeyboard();
         Checkray();
         CheckMouse();

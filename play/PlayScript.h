@@ -18,6 +18,7 @@
 namespace engine {
 class AudioClip;
 }
+class ConfirmCard;
 
 // The play scene's controller: runs a level from the opening to the final panel, keeps the score
 // and counters, writes the records, plays the sounds, serves the buttons and turns touch, mouse
@@ -133,6 +134,16 @@ public:
     void OnButtonReshuffle();
     void OnButtonSave();
     void OnButtonLoad();
+
+    // --- The reshuffle offer (PlayButtons.cpp): at count 0 the reshuffle button offers a
+    // rewarded ad, whose reward is one reshuffle. ---
+    static constexpr const char* kReshuffleOfferName = "ReshuffleOffer";
+    static constexpr const char* kReshuffleOfferQuestion = "Watch a short ad for a reshuffle?";
+    engine::Ref<ConfirmCard> ReshuffleOffer;
+    void OfferReshuffleAd();
+    // A reward the advertising code handed over becomes a reshuffle.
+    void CollectReward();
+    bool OfferShowing() const;
 
 private:
     void SendToBoard(const std::string& message, const engine::MessageArg& arg = 0);

@@ -66,6 +66,7 @@ TEST_F(ButtonsTest, HintAndReshuffleNeedPlayAndACount) {
     TapElement("MenuPanel/Canvas/MenuPanel/PbReshuffle");
     EXPECT_FALSE(log->Contains("GUI Reshuffle")) << "a level starts with no reshuffles";
     EXPECT_EQ(TextOf("MenuPanel/Canvas/MenuPanel/PbReshuffle/Text"), "0");
+    Frames(30, 1.0f / 30.0f);
 
     PlayScript::ReshuffleCount = 1;
     TapElement("MenuPanel/Canvas/MenuPanel/PbReshuffle");
@@ -148,7 +149,7 @@ TEST_F(ButtonsTest, HomeInPlayLeavesWithoutARecord) {
 }
 
 // The hint and reshuffle buttons read dimmed while their count is 0, and as made otherwise.
-TEST_F(ButtonsTest, ACounterButtonAtZeroIsDimmed) {
+TEST_F(ButtonsTest, AHintButtonAtZeroIsDimmed) {
     StartLevel(0, 0);
     Frames(1);
     auto look = [](const std::string& button) {
@@ -161,7 +162,8 @@ TEST_F(ButtonsTest, ACounterButtonAtZeroIsDimmed) {
     };
     const auto hintAsMade = look("PbHint");
     for (const engine::Vector4& c : hintAsMade) EXPECT_EQ(c.a, 1.0f) << "3 hints: shown as made";
-    for (const engine::Vector4& c : look("PbReshuffle")) EXPECT_LT(c.a, 0.7f) << "no reshuffle: dimmed";
+    // At 0 the reshuffle button offers an ad for one, so it is never shown as spent.
+    for (const engine::Vector4& c : look("PbReshuffle")) EXPECT_EQ(c.a, 1.0f) << "no reshuffle: still shown as made";
 
     PlayScript::HintCount = 0;
     PlayScript::ReshuffleCount = 1;
@@ -182,6 +184,59 @@ TEST_F(ButtonsTest, ACounterButtonAtZeroIsDimmed) {
                                   ->GetComponent<engine::ui::RectTransform>()
                                   ->ScreenRect();
     EXPECT_TRUE(engine::ui::EventSystem::ButtonAt(engine::Vector2(r.x + r.z * 0.5f, r.y + r.w * 0.5f)));
+}
+
+TEST_F(ButtonsTest, ReshuffleAtZeroOffersARewardedAdWhoseRewardIsAReshuffle) {
+    StartLevel(0, 3);
+    UntilPlayable();
+    const std::string button = "MenuPanel/Canvas/MenuPanel/PbReshuffle";
+    const std::string card = std::string(PlayScript::kReshuffleOfferName) + "/Canvas/Card/";
+    // No ad loaded yet: one is asked for, and nothing is offered.
+    StartScript::RewardStatus = StartScript::ST_NONE;
+    StartScript::RewarReloadFlag = false;
+    TapElement(button);
+    EXPECT_TRUE(StartScript::RewarReloadFlag);
+    EXPECT_EQ(engine::GameObject::Find(card), nullptr);
+
+    StartScript::RewardStatus = StartScript::ST_LOADED;
+    Frames(30, 1.0f / 30.0f);
+    TapElement(button);
+    ASSERT_NE(engine::GameObject::Find(card), nullptr);
+    EXPECT_EQ(TextOf(card + "Question"), "Watch a short ad for a reshuffle?");
+    // A tap beside the card is a no, and picks no tile behind it.
+    const engine::Vector2 beside(engine::Screen::width() * 0.5f, engine::Screen::height() * 0.8f);
+    input.TouchDown(0, beside);
+    Frames(1, 1.0f / 30.0f);
+    input.TouchUp(0);
+    Frames(1, 1.0f / 30.0f);
+    EXPECT_EQ(engine::GameObject::Find(card), nullptr);
+    EXPECT_EQ(MakeCube::SeledCount, 0);
+    EXPECT_FALSE(StartScript::RewarShowFlag);
+    Frames(30, 1.0f / 30.0f);
+    TapElement(button);
+    TapElement(card + "PbNo");
+    EXPECT_EQ(engine::GameObject::Find(card), nullptr);
+    EXPECT_FALSE(StartScript::RewarShowFlag);
+
+    Frames(30, 1.0f / 30.0f);
+    TapElement(button);
+    TapElement(card + "PbYes");
+    EXPECT_EQ(engine::GameObject::Find(card), nullptr);
+    EXPECT_TRUE(StartScript::RewarShowFlag) << "the rewarded ad is asked for";
+    EXPECT_EQ(PlayScript::ReshuffleCount, 0);
+
+    // The advertising code hands over the reward: one reshuffle, and a new ad is asked for.
+    StartScript::RewarReloadFlag = false;
+    StartScript::GetRewardAmountFlag = true;
+    Frames(1);
+    EXPECT_EQ(PlayScript::ReshuffleCount, 1);
+    EXPECT_FALSE(StartScript::GetRewardAmountFlag);
+    EXPECT_TRUE(StartScript::RewarReloadFlag);
+    EXPECT_EQ(TextOf(button + "/Text"), "1");
+    Frames(30, 1.0f / 30.0f);
+    TapElement(button);
+    EXPECT_TRUE(log->Contains("GUI Reshuffle"));
+    EXPECT_EQ(PlayScript::ReshuffleCount, 0) << "the board spent it";
 }
 
 TEST_F(ButtonsTest, TheEditorBuildShowsSaveAndLoad) {

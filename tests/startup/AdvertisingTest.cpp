@@ -107,7 +107,8 @@ TEST_F(AdvertisingTest, ShowsWithNothingLoaded) {
     EXPECT_TRUE(log->Contains("Rewarded Interstitial ad is not ready yet."));
     EXPECT_EQ(Find(kInterstitialCard), nullptr);
 
-    // The rewarded unit id is empty: a load is answered with the platform's error.
+    // Without a rewarded unit id a load is answered with the platform's error.
+    StartScript::AD_REWARD_ID = "";
     StartScript::RewardType = "gems";
     StartScript::RewardAmount = 3;
     StartScript::RewardStatus = StartScript::ST_CLOSED;
@@ -299,7 +300,6 @@ TEST_F(AdvertisingTest, LoadErrorsAndAnswersWithNeitherAdNorError) {
          "App open ad failed to load an ad with error : No fill. (code 3, domain ads.local)",
          "Rewarded ad failed to load an ad with error : No fill. (code 3, domain ads.local)"},
     };
-    StartScript::AD_REWARD_ID = "ca-app-pub-3940256099942544/5224354917";
     StartScript* c = Controller();
     for (const Case& k : cases) {
         log->Clear();
@@ -328,10 +328,10 @@ TEST_F(AdvertisingTest, LoadErrorsAndAnswersWithNeitherAdNorError) {
 }
 
 TEST_F(AdvertisingTest, RewardedAdGrantsItsRewardOnClosing) {
-    StartScript::AD_REWARD_ID = "ca-app-pub-3940256099942544/5224354917";
     StartScript::RewarReloadFlag = true;
     Seconds(0.7f);
     ASSERT_TRUE(Controller()->rewardedAd);
+    EXPECT_EQ(StartScript::RewardStatus, StartScript::ST_LOADED);
     StartScript::RewarShowFlag = true;
     Frames(2, kDt);
     EXPECT_TRUE(log->Contains("Showing rewarded ad."));
@@ -344,7 +344,11 @@ TEST_F(AdvertisingTest, RewardedAdGrantsItsRewardOnClosing) {
     ASSERT_NE(granted, texts.end());
     ASSERT_NE(closed, texts.end());
     EXPECT_LT(granted, closed);
-    EXPECT_EQ(StartScript::RewardAmount, 0.0);  // the hand-off is never filled
+    // Handed over for the play scene to collect.
+    EXPECT_TRUE(StartScript::GetRewardAmountFlag);
+    EXPECT_EQ(StartScript::RewardAmount, 10.0);
+    EXPECT_EQ(StartScript::RewardType, "coins");
+    EXPECT_EQ(StartScript::RewardStatus, StartScript::ST_CLOSED);
 }
 
 TEST_F(AdvertisingTest, AppOpenAdRequestedAfterItsTimerAndShownOnReturn) {
