@@ -23,6 +23,7 @@ MakeCube::MakeCube() {
     on("ChangeAllcubeMaterial", &MakeCube::ChangeAllcubeMaterial);
     on("EditorSaveData", &MakeCube::EditorSaveData);
     on("EditorLoadData", &MakeCube::EditorLoadData);
+    on("SkipFlyIn", &MakeCube::SkipFlyIn);
 }
 
 void MakeCube::Awake() {

@@ -21,8 +21,8 @@ class Material;
 
 // The board controller: owns the tiles of the level being played. It lives on the scene object
 // "Scripts" of the play scene, which drives it only by named messages ("Start0", "SeledObject",
-// "SetHint", "SetReshuffle", "ChangeAllcubeMaterial", "EditorSaveData", "EditorLoadData") and by
-// reading its static fields.
+// "SetHint", "SetReshuffle", "ChangeAllcubeMaterial", "EditorSaveData", "EditorLoadData",
+// "SkipFlyIn") and by reading its static fields.
 //
 // The work is split by concern: MakeCube.cpp (creation, level build, frame step), MakeCubeFaces.cpp
 // (faces, styles, masked look), MakeCubeSelect.cpp (taps and matching), MakeCubeHint.cpp
@@ -125,6 +125,8 @@ public:
     // Fly-in.
     void InitPathVal();
     void InitPathObject(engine::GameObject* tile, int n);
+    // Message "SkipFlyIn": every tile still on its way lands in its place at once.
+    void SkipFlyIn(int unused);
 
     // Level editor.
     void EditorSaveData(int unused);

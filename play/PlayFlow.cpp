@@ -1,10 +1,28 @@
 // The step machine of one level: opening, fly-in, play, end.
 #include <algorithm>
 
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/ui/EventSystem.h"
 #include "play/FreeLookCam.h"
 #include "play/PlayScript.h"
 #include "state/Board.h"
 #include "state/Startup.h"
+
+void PlayScript::SkipFlyInOnTap() {
+    // From the build (step 1100) until the tiles are in place.
+    if (RunStep <= 1100 || RunStep > 1110 || state::BoardSignals::RunPathFlag) return;
+    if (!engine::Input::GetMouseButtonDown(0)) return;
+    const engine::Vector3 pointer = engine::Input::mousePosition();
+    if (engine::ui::EventSystem::ButtonAt(engine::Vector2(pointer.x, pointer.y))) return;
+    engine::Log::Info("Fly-in skipped");
+    SendToBoard("SkipFlyIn", 0);
+    // The opening's spin and waits go with it; play begins after the usual short hand-over.
+    FreeLookCam::RotXVal = 0.0f;
+    RotXStepVal = 0.0f;
+    RunStep = 1110;
+    StepCount = 0.0f;
+}
 
 void PlayScript::RunMainProc() {
     const bool waiting = StepCount > 0;

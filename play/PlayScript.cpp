@@ -100,6 +100,7 @@ void PlayScript::Update() {
     }
 
     AdvanceTimers(dt);
+    SkipFlyInOnTap();
     RunMainProc();
 
     // While the offer asks, taps are for its card.

@@ -60,6 +60,8 @@ public:
     void OnGUI() override;
 
     void RunMainProc();
+    // A tap while the tiles fly in lands them all at once (PlayFlow.cpp).
+    void SkipFlyInOnTap();
     void PlaySound(int id);
 
     // --- Scoring, bonus and effects (PlayScore.cpp) ---

@@ -1,8 +1,10 @@
 // A level from the opening to the final panel, the records it leaves, and the buttons after it.
 #include <gtest/gtest.h>
 
+#include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/ui/Text.h"
+#include "levels/LevelCheck.h"
 #include "levels/LevelTables.h"
 #include "tests/play/PlayFixture.h"
 
@@ -112,6 +114,39 @@ TEST_F(FlowTest, AQuickSeriesOfMatchesGivesABonus) {
     }
     EXPECT_TRUE(goodPlayed);
     EXPECT_EQ(pairedPlayed, r.matches) << "every match is heard";
+}
+
+TEST_F(FlowTest, ATapDuringTheFlyInLandsEveryTileAtOnce) {
+    constexpr float kDt = 1.0f / 30.0f;
+    PlayScript* play = StartLevel(0, 4);
+    // Two seconds in: the board is built and its tiles are on their way.
+    Frames(60, kDt);
+    ASSERT_GT(play->RunStep, 1100);
+    ASSERT_FALSE(MakeCube::RunPathFlag);
+    const std::vector<TileBox> places = LevelTileBoxes(LevelString(0, 4));
+    MakeCube* board = engine::GameObject::Find("Scripts")->GetComponent<MakeCube>();
+    int away = 0;
+    for (const TileBox& place : places)
+        away += glm::length(board->Cells[place.Record - 1].Cobj->transform()->localPosition() - place.Centre) > 0.01f;
+    ASSERT_GT(away, 0) << "some tiles are still flying";
+
+    input.TouchDown(0, engine::Vector2(engine::Screen::width() * 0.5f, engine::Screen::height() * 0.5f));
+    Frames(1, kDt);
+    input.TouchUp(0);
+    Frames(1, kDt);
+    EXPECT_TRUE(log->Contains("Fly-in skipped"));
+    EXPECT_TRUE(MakeCube::RunPathFlag);
+    for (const TileBox& place : places) {
+        engine::GameObject* tile = board->Cells[place.Record - 1].Cobj.Get();
+        EXPECT_LT(glm::length(tile->transform()->localPosition() - place.Centre), 0.01f) << place.Record;
+        EXPECT_TRUE(tile->GetComponent<engine::Renderer>()->enabled()) << place.Record;
+    }
+    EXPECT_EQ(engine::GameObject::Find("PathMastObj")->transform()->children().size(), 0u) << "the paths are gone";
+    // Play begins after the short hand-over, and the tap that skipped picked nothing.
+    Frames(30, kDt);
+    EXPECT_TRUE(play->StartRunFlag);
+    EXPECT_EQ(MakeCube::SeledCount, 0);
+    EXPECT_EQ(FreeLookCam::RotXVal, 0.0f);
 }
 
 TEST_F(FlowTest, NextLoadsTheFollowingLevel) {
