@@ -3,6 +3,7 @@
 
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/Time.h"
 #include "engine/ui/EventSystem.h"
 #include "play/FreeLookCam.h"
 #include "play/PlayScript.h"
@@ -86,6 +87,7 @@ void PlayScript::RunMainProc() {
         case 1112: break;  // the level is played; the frame's end check moves on
         case 10000:
             GameOverType = 2;
+            FinalHoldTime = kBonusHoldMax;
             RunStep = 10100;
             break;
         case 10100:
@@ -93,6 +95,9 @@ void PlayScript::RunMainProc() {
             // rate it is still counting when the board is cleared. It goes on counting under the
             // final card, which shows the whole score at once.
             if (waiting) break;
+            // A bonus won by the last matches ends before the card comes over it.
+            FinalHoldTime -= engine::Time::deltaTime();
+            if (FinalHoldTime > 0.0f && BonusOnShow()) break;
             RunStep = 10200;
             break;
         case 10200:

@@ -5,6 +5,13 @@
 #include "state/RecordKeys.h"
 #include "state/Selection.h"
 
+void PlayScript::RememberEasyLevel() const {
+    // The level browser opens on the level stored here: the Easy level played last, however it
+    // was reached (from the browser, or by Next from the level before).
+    if (state::Selection::SelChallenge != 0) return;
+    engine::PreferenceStore::Current().SetInt(RecordKeys::SelLevel(SelDiff), SelLevel);
+}
+
 void PlayScript::ReadRecord(int ret, int rel) {
     const std::string p = RecordKeys::PlayModeLetter(state::Selection::SelChallenge);
     auto& store = engine::PreferenceStore::Current();

@@ -54,6 +54,7 @@ void PlayScript::Awake() {
     ProtectCameraFromWallClip::closestDistance1 = RateWH > 1.99f ? kCameraDistanceStartTall : kCameraDistanceStart;
 
     ReadRecord(SelDiff, SelLevel);
+    RememberEasyLevel();
 
     ReshuffleCount = 0;
     HintCount = 3;
@@ -128,10 +129,12 @@ void PlayScript::PlaySound(int id) {
         case SD_Final: clip = audio_Final, volume = 0.7f; break;
         case SD_Hint: clip = audio_Hint, volume = 0.75f; break;
         case SD_Reshuffle: clip = audio_Reshuffle, volume = 0.75f; break;
+        // Heard at every tile taken, so it sits below the other sounds.
+        case SD_Clicked: clip = audio_Clicked, volume = 0.5f; break;
         case SD_Error: clip = audio_Error, volume = 0.75f; break;
         case SD_OhOh: clip = audio_OhOh, volume = 0.75f; break;
         case SD_Good: clip = audio_Good, volume = 0.45f; break;
-        default: return;  // the click has a clip slot but no caller and no volume
+        default: return;
     }
     if (auto* source = gameObject()->GetComponent<engine::AudioSource>()) source->PlayOneShot(clip, volume);
 }

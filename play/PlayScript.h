@@ -72,6 +72,11 @@ public:
     void UpdateAddBonus();
     void InitBonus();
     void AddBonus(int idx);
+    // A bonus graphic is still on the screen.
+    bool BonusOnShow() const;
+    // The longest the final card waits for a bonus graphic to end.
+    static constexpr float kBonusHoldMax = 3.0f;
+    float FinalHoldTime = 0.0f;
     void SrartParticle2();
     void FinalParticle();
     void SetHideTargetObj();
@@ -79,6 +84,7 @@ public:
     // --- Records (PlayRecords.cpp) ---
     void ReadRecord(int ret, int rel);
     void WriteRecord(int ret, int rel, int val);
+    void RememberEasyLevel() const;
 
     // --- Input (PlayInput.cpp) ---
     engine::Ref<engine::Camera> _camPlayer;

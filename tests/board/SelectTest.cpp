@@ -185,8 +185,10 @@ TEST_P(SoundTest, AsksForTheSoundOfWhatHappened) {
 INSTANTIATE_TEST_SUITE_P(Events, SoundTest,
                          ::testing::Values(SoundCase{"Match", {"0", "1", "2"}, PlayScript::SD_Paired},
                                            SoundCase{"WrongThirdTile", {"0", "1", "4"}, PlayScript::SD_Error},
-                                           SoundCase{"WrongSecondTileIsANewSelection", {"0", "4"}, 0},
-                                           SoundCase{"FirstTile", {"0"}, 0},
+                                           SoundCase{
+                                               "WrongSecondTileIsANewSelection", {"0", "4"}, PlayScript::SD_Clicked},
+                                           SoundCase{"FirstTile", {"0"}, PlayScript::SD_Clicked},
+                                           SoundCase{"SecondTile", {"0", "1"}, PlayScript::SD_Clicked},
                                            SoundCase{"Hint", {"hint"}, PlayScript::SD_Hint},
                                            SoundCase{"HintWhileShown", {"hint", "hint"}, 0},
                                            SoundCase{"Reshuffle", {"reshuffle"}, PlayScript::SD_Reshuffle},

@@ -48,7 +48,7 @@ TEST_F(DeterminismTest, OneSeedPlaysOneGame) {
     const struct {
         int mode;
         std::uint64_t digest;
-    } kRuns[] = {{kModeEasy, 0xf311410e1b9639aaull}, {kModeChallengeB, 0xe06d68ea97265eacull}};
+    } kRuns[] = {{kModeEasy, 0xab743a1fd512938bull}, {kModeChallengeB, 0x8bd6551b3d72b27full}};
     for (const auto& run : kRuns) {
         const std::uint64_t first = PlayAndDigest(run.mode, 0);
         Restart();

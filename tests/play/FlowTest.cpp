@@ -228,15 +228,45 @@ TEST_F(FlowTest, TheFinalScoreIsEveryPointEvenWhenTheTallyLags) {
     Frames(1);
     EXPECT_EQ(PlayScript::CurrentScore, 600);
     EXPECT_EQ(play->RunStep, 10000);
+    // The bonus graphic ends before the final card comes over it; then the card shows the whole
+    // score, whatever the tally shows.
     Frames(3);
+    EXPECT_EQ(play->RunStep, 10100);
+    for (int i = 0; i < 240 && play->RunStep != 10201; ++i) Frames(1);
     EXPECT_EQ(play->RunStep, 10201);
+    EXPECT_FALSE(play->BonusOnShow());
     EXPECT_EQ(PlayScript::CurrentScore, 600);
     EXPECT_EQ(store->GetInt("RecordScore0_0"), 600);
     EXPECT_EQ(TextOf("FinalPanel/Canvas/ScoreText"), "600");
-    EXPECT_LT(play->CurrentScoreo, 600);
-    Frames(60);
-    EXPECT_EQ(play->CurrentScoreo, 600);
-    EXPECT_EQ(TextOf("FinalPanel/Canvas/ScoreText"), "600");
+}
+
+TEST_F(FlowTest, TheFinalCardWaitsForTheLastBonusGraphicToEnd) {
+    PlayScript* play = StartLevel(0, 1);
+    UntilPlayable();
+    // Quick matches to the end: the last ones win bonuses.
+    const app::AutoplayResult r = Autoplay();
+    ASSERT_TRUE(r.finished) << r.error;
+    ASSERT_TRUE(log->Contains("AddBonus MenuPanel 9"));
+    engine::GameObject* card = engine::GameObject::Find("FinalPanel");
+    ASSERT_TRUE(card);
+    EXPECT_FALSE(play->BonusOnShow()) << "a bonus graphic is under the final card";
+    EXPECT_EQ(TextOf("MenuPanel/Canvas/MenuPanel/TilesText"), "0") << "every tile cleared";
+}
+
+TEST_F(FlowTest, AfterNextThenHomeTheEasyBrowserOpensOnTheLevelJustPlayed) {
+    PlayScript* play = StartLevel(0, 5);
+    play->KeyBusyTime = -1;
+    ShowFinal(play);
+    TapElement("FinalPanel/Canvas/PbNext");
+    ASSERT_EQ(engine::World::Current().activeScene(), "MainGame");
+    play = Play();
+    Frames(30, 1.0f / 30.0f);
+    ShowFinal(play);
+    TapElement("FinalPanel/Canvas/PbHome");
+    ASSERT_EQ(engine::World::Current().activeScene(), "Menu");
+    engine::World::Current().LoadSceneNow("Level");
+    Frames(1);
+    EXPECT_EQ(TextOf("UiPanel/Canvas/TextMessage").rfind("Level: 7", 0), 0u) << TextOf("UiPanel/Canvas/TextMessage");
 }
 
 // The same level played at a fast, a slow and a very slow frame rate stores every point it earned.

@@ -123,7 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
                   42,
                   30,
                   {},
-                  {{"RunAllCount", 1}, {"RecordScore0_42", 30}, {"RecordCount0_42", 1}},
+                  // An Easy play scene also keeps its level (0 here) for the level browser.
+                  {{"RunAllCount", 1}, {"RecordScore0_42", 30}, {"RecordCount0_42", 1}, {"SelLevel0", 0}},
                   500,
                   30},
         // Any mode but 1 and 2 uses the Easy keys.
