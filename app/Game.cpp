@@ -8,10 +8,10 @@
 #include <memory>
 #include <ostream>
 
-#include "app/AdsSteps.h"
-#include "app/Autoplay.h"
-#include "app/BoardTestScene.h"
-#include "app/Driver.h"
+#include "app/automation/AdsSteps.h"
+#include "app/automation/Autoplay.h"
+#include "app/automation/BoardTestScene.h"
+#include "app/automation/Driver.h"
 #include "app/Help.h"
 #include "engine/Application.h"
 #include "engine/Input.h"
@@ -35,8 +35,8 @@
 #include "platform/web/Browser.h"
 #include "platform/web/WebApp.h"
 #else
-#include "app/Bench.h"
-#include "app/Monkey.h"
+#include "app/bench/Bench.h"
+#include "app/automation/Monkey.h"
 #include "app/WindowRun.h"
 #include "platform/LogFile.h"
 #include "platform/SqlitePreferenceStore.h"
@@ -92,7 +92,7 @@ bool ConfigureAds(const Options& o, const std::string& dataDir, std::ostream& er
             return false;
         }
     }
-    StartScript::ApplyIdentifiers(platform::ads::Settings().identifiers);
+    startup::StartScript::ApplyIdentifiers(platform::ads::Settings().identifiers);
     platform::ads::InstallLocalAds(platform::ads::ConsentStorePath(dataDir));
     return true;
 }
@@ -120,6 +120,11 @@ int RunWindowed(const Options& o, std::ostream& out, std::ostream& err) {
         w.height = o.height;
     } else {
         w.fitDisplay = true;
+        // The window comes back where the player left it; it is kept with the log, as state.
+        const std::string stateDir =
+            platform::ChooseLogDir(o.dataDir.empty() ? "" : engine::Application::persistentDataPath(),
+                                   platform::StateDirEnv::FromProcess());
+        if (!stateDir.empty()) w.placementFile = platform::WindowPlacementPath(stateDir);
     }
     w.fullscreen = o.fullscreen;
     w.msaa = o.msaa;
@@ -192,17 +197,16 @@ int RunHeadless(const Options& o, std::ostream& out, std::ostream& err) {
 }  // namespace
 
 int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
-    if (o.help) {
-        out << FullHelpText();
-        return 0;
+    if (o.help || o.version) {
+        // A full disk or a closed pipe is a failure to say so, not a success with nothing shown.
+        out << (o.help ? FullHelpText() : VersionText()) << std::flush;
+        if (out) return 0;
+        err << "tritile: cannot write the " << (o.help ? "help" : "version") << " text\n";
+        return 1;
     }
-    if (o.version) {
-        out << VersionText();
-        return 0;
-    }
-    if (o.levelsMode) return RunLevelsCommand(*o.levelsMode, out, err);
+    if (o.levelsMode) return levels::RunLevelsCommand(*o.levelsMode, out, err);
 #ifdef __EMSCRIPTEN__
-    if (!o.checkLevel.empty()) return RunCheckLevelCommand(o.checkLevel, out, err);
+    if (!o.checkLevel.empty()) return levels::RunCheckLevelCommand(o.checkLevel, out, err);
     // The page's assets are its data package, mounted there before the game starts.
     engine::Resources::SetAssetRoot(TRITILE_ASSET_DIR);
     if (o.bench) return RunBenchCommand(o, out, err);
@@ -224,7 +228,7 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
         err << "tritile: " << why << "\n";
         return 1;
     }
-    if (!o.checkLevel.empty()) return RunCheckLevelCommand(o.checkLevel, out, err);
+    if (!o.checkLevel.empty()) return levels::RunCheckLevelCommand(o.checkLevel, out, err);
     platform::AssetDirResult assets = platform::FindAssetDir();
     if (!assets.ok()) {
         err << "tritile: " << assets.error << "\n";
@@ -260,7 +264,7 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
 
     if (!ConfigureAds(o, dir.path, err)) return 2;
     if (o.seed) engine::Random::Seed(*o.seed);
-    PlayScript::EditorMode = o.editor;
+    play::PlayScript::EditorMode = o.editor;
     engine::Application::SetSystemLanguage(LanguageFromEnvironment(o.lang));
     resources::RegisterGame();
     resources::AddNoticeOverlay();

@@ -5,10 +5,12 @@
 #include <cstdlib>
 #include <functional>
 #include <optional>
+#include <span>
 
 namespace app {
 
 namespace {
+// Whole-number values: false (and nothing set) unless all of `s` is a number in [min, max].
 bool ToInt(const std::string& s, long min, long max, long& out) {
     if (s.empty()) return false;
     errno = 0;
@@ -18,7 +20,206 @@ bool ToInt(const std::string& s, long min, long max, long& out) {
     out = v;
     return true;
 }
+
+// An empty file name (an unset shell variable) would quietly mean the option was not given and
+// start the game window instead.
+std::string FileName(std::string& out, const std::string& v, const char* option) {
+    if (v.empty()) return std::string(option) + " takes a file name, not an empty text";
+    out = v;
+    return {};
+}
+
+using Group = OptionSpec::Group;
+
+// The order is the order of --help.
+const OptionSpec kOptions[] = {
+    {"--help", "-h", "", "show this text", Group::General,
+     [](Options& o, const std::string&) {
+         o.help = true;
+         return std::string();
+     }},
+    {"--version", "", "", "print the version and stop", Group::General,
+     [](Options& o, const std::string&) {
+         o.version = true;
+         return std::string();
+     }},
+    {"--scene", "", "NAME",
+     "start on scene NAME (Start, Menu, Level, MainGame, Sandbox ...) with the\n"
+     "current selection",
+     Group::General,
+     [](Options& o, const std::string& v) {
+         o.scene = v;
+         return std::string();
+     }},
+    {"--size", "", "WxH",
+     "window or frame size in pixels (default 540x960 in a window, made\n"
+     "smaller to fit a screen too small for it; 720x1280 headless)",
+     Group::General,
+     [](Options& o, const std::string& v) {
+         size_t x = v.find('x');
+         long w = 0, h = 0;
+         if (x == std::string::npos || !ToInt(v.substr(0, x), 64, 16384, w) || !ToInt(v.substr(x + 1), 64, 16384, h))
+             return "--size takes WIDTHxHEIGHT in pixels (64 to 16384), not '" + v + "'";
+         o.width = static_cast<int>(w);
+         o.height = static_cast<int>(h);
+         return std::string();
+     }},
+    {"--fullscreen", "", "", "open the window full screen", Group::General,
+     [](Options& o, const std::string&) {
+         o.fullscreen = true;
+         return std::string();
+     }},
+    {"--data-dir", "", "DIR",
+     "keep progress, settings, the log and the editor file in DIR\n"
+     "(default: progress in $XDG_DATA_HOME/tritile, else\n"
+     "~/.local/share/tritile; the log in $XDG_STATE_HOME/tritile, else\n"
+     "~/.local/state/tritile)",
+     Group::General,
+     [](Options& o, const std::string& v) {
+         // An empty value (an unset shell variable) would quietly mean the player's own progress.
+         if (v.empty()) return std::string("--data-dir takes a directory, not an empty text");
+         o.dataDir = v;
+         return std::string();
+     }},
+    {"--lang", "", "LOCALE", "act as if the system language were LOCALE (zh_CN, zh_TW, en ...)", Group::General,
+     [](Options& o, const std::string& v) {
+         o.lang = v;
+         return std::string();
+     }},
+    {"--editor", "", "", "show the level editor's Save and Load buttons in the play scene", Group::Tools,
+     [](Options& o, const std::string&) {
+         o.editor = true;
+         return std::string();
+     }},
+    {"--ads", "", "KEY=VALUE",
+     "a setting of the local advertising and consent platform (repeatable;\n"
+     "the same keys as ads.json in the data directory)",
+     Group::Tools,
+     [](Options& o, const std::string& v) {
+         if (v.find('=') == std::string::npos) return "--ads takes KEY=VALUE, not '" + v + "'";
+         o.ads.push_back(v);
+         return std::string();
+     }},
+    {"--seed", "", "N", "seed the game's random source (levels deal the same faces)", Group::Tools,
+     [](Options& o, const std::string& v) {
+         char* end = nullptr;
+         errno = 0;
+         unsigned long long s = std::strtoull(v.c_str(), &end, 10);
+         if (v.empty() || *end != '\0' || errno == ERANGE || v[0] == '-')
+             return "--seed takes a whole number, not '" + v + "'";
+         o.seed = s;
+         return std::string();
+     }},
+    {"--screenshot", "", "FILE.png",
+     "render offscreen and write a PNG of the last frame (no display needed);\n"
+     "with --scene, --frames N (default 120), --script FILE, --size",
+     Group::Tools, [](Options& o, const std::string& v) { return FileName(o.screenshot, v, "--screenshot"); }},
+    {"--msaa", "", "N",
+     "smooth edges with N samples per pixel: 0, 2 or 4 (default 4, none on\n"
+     "a software renderer, where they cost more than they show)",
+     Group::General,
+     [](Options& o, const std::string& v) {
+         if (v != "0" && v != "2" && v != "4") return "--msaa takes 0, 2 or 4 samples per pixel, not '" + v + "'";
+         o.msaa = std::stoi(v);
+         return std::string();
+     }},
+    {"--bench", "", "",
+     "measure frames, logic, idle cost, start-up and memory against an empty\n"
+     "window on this machine and print one table (offscreen, about a minute)",
+     Group::Tools,
+     [](Options& o, const std::string&) {
+         o.bench = true;
+         return std::string();
+     }},
+    {"--strict", "", "", "with --bench: exit 1 when a measure misses its target", Group::Tools,
+     [](Options& o, const std::string&) {
+         o.strict = true;
+         return std::string();
+     }},
+    {"--levels", "", "MODE",
+     "print the level shape strings of a table, one a line\n"
+     "(MODE 0 Easy, 1 Challenge A, 2 Challenge B)",
+     Group::Tools,
+     [](Options& o, const std::string& v) {
+         long n = 0;
+         if (!ToInt(v, 0, 2, n))
+             return "--levels takes a mode: 0 (Easy), 1 (Challenge A) or 2 (Challenge B), not '" + v + "'";
+         o.levelsMode = static_cast<int>(n);
+         return std::string();
+     }},
+    {"--check-level", "", "FILE",
+     "check a level string or an editor file (mjdefs.txt) against the level\n"
+     "format's rules and report what it breaks (exit 1) or its tile count",
+     Group::Tools, [](Options& o, const std::string& v) { return FileName(o.checkLevel, v, "--check-level"); }},
+
+    {"--headless", "", "", "run without a window at a fixed frame time", Group::Driver,
+     [](Options& o, const std::string&) {
+         o.headless = true;
+         return std::string();
+     }},
+    {"--script", "", "FILE", "follow a script of steps (implies --headless unless --screenshot)", Group::Driver,
+     [](Options& o, const std::string& v) { return FileName(o.script, v, "--script"); }},
+    {"--dt", "", "SECONDS", "the fixed frame time (default 0.016667)", Group::Driver,
+     [](Options& o, const std::string& v) {
+         char* end = nullptr;
+         float f = std::strtof(v.c_str(), &end);
+         if (v.empty() || *end != '\0' || !std::isfinite(f) || f <= 0.0f || f > 1.0f)
+             return "--dt takes a frame time in seconds above 0 and at most 1, not '" + v + "'";
+         o.dt = f;
+         return std::string();
+     }},
+    {"--frames", "", "N", "headless without a script: run N frames (default 600)", Group::Driver,
+     [](Options& o, const std::string& v) {
+         long n = 0;
+         if (!ToInt(v, 0, 10000000, n)) return "--frames takes a number of frames, not '" + v + "'";
+         o.frames = static_cast<int>(n);
+         return std::string();
+     }},
+    {"--monkey", "", "STEPS",
+     "random taps, drags, pinches, wheel turns, keys and button presses over\n"
+     "every scene in turn with random advertising settings, checking the\n"
+     "board and the store after every frame (exit 1 on the first fault);\n"
+     "--seed N picks the run",
+     Group::Driver,
+     [](Options& o, const std::string& v) {
+         long n = 0;
+         if (!ToInt(v, 1, 100000000, n)) return "--monkey takes a number of steps, not '" + v + "'";
+         o.monkey = static_cast<int>(n);
+         return std::string();
+     }},
+
+    // One measurement of the bench, which the bench runs in a process of its own.
+    {"--bench-probe", "", "NAME", "", Group::Hidden,
+     [](Options& o, const std::string& v) {
+         o.benchProbe = v;
+         return std::string();
+     }},
+};
+
+const OptionSpec* Find(const std::string& name) {
+    for (const OptionSpec& spec : kOptions)
+        if (name == spec.name || (!spec.alias.empty() && name == spec.alias)) return &spec;
+    return nullptr;
+}
+
+// One group of the table as --help lists it: the term in a column of 24, its text beside it.
+std::string OptionLines(Group group) {
+    constexpr size_t kTextColumn = 26;
+    std::string out;
+    for (const OptionSpec& spec : kOptions) {
+        if (spec.group != group) continue;
+        std::string term = "  " + std::string(spec.name);
+        if (!spec.alias.empty()) term += ", " + std::string(spec.alias);
+        if (!spec.argument.empty()) term += " " + std::string(spec.argument);
+        out += term + std::string(term.size() + 2 <= kTextColumn ? kTextColumn - term.size() : 2, ' ');
+        for (char c : spec.help) out += c == '\n' ? "\n" + std::string(kTextColumn, ' ') : std::string(1, c);
+        out += "\n";
+    }
+    return out;
+}
 }  // namespace
+
+std::span<const OptionSpec> OptionTable() { return kOptions; }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     ParseResult r;
@@ -26,141 +227,37 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     for (size_t i = 0; i < args.size(); ++i) {
         // "--name=value" is the same as "--name value"; the value may hold '=' itself.
         std::string a = args[i];
+        if (a == "--") {
+            // The game takes no file or other operand, so nothing may follow the end of the options.
+            if (i + 1 < args.size()) r.error = "unexpected argument '" + args[i + 1] + "' after --";
+            return r;
+        }
         std::optional<std::string> attached;
         if (size_t eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
             attached = a.substr(eq + 1);
             a.erase(eq);
         }
-        auto value = [&](std::string& out) {
-            if (attached) {
-                out = *attached;
-                attached.reset();
-                return true;
-            }
-            if (i + 1 >= args.size()) {
-                r.error = "option " + a + " needs a value";
-                return false;
-            }
-            out = args[++i];
-            return true;
-        };
-        // An empty file name (an unset shell variable) would quietly mean the option was not
-        // given and start the game window instead.
-        auto fileValue = [&](std::string& out) {
-            if (!value(out)) return false;
-            if (out.empty()) {
-                r.error = a + " takes a file name, not an empty text";
-                return false;
-            }
-            return true;
-        };
-        std::string v;
-        long n = 0;
-        if (a == "--help" || a == "-h") {
-            o.help = true;
-        } else if (a == "--version") {
-            o.version = true;
-        } else if (a == "--headless") {
-            o.headless = true;
-        } else if (a == "--script") {
-            if (!fileValue(o.script)) return r;
-        } else if (a == "--data-dir") {
-            if (!value(o.dataDir)) return r;
-            // An empty value (an unset shell variable) would quietly mean the player's own
-            // progress.
-            if (o.dataDir.empty()) {
-                r.error = "--data-dir takes a directory, not an empty text";
-                return r;
-            }
-        } else if (a == "--seed") {
-            if (!value(v)) return r;
-            char* end = nullptr;
-            errno = 0;
-            unsigned long long s = std::strtoull(v.c_str(), &end, 10);
-            if (v.empty() || *end != '\0' || errno == ERANGE || v[0] == '-') {
-                r.error = "--seed takes a whole number, not '" + v + "'";
-                return r;
-            }
-            o.seed = s;
-        } else if (a == "--dt") {
-            if (!value(v)) return r;
-            char* end = nullptr;
-            float f = std::strtof(v.c_str(), &end);
-            if (v.empty() || *end != '\0' || !std::isfinite(f) || f <= 0.0f || f > 1.0f) {
-                r.error = "--dt takes a frame time in seconds above 0 and at most 1, not '" + v + "'";
-                return r;
-            }
-            o.dt = f;
-        } else if (a == "--scene") {
-            if (!value(o.scene)) return r;
-        } else if (a == "--screenshot") {
-            if (!fileValue(o.screenshot)) return r;
-        } else if (a == "--frames") {
-            if (!value(v)) return r;
-            if (!ToInt(v, 0, 10000000, n)) {
-                r.error = "--frames takes a number of frames, not '" + v + "'";
-                return r;
-            }
-            o.frames = static_cast<int>(n);
-        } else if (a == "--size") {
-            if (!value(v)) return r;
-            size_t x = v.find('x');
-            long w = 0, h = 0;
-            if (x == std::string::npos || !ToInt(v.substr(0, x), 64, 16384, w) ||
-                !ToInt(v.substr(x + 1), 64, 16384, h)) {
-                r.error = "--size takes WIDTHxHEIGHT in pixels (64 to 16384), not '" + v + "'";
-                return r;
-            }
-            o.width = static_cast<int>(w);
-            o.height = static_cast<int>(h);
-        } else if (a == "--fullscreen") {
-            o.fullscreen = true;
-        } else if (a == "--bench") {
-            o.bench = true;
-        } else if (a == "--strict") {
-            o.strict = true;
-        } else if (a == "--bench-probe") {
-            if (!value(o.benchProbe)) return r;
-        } else if (a == "--msaa") {
-            if (!value(v)) return r;
-            if (v != "0" && v != "2" && v != "4") {
-                r.error = "--msaa takes 0, 2 or 4 samples per pixel, not '" + v + "'";
-                return r;
-            }
-            o.msaa = std::stoi(v);
-        } else if (a == "--levels") {
-            if (!value(v)) return r;
-            if (!ToInt(v, 0, 2, n)) {
-                r.error = "--levels takes a mode: 0 (Easy), 1 (Challenge A) or 2 (Challenge B), not '" + v + "'";
-                return r;
-            }
-            o.levelsMode = static_cast<int>(n);
-        } else if (a == "--check-level") {
-            if (!fileValue(o.checkLevel)) return r;
-        } else if (a == "--monkey") {
-            if (!value(v)) return r;
-            if (!ToInt(v, 1, 100000000, n)) {
-                r.error = "--monkey takes a number of steps, not '" + v + "'";
-                return r;
-            }
-            o.monkey = static_cast<int>(n);
-        } else if (a == "--editor") {
-            o.editor = true;
-        } else if (a == "--lang") {
-            if (!value(o.lang)) return r;
-        } else if (a == "--ads") {
-            if (!value(v)) return r;
-            if (v.find('=') == std::string::npos) {
-                r.error = "--ads takes KEY=VALUE, not '" + v + "'";
-                return r;
-            }
-            o.ads.push_back(v);
-        } else {
+        const OptionSpec* spec = Find(a);
+        if (!spec) {
             r.error = "unknown option '" + a + "'";
             return r;
         }
-        if (attached) {
+        std::string value;
+        if (!spec->argument.empty()) {
+            if (attached) {
+                value = *attached;
+            } else if (i + 1 < args.size()) {
+                value = args[++i];
+            } else {
+                r.error = "option " + a + " needs a value";
+                return r;
+            }
+        } else if (attached) {
             r.error = "option " + a + " takes no value";
+            return r;
+        }
+        if (std::string error = spec->set(o, value); !error.empty()) {
+            r.error = error;
             return r;
         }
     }
@@ -195,46 +292,57 @@ Usage: tritile [OPTIONS]
 
 With no options the game opens its window on the first scene, as on a phone.
 
-Options (a value may also be joined to its option: --size=1080x1920):
-  --help, -h              show this text
-  --version               print the version and stop
-  --scene NAME            start on scene NAME (Start, Menu, Level, MainGame, Sandbox ...) with the
-                          current selection
-  --size WxH              window or frame size in pixels (default 540x960 in a window, made
-                          smaller to fit a screen too small for it; 720x1280 headless)
-  --fullscreen            open the window full screen
-  --data-dir DIR          keep progress, settings, the log and the editor file in DIR
-                          (default: progress in $XDG_DATA_HOME/tritile, else
-                          ~/.local/share/tritile; the log in $XDG_STATE_HOME/tritile, else
-                          ~/.local/state/tritile)
-  --lang LOCALE           act as if the system language were LOCALE (zh_CN, zh_TW, en ...)
-  --editor                show the level editor's Save and Load buttons in the play scene
-  --ads KEY=VALUE         a setting of the local advertising and consent platform (repeatable;
-                          the same keys as ads.json in the data directory)
-  --seed N                seed the game's random source (levels deal the same faces)
-  --screenshot FILE.png   render offscreen and write a PNG of the last frame (no display needed);
-                          with --scene, --frames N (default 120), --script FILE, --size
-  --msaa N                smooth edges with N samples per pixel: 0, 2 or 4 (default 4, none on
-                          a software renderer, where they cost more than they show)
-  --bench                 measure frames, logic, idle cost, start-up and memory against an empty
-                          window on this machine and print one table (offscreen, about a minute)
-  --strict                with --bench: exit 1 when a measure misses its target
-  --levels MODE           print the level shape strings of a table, one a line
-                          (MODE 0 Easy, 1 Challenge A, 2 Challenge B)
-  --check-level FILE      check a level string or an editor file (mjdefs.txt) against the level
-                          format's rules and report what it breaks (exit 1) or its tile count
+How to play:
+  the goal                each level is a shape built from cube tiles; pick three tiles with
+                          the same face and they are removed; clear every tile to finish the
+                          level. There is no timer and no way to lose; quick series of matches
+                          earn bonus points
+  seen tiles              any tile you can see can be picked; turn the shape to reach the
+                          ones behind
+  touch                   tap a tile to pick it, drag to turn the shape, pinch to zoom
+  mouse                   click a tile to pick it, drag to turn the shape, turn the wheel to
+                          zoom
+  keys                    Page Up and Page Down zoom, C changes the style of the faces, Escape
+                          goes back, F11 or Alt+Return switches full screen
+  buttons                 the bulb shows a matching set for a moment; the dice deals the faces
+                          left again among the same tiles
+  modes                   Easy has 100 open levels; in Challenge A (208 levels) and Challenge B
+                          (304) each level opens the next. Best scores and wins are kept
 
-Automation driver:
-  --headless              run without a window at a fixed frame time
-  --script FILE           follow a script of steps (implies --headless unless --screenshot)
-  --dt SECONDS            the fixed frame time (default 0.016667)
-  --frames N              headless without a script: run N frames (default 600)
-  --monkey STEPS          random taps, drags, pinches, wheel turns, keys and button presses over
-                          every scene in turn with random advertising settings, checking the
-                          board and the store after every frame (exit 1 on the first fault);
-                          --seed N picks the run
+Options (a value may also be joined to its option: --size=1080x1920; -- ends them):
+)" + OptionLines(Group::General) + "\n" +
+           R"(Files:
+  DATA/prefs.sqlite3      settings and records; DATA is --data-dir if given, else
+                          $XDG_DATA_HOME/tritile, else ~/.local/share/tritile
+  DATA/ads.json           settings of the local advertising and consent platform
+  DATA/ads-consent.json   the player's consent answer
+  DATA/mjdefs.txt         the level editor's file
+  STATE/tritile.log       the log, a time on each line; STATE is $XDG_STATE_HOME/tritile, else
+                          ~/.local/state/tritile, or DATA when --data-dir is given
+  STATE/window.json       where the window was left: its place, size and full screen
+  CACHE/programs/         the shaders as this machine's graphics driver compiled them, so
+                          later starts skip compiling; CACHE is $XDG_CACHE_HOME/tritile, else
+                          ~/.cache/tritile (safe to delete)
 
-Script steps, one a line; '#' starts a comment. Input steps queue their events and run one
+Environment:
+  LANGUAGE, LC_ALL, LC_MESSAGES, LANG
+                          the system language, the first one set in this order (--lang wins);
+                          zh_CN and zh_SG mean Simplified Chinese, zh_TW, zh_HK and zh_MO
+                          Traditional
+  TRITILE_ASSETS          the folder of the game's pictures and sounds (default: found beside
+                          the installed program)
+  DISPLAY, WAYLAND_DISPLAY
+                          the display of the window; without either only --screenshot,
+                          --bench, --headless and the table commands run, unless
+                          SDL_VIDEODRIVER=offscreen is set
+
+Exit status: 0 success, 1 a failed expectation or check, no display for the window or output
+that could not be written, 2 bad command line, script or data directory.
+
+For developers and level authors:
+)" + OptionLines(Group::Tools) +
+           "\nAutomation driver:\n" + OptionLines(Group::Driver) + "\n" +
+           R"(Script steps, one a line; '#' starts a comment. Input steps queue their events and run one
 frame; 'tap' presses in one frame and releases in the next. Coordinates are pixels from the
 bottom-left corner of the screen.
   scene NAME [keep-open]  load scene NAME now (without it the game starts on its first scene);
@@ -265,33 +373,6 @@ bottom-left corner of the screen.
   close-ads               close whatever the advertising platform shows, as its Close buttons do
   expect-ads-apart S [N]  stop with exit status 1 unless every interstitial and app-open ad so
                           far opened at least S seconds after the last one closed, and N showed
-
-Files:
-  DATA/prefs.sqlite3      settings and records; DATA is --data-dir if given, else
-                          $XDG_DATA_HOME/tritile, else ~/.local/share/tritile
-  DATA/ads.json           settings of the local advertising and consent platform
-  DATA/ads-consent.json   the player's consent answer
-  DATA/mjdefs.txt         the level editor's file
-  STATE/tritile.log       the log, a time on each line; STATE is $XDG_STATE_HOME/tritile, else
-                          ~/.local/state/tritile, or DATA when --data-dir is given
-  CACHE/programs/         the shaders as this machine's graphics driver compiled them, so
-                          later starts skip compiling; CACHE is $XDG_CACHE_HOME/tritile, else
-                          ~/.cache/tritile (safe to delete)
-
-Environment:
-  LANGUAGE, LC_ALL, LC_MESSAGES, LANG
-                          the system language, the first one set in this order (--lang wins);
-                          zh_CN and zh_SG mean Simplified Chinese, zh_TW, zh_HK and zh_MO
-                          Traditional
-  TRITILE_ASSETS          the folder of the game's pictures and sounds (default: found beside
-                          the installed program)
-  DISPLAY, WAYLAND_DISPLAY
-                          the display of the window; without either only --screenshot,
-                          --bench, --headless and the table commands run, unless
-                          SDL_VIDEODRIVER=offscreen is set
-
-Exit status: 0 success, 1 a failed expectation or check (or no display for the window), 2 bad
-command line, script or data directory.
 )";
 }
 

@@ -66,6 +66,7 @@ int RunWindow(const WindowRun& run) {
     config.width = run.width;
     config.height = run.height;
     config.fitDisplay = run.fitDisplay;
+    config.placementFile = run.placementFile;
     config.fullscreen = run.fullscreen;
     config.samples = run.msaa;
     config.offscreen = picture;

@@ -4,6 +4,8 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 
+namespace board {
+
 void AutoCellsStatusProc::Update() {
     if (Status == kRemoving) ScaleToRemoved(engine::Time::deltaTime());
 }
@@ -21,3 +23,5 @@ void AutoCellsStatusProc::ScaleToRemoved(float dt) {
     if (s.x < 0.0f) s = engine::Vector3(0.0f);
     t->SetLocalScale(s);
 }
+
+}  // namespace board

@@ -3,6 +3,8 @@
 
 #include "engine/Behaviour.h"
 
+namespace board {
+
 // Shrinks a matched tile on the spot and destroys it shortly after. Attached to every tile when
 // the board places it; the board starts it by setting Status to kRemoving.
 class AutoCellsStatusProc : public engine::Behaviour {
@@ -19,3 +21,5 @@ public:
     void Update() override;
     void ScaleToRemoved(float dt);
 };
+
+}  // namespace board

@@ -4,6 +4,8 @@
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 
+namespace board {
+
 class AutoCellsStatusProc;
 
 // One cell of the board: the tile standing in it, its face and its own number while it is on
@@ -14,3 +16,5 @@ struct CCells {
     int32_t Idx = -1;                      // cell number while on the board, -1 once removed (or never placed)
     engine::Ref<AutoCellsStatusProc> StatusScipt;
 };
+
+}  // namespace board

@@ -15,6 +15,8 @@
 #include "levels/LevelTables.h"
 #include "state/Selection.h"
 
+namespace board {
+
 MakeCube::MakeCube() {
     on("Start0", &MakeCube::Start0);
     on("SeledObject", &MakeCube::SeledObject);
@@ -46,10 +48,10 @@ void MakeCube::Awake() {
 }
 
 void MakeCube::Start0(int level) {
-    const std::string_view shape = LevelString(state::Selection::SelChallenge, level);
+    const std::string_view shape = levels::LevelString(state::Selection::SelChallenge, level);
     if (shape.empty())
         engine::Log::Info("Start0: no level " + std::to_string(level) + " in " +
-                          LevelTableForMode(state::Selection::SelChallenge).Name);
+                          levels::LevelTableForMode(state::Selection::SelChallenge).Name);
     BuildLevel(level, shape);
 }
 
@@ -58,7 +60,7 @@ void MakeCube::BuildLevel(int level, std::string_view shape) {
     FinalFlag = false;
     ReshuffleDone = 0;
     SelLevel = state::Selection::SelLevel;
-    CardDefAmount = CardAmount = std::min(LevelTileCount(shape), kMaxTiles);
+    CardDefAmount = CardAmount = std::min(levels::LevelTileCount(shape), kMaxTiles);
     SetLevel0(CardDefAmount);
     engine::Log::Info("Start0  " + std::to_string(level));
     InitPathVal();
@@ -90,10 +92,12 @@ void MakeCube::SetLevel0(int tileCount) {
     }
 }
 
-int MakeCube::CreateCube(int level) { return CreateCubeFromString(LevelString(state::Selection::SelChallenge, level)); }
+int MakeCube::CreateCube(int level) {
+    return CreateCubeFromString(levels::LevelString(state::Selection::SelChallenge, level));
+}
 
 int MakeCube::CreateCubeFromString(std::string_view level) {
-    const std::vector<std::string_view> pieces = SplitString(level, '*');
+    const std::vector<std::string_view> pieces = levels::SplitString(level, '*');
     int placed = 0;
     for (size_t k = 0; k < pieces.size(); ++k) {
         if (k >= static_cast<size_t>(kMaxTiles)) {
@@ -116,7 +120,7 @@ int MakeCube::CreateCubeFromString(std::string_view level) {
 
 bool MakeCube::DemoLoadCardFromFile(engine::GameObject* parent, int cell, std::string_view record) {
     if (cell < 0 || cell >= static_cast<int>(Cells.size())) return false;
-    const std::optional<TileRecord> read = ReadTileRecord(record);
+    const std::optional<levels::TileRecord> read = levels::ReadTileRecord(record);
     if (!read) return false;
     const engine::Vector3 p = read->Position;
     const engine::Vector3 r = read->Euler;
@@ -192,3 +196,5 @@ void MakeCube::Update() {
     if (BusyTime >= 0.0f) BusyTime -= dt;
     if (RepTime >= 0.0f) RepTime -= dt;
 }
+
+}  // namespace board

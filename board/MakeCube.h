@@ -12,12 +12,14 @@
 #include "levels/EditorFile.h"
 #include "state/Board.h"
 
-class PathFollower;
-
 namespace engine {
 class GameObject;
 class Material;
 }  // namespace engine
+
+namespace board {
+
+class PathFollower;
 
 // The board controller: owns the tiles of the level being played. It lives on the scene object
 // "Scripts" of the play scene, which drives it only by named messages ("Start0", "SeledObject",
@@ -36,7 +38,7 @@ public:
     static constexpr int kMaxTiles = 800;   // most tiles one level may hold (fly-in tables)
     static constexpr int kFaceCount = 34;
     static constexpr float MasterStepZ = 0.8f;  // the shockwave sits this far in front of a tapped tile
-    static constexpr const char* kEditorFileName = ::kEditorFileName;
+    static constexpr const char* kEditorFileName = levels::kEditorFileName;
 
     // Face ids: four groups of 16 x group + number; a trailing 0 that is never dealt.
     static constexpr std::array<int32_t, 35> TabDefInit = {1,  2,  3,  4,  5,  6,  7,  8,  9,  17, 18, 19,
@@ -146,3 +148,5 @@ private:
 
     bool missingModelLogged_ = false;
 };
+
+}  // namespace board

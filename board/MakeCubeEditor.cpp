@@ -14,6 +14,8 @@
 #include "levels/EditorFile.h"
 #include "levels/LevelFormat.h"
 
+namespace board {
+
 namespace {
 
 constexpr int kEditorFace = 23;
@@ -22,7 +24,7 @@ constexpr int kEditorFace = 23;
 // "000,0000,XXXXX,YYYYY,ZZZZZ,AAAA,BBBB,CCCC".
 std::string EditorRecordOf(const engine::Vector3& position, const engine::Vector3& euler) {
     bool clamped = false;
-    return TileRecordText(EditorStoredTile(0, position, euler, clamped));
+    return levels::TileRecordText(levels::EditorStoredTile(0, position, euler, clamped));
 }
 
 constexpr size_t kPositionFieldsAt = 9;   // after "000,0000,"
@@ -32,8 +34,8 @@ constexpr size_t kRotationFieldsAt = 27;  // after the three position fields and
 
 std::string MakeCube::EditorFilePath() {
     const std::string& dir = engine::Application::persistentDataPath();
-    if (dir.empty()) return kEditorFileName;
-    return (std::filesystem::path(dir) / kEditorFileName).string();
+    if (dir.empty()) return levels::kEditorFileName;
+    return (std::filesystem::path(dir) / levels::kEditorFileName).string();
 }
 
 std::string MakeCube::PositionToString(float x, float y, float z) {
@@ -48,27 +50,28 @@ void MakeCube::EditorSaveData(int) {
     engine::Log::Info("EditorSaveData");
     engine::GameObject* parent = engine::GameObject::Find("EditorMastObjs");
     if (!parent) {
-        engine::Log::Info("EditorSaveData: no EditorMastObjs in this scene; " + std::string(kEditorFileName) +
+        engine::Log::Info("EditorSaveData: no EditorMastObjs in this scene; " + std::string(levels::kEditorFileName) +
                           " is left as it was");
         return;
     }
-    std::vector<StoredTile> tiles;
+    std::vector<levels::StoredTile> tiles;
     for (engine::Transform* child : parent->transform()->children()) {
         engine::GameObject* tile = child->gameObject();
         if (tile->destroyPending() || tile->name().empty() || tile->name()[0] != 'C') continue;
         bool clamped = false;
-        tiles.push_back(EditorStoredTile(static_cast<int>(tiles.size()) + 1,
-                                         child->localPosition() + kLevelPositionOffset, child->eulerAngles(), clamped));
+        tiles.push_back(levels::EditorStoredTile(static_cast<int>(tiles.size()) + 1,
+                                                 child->localPosition() + levels::kLevelPositionOffset,
+                                                 child->eulerAngles(), clamped));
         if (clamped)
             engine::Log::Info("EditorSaveData: " + tile->name() +
                               " lies outside what a tile record can hold; saved at the nearest place it can");
     }
     std::string error;
-    if (!WriteEditorFile(EditorFilePath(), tiles, error)) engine::Log::Info("EditorSaveData: " + error);
+    if (!levels::WriteEditorFile(EditorFilePath(), tiles, error)) engine::Log::Info("EditorSaveData: " + error);
 }
 
 void MakeCube::EditorLoadData(int) {
-    engine::Log::Info(std::string("DemoLoadDatas = ") + kEditorFileName);
+    engine::Log::Info(std::string("DemoLoadDatas = ") + levels::kEditorFileName);
     const std::string path = EditorFilePath();
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) return;
@@ -78,7 +81,7 @@ void MakeCube::EditorLoadData(int) {
         return;
     }
     std::string text;
-    if (ReadLevelFile(path, text) != LevelFileError::None) {
+    if (levels::ReadLevelFile(path, text) != levels::LevelFileError::None) {
         engine::Log::Info("EditorLoadData: cannot read " + path);
         return;
     }
@@ -87,9 +90,9 @@ void MakeCube::EditorLoadData(int) {
         if (c.Cobj && c.Cobj->transform()->IsChildOf(parent->transform())) c = CCells{};
 
     int k = 0;
-    for (std::string_view record : EditorRecordLines(text)) {
+    for (std::string_view record : levels::EditorRecordLines(text)) {
         if (k >= kMaxTiles) {
-            engine::Log::Info("EditorLoadData: " + std::string(kEditorFileName) + " holds more than " +
+            engine::Log::Info("EditorLoadData: " + std::string(levels::kEditorFileName) + " holds more than " +
                               std::to_string(kMaxTiles) + " tiles; the rest are not loaded");
             break;
         }
@@ -99,3 +102,5 @@ void MakeCube::EditorLoadData(int) {
     }
     CellsPlaced = std::max(CellsPlaced, k);
 }
+
+}  // namespace board

@@ -7,6 +7,8 @@
 #include "engine/Renderer.h"
 #include "engine/Resources.h"
 
+namespace board {
+
 // The fruit and plant sets have no pictures numbered 24 and 33.
 const std::array<const char*, 34> MakeCube::TabMahjongMats = {
     "mjpng_w1", "mjpng_w2", "mjpng_w3", "mjpng_w4", "mjpng_w5", "mjpng_w6", "mjpng_w7", "mjpng_w8", "mjpng_w9",
@@ -98,3 +100,5 @@ void MakeCube::ChangeAllcubeMaterial(int) {
     for (int cell = 0; cell < CellsDMax; ++cell)
         if (IsLive(cell)) ChangeCubeMaterial(cell, 0);
 }
+
+}  // namespace board

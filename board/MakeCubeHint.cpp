@@ -9,6 +9,8 @@
 #include "engine/World.h"
 #include "state/Play.h"
 
+namespace board {
+
 int MakeCube::CheckEnPairAmount() {
     enPairAmounmt = 0;
     enPairHitIdx = {-1, -1, -1};
@@ -69,3 +71,5 @@ void MakeCube::HideHint() {
         marker.Reset();
     }
 }
+
+}  // namespace board

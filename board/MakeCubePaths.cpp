@@ -7,6 +7,8 @@
 #include "engine/Resources.h"
 #include "engine/World.h"
 
+namespace board {
+
 void MakeCube::InitPathVal() {
     std::fill(PathRunFlag.begin(), PathRunFlag.end(), false);
     const int n = CardDefAmount;
@@ -56,3 +58,5 @@ void MakeCube::SkipFlyIn(int) {
     RunPathTime = 0.0f;
     RunPathFlag = true;
 }
+
+}  // namespace board

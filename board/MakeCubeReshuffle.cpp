@@ -11,6 +11,8 @@
 #include "levels/DealCheck.h"
 #include "state/Play.h"
 
+namespace board {
+
 namespace {
 
 // A small generator of our own, so a deal is the same on every platform and build.
@@ -32,7 +34,7 @@ std::vector<int32_t> MakeCube::ReshuffleDeal(const std::vector<int32_t>& faces, 
 bool MakeCube::DealReshuffle() {
     std::vector<int> live;
     std::vector<int32_t> faces;
-    std::vector<TileBox> boxes;
+    std::vector<levels::TileBox> boxes;
     for (int cell = 0; cell < CellsPlaced; ++cell) {
         if (!IsLive(cell)) continue;
         const engine::Transform* t = Cells[cell].Cobj->transform();
@@ -48,7 +50,7 @@ bool MakeCube::DealReshuffle() {
         const uint64_t seed = (static_cast<uint64_t>(SelLevel) << 32) ^ (static_cast<uint64_t>(ReshuffleDone) << 16) ^
                               static_cast<uint64_t>(attempt);
         const std::vector<int32_t> deal = ReshuffleDeal(faces, seed);
-        if (deal == faces || !DealFinishable(boxes, deal)) continue;
+        if (deal == faces || !levels::DealFinishable(boxes, deal)) continue;
         engine::Log::Info("Reshuffle " + std::to_string(live.size()) + " tiles, deal " + std::to_string(attempt));
         for (size_t i = 0; i < live.size(); ++i) {
             const int cell = live[i];
@@ -83,3 +85,5 @@ void MakeCube::SetReshuffle(int) {
     ShowReshuffleTime = 3.0f;
     BusyTime = 1.2f;
 }
+
+}  // namespace board

@@ -10,10 +10,12 @@
 #include "levels/LevelFormat.h"
 #include "state/Play.h"
 
+namespace board {
+
 int MakeCube::GetTouchedIndexXY(std::string_view name) {
     const size_t colon = name.find(':');
     if (colon == std::string_view::npos) return 0;
-    return Str2Int(name.substr(colon + 1));
+    return levels::Str2Int(name.substr(colon + 1));
 }
 
 void MakeCube::SeledObject(std::string name) {
@@ -122,3 +124,5 @@ void MakeCube::PairParticle(const engine::Vector3& position) {
     burst->transform()->SetLocalScale(engine::Vector3(1.0f));
     engine::Destroy(burst, 1.5f);
 }
+
+}  // namespace board

@@ -5,6 +5,8 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 
+namespace board {
+
 using engine::EndOfPathInstruction;
 
 void PathFollower::Setup() {
@@ -65,3 +67,5 @@ void PathFollower::OnPathChanged() {
 void PathFollower::SetRendererVisible(bool visible) {
     if (auto* r = gameObject()->GetComponent<engine::Renderer>()) r->SetEnabled(visible);
 }
+
+}  // namespace board

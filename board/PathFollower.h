@@ -6,6 +6,8 @@
 #include "engine/Object.h"
 #include "engine/PathCreator.h"
 
+namespace board {
+
 // Carries one tile along a path into its place: it waits hidden at the path's start for its
 // delay, then shows itself and travels at a fixed speed, keeping its orientation in the shape,
 // and drops the path object once it has arrived (the path ends at the tile's place).
@@ -44,3 +46,5 @@ private:
     bool setUp_ = false;
     int listener_ = 0;
 };
+
+}  // namespace board

@@ -4,6 +4,8 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 
+namespace board {
+
 void TileTurn::Start() { rest_ = transform()->localRotation(); }
 
 void TileTurn::Update() {
@@ -27,3 +29,5 @@ void TileTurn::Update() {
     const float eased = t * t * (3.0f - 2.0f * t);
     transform()->SetLocalRotation(engine::AngleAxis(360.0f * eased, engine::Vector3(0, 1, 0)) * rest_);
 }
+
+}  // namespace board

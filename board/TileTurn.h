@@ -4,6 +4,8 @@
 #include "engine/Behaviour.h"
 #include "engine/Math.h"
 
+namespace board {
+
 // Turns a tile once round its vertical axis in place, after a delay, and calls `Halfway` when it
 // has its back to where it faced, the moment a new face can go on unseen; then removes itself.
 class TileTurn : public engine::Behaviour {
@@ -21,3 +23,5 @@ private:
     float elapsed_ = 0.0f;
     bool turned_ = false;
 };
+
+}  // namespace board

@@ -3,6 +3,8 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 
+namespace effects {
+
 using engine::Vector3;
 
 void AutoFreeRotate::Start() { OrgSca = transform()->localScale(); }
@@ -24,3 +26,5 @@ void AutoFreeRotate::Update() {
     rot = t->eulerAngles();
     t->Rotate(Vector3(0.0f, Speed * engine::Time::deltaTime(), 0.0f));
 }
+
+}  // namespace effects

@@ -2,6 +2,8 @@
 #include "engine/Behaviour.h"
 #include "engine/Math.h"
 
+namespace effects {
+
 // Turns the object about its own vertical axis for ever, after a hidden wait on each start
 // request (StatusFlag set to 1). StatusFlag 0 stops it where it is.
 class AutoFreeRotate : public engine::Behaviour {
@@ -15,3 +17,5 @@ public:
     void Start() override;
     void Update() override;
 };
+
+}  // namespace effects

@@ -3,6 +3,8 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 
+namespace effects {
+
 using engine::Vector3;
 
 void AutoRotate::Start() {
@@ -35,3 +37,5 @@ void AutoRotate::Update() {
     }
     t->Rotate(Vector3(0.0f, Speed * engine::Time::deltaTime(), 0.0f));
 }
+
+}  // namespace effects

@@ -2,6 +2,8 @@
 #include "engine/Behaviour.h"
 #include "engine/Math.h"
 
+namespace effects {
+
 // A one-shot spin-in: on a start request the object hides, turns to face backwards, shows again
 // after half a second and turns about its own vertical axis until it faces forward.
 // Other code starts (or restarts) it by setting StatusFlag to 1.
@@ -16,3 +18,5 @@ public:
     void Start() override;
     void Update() override;
 };
+
+}  // namespace effects

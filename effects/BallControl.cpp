@@ -5,6 +5,8 @@
 #include "engine/Rigidbody.h"
 #include "engine/Transform.h"
 
+namespace effects {
+
 void BallControl::Update() {
     if (!engine::Input::GetKeyDown(engine::KeyCode::Space)) return;
     for (auto& ball : balls) {
@@ -18,3 +20,5 @@ void BallControl::Update() {
         body->AddForce(transform()->up() * static_cast<float>(r));
     }
 }
+
+}  // namespace effects

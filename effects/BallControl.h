@@ -8,6 +8,8 @@ namespace engine {
 class Rigidbody;
 }
 
+namespace effects {
+
 // Throws a set of physics balls when the space bar goes down: each gets a random sideways speed
 // and a random push along this object's up direction.
 class BallControl : public engine::Behaviour {
@@ -16,3 +18,5 @@ public:
 
     void Update() override;
 };
+
+}  // namespace effects

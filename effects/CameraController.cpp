@@ -4,6 +4,8 @@
 #include "engine/Log.h"
 #include "engine/Motion.h"
 
+namespace effects {
+
 using engine::Vector3;
 
 void CameraController::Start() {
@@ -27,3 +29,5 @@ void CameraController::LateUpdate() {
     _cameraOffset = engine::AngleAxis(prepos.y, Vector3(-1, 0, 0)) * _cameraOffset;
     t->LookAt(target);
 }
+
+}  // namespace effects

@@ -7,6 +7,8 @@ namespace engine {
 class GameObject;
 }
 
+namespace effects {
+
 // Keeps its camera following and looking at a target object, the offset taken at start.
 class CameraController : public engine::Behaviour {
 public:
@@ -19,3 +21,5 @@ public:
     void Start() override;
     void LateUpdate() override;
 };
+
+}  // namespace effects

@@ -4,6 +4,8 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 
+namespace effects {
+
 void CameraZoom::Start() { targetCamera = gameObject()->GetComponent<engine::Camera>(); }
 
 void CameraZoom::Update() {
@@ -14,3 +16,5 @@ void CameraZoom::Update() {
     else if (fov > zoomMax) fov = zoomMax;
     targetCamera->fieldOfView = fov;
 }
+
+}  // namespace effects

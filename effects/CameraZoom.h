@@ -5,6 +5,8 @@ namespace engine {
 class Camera;
 }
 
+namespace effects {
+
 // Changes the field of view of the camera on the same object with the mouse wheel.
 class CameraZoom : public engine::Behaviour {
 public:
@@ -16,3 +18,5 @@ public:
     void Start() override;
     void Update() override;
 };
+
+}  // namespace effects

@@ -9,6 +9,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
+namespace effects {
+
 using engine::GameObject;
 using engine::Vector2;
 using engine::Vector4;
@@ -107,3 +109,5 @@ void ConfirmCard::Answer(bool yes) {
 }
 
 bool ConfirmCard::showing() const { return canvas_ && canvas_->activeSelf(); }
+
+}  // namespace effects

@@ -10,6 +10,8 @@ namespace engine {
 class GameObject;
 }
 
+namespace effects {
+
 // A yes/no question over the scene: the screen dimmed, a card with the question and two
 // buttons. Hidden until Ask; a button (or a tap beside the card, which counts as no) hides it
 // and then calls the answer. Any scene can make one.
@@ -33,3 +35,5 @@ private:
     engine::Ref<engine::ui::Text> question_, yes_, no_;
     std::function<void()> onYes_, onNo_;
 };
+
+}  // namespace effects

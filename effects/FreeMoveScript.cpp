@@ -4,6 +4,8 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 
+namespace effects {
+
 void FreeMoveScript::Update() {
     if (Status != 2) return;
     const float dt = engine::Time::deltaTime();
@@ -23,3 +25,5 @@ void FreeMoveScript::Update() {
     const engine::Vector3 left = t->position() - NewPosition;
     if (glm::dot(left, left) < 1e-10f) Status = 9;
 }
+
+}  // namespace effects

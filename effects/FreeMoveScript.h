@@ -2,6 +2,8 @@
 #include "engine/Behaviour.h"
 #include "engine/Math.h"
 
+namespace effects {
+
 // Moves a 3D object in a straight line to a target point after a delay, optionally within a
 // time limit after which it jumps there. Idle until the scene sets Status to 2.
 class FreeMoveScript : public engine::Behaviour {
@@ -14,3 +16,5 @@ public:
 
     void Update() override;
 };
+
+}  // namespace effects

@@ -6,6 +6,8 @@
 #include "engine/World.h"
 #include "engine/ui/Image.h"
 
+namespace effects {
+
 using engine::Vector3;
 
 void GuiMoveUpScript::Start() {
@@ -41,3 +43,5 @@ void GuiMoveUpScript::Update() {
     }
     t->SetPosition(engine::MoveTowards(t->position(), NewPosition, Speed * dt));
 }
+
+}  // namespace effects

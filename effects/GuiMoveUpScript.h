@@ -2,6 +2,8 @@
 #include "engine/Behaviour.h"
 #include "engine/Math.h"
 
+namespace effects {
+
 // Makes an interface image rise quickly while it fades out, then removes it. Idle until
 // StartFlag is 1 (or 2, set by the scene, which skips the removal arranged in advance).
 class GuiMoveUpScript : public engine::Behaviour {
@@ -16,3 +18,5 @@ public:
     void Start() override;
     void Update() override;
 };
+
+}  // namespace effects

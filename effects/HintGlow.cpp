@@ -14,6 +14,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
+namespace effects {
+
 using engine::Vector3;
 using engine::Vector4;
 
@@ -67,3 +69,5 @@ void HintGlow::OnDestroy() {
     canvas_.Reset();
     ring_.Reset();
 }
+
+}  // namespace effects

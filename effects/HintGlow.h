@@ -11,6 +11,8 @@ class Image;
 }  // namespace ui
 }  // namespace engine
 
+namespace effects {
+
 // A pulsing ring drawn over the screen where the object (a hint marker round a tile) is seen,
 // on top of whatever stands in front of it, so a marked tile shows from any side. The ring
 // lives on an interface canvas of its own, made at start and removed with the object.
@@ -32,3 +34,5 @@ private:
     engine::Ref<engine::GameObject> ring_;
     float time_ = 0.0f;
 };
+
+}  // namespace effects

@@ -10,6 +10,8 @@
 #include "engine/Renderer.h"
 #include "engine/World.h"
 
+namespace effects {
+
 using engine::Matrix4;
 using engine::Vector3;
 using engine::Vector4;
@@ -137,3 +139,5 @@ Vector4 MirrorReflection::CameraSpacePlane(const engine::Camera& camera, const V
 }
 
 void MirrorReflection::ResetStatics() { s_InsideRendering = false; }
+
+}  // namespace effects

@@ -11,6 +11,8 @@ class Camera;
 class RenderTexture;
 }  // namespace engine
 
+namespace effects {
+
 // Makes the flat surface it is placed on reflect the scene. Just before the surface is drawn for
 // a camera, the scene is drawn once more from that camera's mirror image into a square texture,
 // which the surface's materials show as "_ReflectionTex". The mirror plane passes through the
@@ -53,3 +55,5 @@ private:
     engine::Camera* CreateMirrorObjects(engine::Camera& currentCamera);
     static void UpdateCameraModes(const engine::Camera& src, engine::Camera& dest);
 };
+
+}  // namespace effects

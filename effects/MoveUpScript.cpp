@@ -5,6 +5,8 @@
 #include "engine/Renderer.h"
 #include "engine/Time.h"
 
+namespace effects {
+
 void MoveUpScript::Start() {
     m_SpriteRenderer = gameObject()->GetComponent<engine::SpriteRenderer>();
     OrgPosition = transform()->localPosition();
@@ -30,3 +32,5 @@ void MoveUpScript::Update() {
         m_SpriteRenderer->SetColor(c);
     }
 }
+
+}  // namespace effects

@@ -6,6 +6,8 @@ namespace engine {
 class SpriteRenderer;
 }
 
+namespace effects {
+
 // Makes a sprite rise slowly (one unit a second) while it fades out; it stays where it ends.
 class MoveUpScript : public engine::Behaviour {
 public:
@@ -18,3 +20,5 @@ public:
     void Start() override;
     void Update() override;
 };
+
+}  // namespace effects

@@ -5,6 +5,8 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 
+namespace effects {
+
 void ObjFadeoutScript::Start() {
     m_SpriteRenderer = gameObject()->GetComponent<engine::SpriteRenderer>();
     engine::Destroy(gameObject(), LifeTime + DelayTime);
@@ -27,3 +29,5 @@ void ObjFadeoutScript::Update() {
         }
     }
 }
+
+}  // namespace effects

@@ -5,6 +5,8 @@ namespace engine {
 class SpriteRenderer;
 }
 
+namespace effects {
+
 // Fades a sprite out after a delay, a fixed step of opacity per frame, and removes it
 // LifeTime + DelayTime seconds after its start.
 class ObjFadeoutScript : public engine::Behaviour {
@@ -17,3 +19,5 @@ public:
     void Start() override;
     void Update() override;
 };
+
+}  // namespace effects

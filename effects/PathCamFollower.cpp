@@ -11,6 +11,8 @@
 #include "engine/SharedFields.h"
 #include "engine/Time.h"
 
+namespace effects {
+
 using engine::Vector3;
 
 namespace {
@@ -86,3 +88,5 @@ void PathCamFollower::OnPathChanged() {
 void PathCamFollower::OnDestroy() {
     if (engine::PathCreator* path = pathCreator.Get()) path->RemovePathUpdatedListener(listener_);
 }
+
+}  // namespace effects

@@ -8,6 +8,8 @@ namespace engine {
 class PathCreator;
 }
 
+namespace effects {
+
 // Carries its object once along a path, after an optional delay, turning it as it goes, and
 // leaves it at a fixed orientation at the end. The object is hidden until it travels. The scene
 // starts it by setting StartFlag.
@@ -36,3 +38,5 @@ public:
 private:
     int listener_ = 0;
 };
+
+}  // namespace effects

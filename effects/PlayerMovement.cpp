@@ -4,6 +4,8 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 
+namespace effects {
+
 using engine::Input;
 using engine::KeyCode;
 
@@ -16,3 +18,5 @@ void PlayerMovement::Update() {
     if (Input::GetKey(KeyCode::LeftArrow) || Input::GetKey(KeyCode::A)) t->Translate(-t->right() * step);
     if (Input::GetKey(KeyCode::RightArrow) || Input::GetKey(KeyCode::D)) t->Translate(t->right() * step);
 }
+
+}  // namespace effects

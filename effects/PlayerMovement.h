@@ -1,6 +1,8 @@
 #pragma once
 #include "engine/Behaviour.h"
 
+namespace effects {
+
 // Moves its object with the arrow keys or W/A/S/D, along its own axes.
 class PlayerMovement : public engine::Behaviour {
 public:
@@ -8,3 +10,5 @@ public:
 
     void Update() override;
 };
+
+}  // namespace effects

@@ -5,6 +5,8 @@
 #include "engine/Camera.h"
 #include "engine/Transform.h"
 
+namespace effects {
+
 using engine::Vector3;
 
 void ReadableBothSides::LateUpdate() {
@@ -23,3 +25,5 @@ void ReadableBothSides::LateUpdate() {
         t->SetLocalScale(s);
     }
 }
+
+}  // namespace effects

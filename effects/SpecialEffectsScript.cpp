@@ -6,6 +6,8 @@
 #include "engine/Resources.h"
 #include "engine/World.h"
 
+namespace effects {
+
 SpecialEffectsScript::SpecialEffectsScript() { on("Explosion", &SpecialEffectsScript::Explosion); }
 
 void SpecialEffectsScript::Awake() {
@@ -34,3 +36,5 @@ engine::ParticleSystem* SpecialEffectsScript::instantiate(const engine::Prefab* 
 }
 
 void SpecialEffectsScript::ResetStatics() { Instance.Reset(); }
+
+}  // namespace effects

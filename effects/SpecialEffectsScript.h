@@ -10,6 +10,8 @@ class ParticleSystem;
 struct Prefab;
 }  // namespace engine
 
+namespace effects {
+
 // Spawns one-shot copies of a particle effect at world points and removes each copy once its
 // particles have lived out. The instance created last is reachable by any code through Instance;
 // scenes bind its "Explosion" operation (argument: the world point).
@@ -36,3 +38,5 @@ public:
 private:
     const engine::Prefab* sortedTemplate_ = nullptr;  // the template that had fireEffect's place at creation
 };
+
+}  // namespace effects

@@ -4,6 +4,8 @@
 #include "engine/Log.h"
 #include "engine/ui/Font.h"
 
+namespace effects {
+
 using engine::ui::UIVertex;
 
 void TextSpacing::Awake() {
@@ -102,3 +104,5 @@ void TextSpacing::ModifyMesh(std::vector<UIVertex>& vertices) {
         }
     }
 }
+
+}  // namespace effects

@@ -5,6 +5,8 @@
 #include "engine/Object.h"
 #include "engine/ui/Text.h"
 
+namespace effects {
+
 // Widens the gaps between the letters of the interface text on the same object: every character
 // but the first of each line moves right by _textSpacing per place in its line. It hooks into the
 // text's mesh rebuild; the alignment is not consulted, so every line grows to the right.
@@ -53,3 +55,5 @@ private:
     int modifierId_ = 0;
     float appliedSpacing_ = 1.0f;
 };
+
+}  // namespace effects

@@ -26,28 +26,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         engine::Application::SetPersistentDataPath(tmpl);
         return tmpl;
     }();
-    const std::string path = MakeCube::EditorFilePath();
+    const std::string path = board::MakeCube::EditorFilePath();
     std::ofstream(path, std::ios::binary | std::ios::trunc) << fuzz::Text(data, size);
 
     engine::World::Current().Reset();
-    MakeCube::ResetStatics();
-    PlayScript::ResetStatics();
+    board::MakeCube::ResetStatics();
+    play::PlayScript::ResetStatics();
     engine::PreferenceStore::Install(std::make_shared<engine::MemoryPreferenceStore>());
     engine::GameObject* scripts = engine::GameObject::Create("Scripts");
     engine::GameObject::Create("EditorMastObjs");
-    MakeCube* board = scripts->AddComponent<MakeCube>();
+    board::MakeCube* board = scripts->AddComponent<board::MakeCube>();
     board->EditorLoadData(0);
     engine::World::Current().RunFrame(1.0f / 60.0f);
     board->EditorSaveData(0);
 
     // Every tile loaded is saved again: as many records as tiles under the parent.
     std::string text;
-    if (ReadLevelFile(path, text) != LevelFileError::None) __builtin_trap();
+    if (levels::ReadLevelFile(path, text) != levels::LevelFileError::None) __builtin_trap();
     size_t tiles = 0;
     for (engine::Transform* child : engine::GameObject::Find("EditorMastObjs")->transform()->children()) {
         tiles += !child->gameObject()->name().empty() && child->gameObject()->name()[0] == 'C' ? 1 : 0;
     }
-    if (EditorRecordLines(text).size() != tiles) __builtin_trap();
+    if (levels::EditorRecordLines(text).size() != tiles) __builtin_trap();
     engine::World::Current().Reset();
     return 0;
 }

@@ -7,8 +7,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string level, error;
-    if (!LevelStringFromFileText(std::string_view(reinterpret_cast<const char*>(data), size), level, error)) return 0;
-    LevelReport report = CheckLevel(level);
+    if (!levels::LevelStringFromFileText(std::string_view(reinterpret_cast<const char*>(data), size), level, error))
+        return 0;
+    levels::LevelReport report = levels::CheckLevel(level);
     if (report.TileCount < 0) __builtin_trap();
     return 0;
 }

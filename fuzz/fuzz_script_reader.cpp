@@ -1,6 +1,6 @@
 // The driver's script reader: any text is a list of checked steps or one error line.
-#include "app/Autoplay.h"
-#include "app/Driver.h"
+#include "app/automation/Autoplay.h"
+#include "app/automation/Driver.h"
 #include "fuzz/FuzzSupport.h"
 #include "resources/GameRegistry.h"
 

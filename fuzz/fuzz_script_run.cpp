@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "app/Autoplay.h"
-#include "app/Driver.h"
+#include "app/automation/Autoplay.h"
+#include "app/automation/Driver.h"
 #include "board/MakeCube.h"
 #include "engine/Audio.h"
 #include "engine/Input.h"
@@ -60,10 +60,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::World::Current().Reset();
     engine::Input::Reset();
     engine::ui::EventSystem::Reset();
-    StartScript::ResetStatics();
-    MenuScript::ResetStatics();
-    PlayScript::ResetStatics();
-    MakeCube::ResetStatics();
+    startup::StartScript::ResetStatics();
+    menu::MenuScript::ResetStatics();
+    play::PlayScript::ResetStatics();
+    board::MakeCube::ResetStatics();
     engine::PreferenceStore::Install(std::make_shared<engine::MemoryPreferenceStore>());
     engine::AudioOutput::Install(std::make_shared<engine::RecordingAudioOutput>());
     engine::Random::Seed(1);

@@ -3,6 +3,8 @@
 // level checker proves from the same numbers that every tile can be tapped, so the proof
 // describes the camera the player really has.
 
+namespace levels {
+
 // Every level is built around this point, and every orbit camera turns about it.
 inline constexpr float kOrbitCentreY = 8.0f;
 
@@ -23,3 +25,5 @@ inline constexpr float kGestureZoomFarthest = 90.0f;
 // The same for the zoom keys, which reach further both ways.
 inline constexpr float kCameraDistanceMin = 13.0f;
 inline constexpr float kCameraDistanceMax = 120.0f;
+
+}  // namespace levels

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 
+namespace levels {
+
 bool DealFinishable(const std::vector<TileBox>& tiles, const std::vector<int32_t>& faces) {
     if (tiles.size() != faces.size()) return false;
     std::map<int32_t, int> perFace;
@@ -44,3 +46,5 @@ bool DealFinishable(const std::vector<TileBox>& tiles, const std::vector<int32_t
     }
     return true;
 }
+
+}  // namespace levels

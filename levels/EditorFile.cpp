@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+namespace levels {
+
 LevelFileError ReadLevelFile(const std::string& path, std::string& text) {
     text.clear();
     engine::FileText file = engine::ReadFileCapped(path, kMaxLevelFileBytes);
@@ -48,3 +50,5 @@ bool WriteEditorFile(const std::string& path, const std::vector<StoredTile>& til
     }
     return true;
 }
+
+}  // namespace levels

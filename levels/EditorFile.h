@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+namespace levels {
+
 inline constexpr const char* kEditorFileName = "mjdefs.txt";
 
 // A level file is a few kilobytes; a device such as /dev/zero must not take all memory.
@@ -40,3 +42,5 @@ std::string EditorLine(const StoredTile& tile);
 // temporary name) is replaced, never written through. Returns false with a message
 // ("cannot write ...") otherwise.
 bool WriteEditorFile(const std::string& path, const std::vector<StoredTile>& tiles, std::string& error);
+
+}  // namespace levels

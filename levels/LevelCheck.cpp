@@ -12,6 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace levels {
+
 namespace {
 
 constexpr int kFieldCount = static_cast<int>(kRecordFieldCount);
@@ -526,3 +528,5 @@ int RunCheckLevelCommand(const std::string& path, std::ostream& out, std::ostrea
     out << path << ": " << problems << " broken rule(s), " << report.HiddenRecords.size() << " unreachable tile(s)\n";
     return 1;
 }
+
+}  // namespace levels

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+namespace levels {
+
 // A tile is a cube of this edge centred on its position: the board builds its model and
 // collider at this size, so the proof below is about the boxes a tap really hits. The level
 // tables put neighbouring centres 2.0 to 2.6 apart.
@@ -62,3 +64,5 @@ bool LevelStringFromFileText(std::string_view text, std::string& level, std::str
 // `tritile --check-level FILE`: 0 when the level keeps every rule, 1 when it breaks some,
 // 2 when the file cannot be read or holds no level.
 int RunCheckLevelCommand(const std::string& path, std::ostream& out, std::ostream& err);
+
+}  // namespace levels

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
+namespace levels {
+
 int Str2Int(std::string_view field) {
     int value = 0;
     for (char c : field) {
@@ -153,3 +155,5 @@ std::string LevelText(const std::vector<StoredTile>& tiles) {
     out += 'z';
     return out;
 }
+
+}  // namespace levels

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+namespace levels {
+
 // Offsets that keep the stored position values non-negative (subtract them after decoding).
 inline constexpr float kLevelOffsetX = 100.0f;
 inline constexpr float kLevelOffsetY = 10.0f;
@@ -90,3 +92,5 @@ std::string TileRecordText(const StoredTile& tile);
 
 // The records in order, each followed by "*", then the end marker "z".
 std::string LevelText(const std::vector<StoredTile>& tiles);
+
+}  // namespace levels

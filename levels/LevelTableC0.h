@@ -1,8 +1,12 @@
 #pragma once
 
+namespace levels {
+
 // Level shapes of one mode, generated at build time (tools/levelgen).
 class LevelTableC0 {
 public:
     static const char* const TabDef0[];
     static const int Count;
 };
+
+}  // namespace levels

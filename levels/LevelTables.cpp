@@ -9,6 +9,8 @@
 
 #include <ostream>
 
+namespace levels {
+
 LevelTableRef LevelTableForMode(int mode) {
     switch (mode) {
         case kModeChallengeA: return {LevelTableC0::TabDef0, LevelTableC0::Count, "LevelTableC0"};
@@ -37,3 +39,5 @@ int RunLevelsCommand(int mode, std::ostream& out, std::ostream& err) {
     }
     return 0;
 }
+
+}  // namespace levels

@@ -8,6 +8,8 @@
 #include <iosfwd>
 #include <string_view>
 
+namespace levels {
+
 // Mode numbers of the shared selection (SelChallenge).
 inline constexpr int kModeEasy = 0;
 inline constexpr int kModeChallengeA = 1;
@@ -37,3 +39,5 @@ int CopyLevelBuffer0(int mode, int levelIndex);
 
 // `tritile --levels MODE`: prints the level strings of the mode's table, one a line.
 int RunLevelsCommand(int mode, std::ostream& out, std::ostream& err);
+
+}  // namespace levels

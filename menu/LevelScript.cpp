@@ -17,6 +17,8 @@
 #include "state/Rig.h"
 #include "state/Startup.h"
 
+namespace menu {
+
 using engine::GameObject;
 
 LevelScript::LevelScript() {
@@ -176,21 +178,25 @@ void LevelScript::ShowMessage(int val) {
 }
 
 void LevelScript::ReadSetting() {
-    SelLevel = engine::PreferenceStore::Current().GetInt(RecordKeys::SelLevel(SelDiff));
+    SelLevel = engine::PreferenceStore::Current().GetInt(state::RecordKeys::SelLevel(SelDiff));
     SelPage = SelLevel;
 }
 
-void LevelScript::WriteSetting() { engine::PreferenceStore::Current().SetInt(RecordKeys::SelLevel(SelDiff), SelLevel); }
+void LevelScript::WriteSetting() {
+    engine::PreferenceStore::Current().SetInt(state::RecordKeys::SelLevel(SelDiff), SelLevel);
+}
 
 void LevelScript::ReadRecord(int ret, int max) {
     engine::PreferenceStore& store = engine::PreferenceStore::Current();
     const int n = std::min(max, static_cast<int>(std::size(RecordScore)));
     for (int level = 0; level < n; ++level) {
-        const int score = store.GetInt(RecordKeys::RecordScore("", ret, level));
-        const int count = store.GetInt(RecordKeys::RecordCount("", ret, level));
+        const int score = store.GetInt(state::RecordKeys::RecordScore("", ret, level));
+        const int count = store.GetInt(state::RecordKeys::RecordCount("", ret, level));
         RecordScore[level] = score < 1 ? 0 : score;
         RecordCount[level] = count < 1 ? 0 : count;
     }
     // Every Easy level is open.
     MenuScript::RecordRunMax = 500;
 }
+
+}  // namespace menu

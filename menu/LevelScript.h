@@ -6,6 +6,8 @@
 #include "engine/ui/Text.h"
 #include "state/Selection.h"
 
+namespace menu {
+
 // The level browser's controller (scene "Level"): one Easy level at a time as a turning 3D
 // preview with its record line. Taps on the preview start the level; six buttons page, pick a
 // random level or go home.
@@ -56,3 +58,5 @@ private:
 
     long pickFrame_ = -1;
 };
+
+}  // namespace menu

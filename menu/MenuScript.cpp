@@ -17,6 +17,8 @@
 #include "state/Rig.h"
 #include "state/Startup.h"
 
+namespace menu {
+
 using engine::GameObject;
 using engine::Vector3;
 
@@ -92,7 +94,7 @@ void MenuScript::InitLevelObject() {
 
 void MenuScript::InitMenu() {
     if (GameObject* titles = GameObject::Find("TarMenuObjects/MenuObjects/Titles")) {
-        AutoRotateScript = titles->GetComponent<AutoRotate>();
+        AutoRotateScript = titles->GetComponent<effects::AutoRotate>();
         if (AutoRotateScript) AutoRotateScript->StatusFlag = 1;
     }
     for (int i = 0; i < MenuObjectMax && i < 4; ++i)
@@ -307,7 +309,7 @@ void MenuScript::PickCell(const std::string& str) {
     SelLevel = level > 0x7fffffff ? 0x7fffffff : static_cast<int>(level);
     // A damaged frontier may open cells past the mode's last level: there is nothing to play, and
     // the grid shows them locked.
-    if (SelLevel > RecordRunMax || SelLevel >= LevelCount(SelChallenge)) {
+    if (SelLevel > RecordRunMax || SelLevel >= levels::LevelCount(SelChallenge)) {
         RefuseCell(cell);
         return;
     }
@@ -333,7 +335,7 @@ void MenuScript::SetLevelObjStatus() {
     // A page past the mode's last one (a damaged store) shows the first page.
     if (SelPage < 0 || (pages > 0 && SelPage >= pages)) SelPage = 0;
     const int frontier = RecordRunMax;
-    const int levels = LevelCount(SelChallenge);
+    const int levels = levels::LevelCount(SelChallenge);
     for (int i = 0; i < LevelObjMax && i < 16; ++i) {
         // Wide, so that no page value can overflow the level number.
         const long long wide = static_cast<long long>(FrameMax) * SelPage + i;
@@ -400,3 +402,5 @@ void MenuScript::ChangeSpriteRender(GameObject* gobj, const std::string& str) {
     }
     renderer->SetSprite(sprite);
 }
+
+}  // namespace menu

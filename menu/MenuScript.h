@@ -9,10 +9,14 @@
 #include "engine/Renderer.h"
 #include "state/Selection.h"
 
-class AutoRotate;
 namespace engine {
 class AudioClip;
 }
+namespace effects {
+class AutoRotate;
+}
+
+namespace menu {
 
 // The menu scene's controller. Its static fields are the shared selection and the record mirrors
 // that carry the player's choices between scenes.
@@ -56,7 +60,7 @@ public:
     int MenuObjIdx = 0;  // the page group in view: 0 main, 1 level grid, 2 help, 3 transition
     engine::Ref<engine::GameObject> MenuObjects[10];
     std::string MenuObjectsName[4] = {"MenuObjects", "LevelObjects", "HelpObjects", "ToChallengeObjects"};
-    engine::Ref<AutoRotate> AutoRotateScript;
+    engine::Ref<effects::AutoRotate> AutoRotateScript;
 
     void Start() override;
     void Update() override;
@@ -109,3 +113,5 @@ private:
     // OnGUI runs more than once a frame; a key press moves the view once.
     long keyFrame_ = -1;
 };
+
+}  // namespace menu

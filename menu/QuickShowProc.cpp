@@ -6,6 +6,8 @@
 #include "engine/World.h"
 #include "levels/LevelTables.h"
 
+namespace menu {
+
 using engine::GameObject;
 using engine::Vector3;
 
@@ -33,8 +35,8 @@ int QuickShowProc::CreateCube(int rel) {
         engine::Log::Info("QuickShowProc: no MjMastObj to build the preview under");
         return 0;
     }
-    const std::string_view level = LevelString(kModeEasy, rel);
-    const std::vector<std::string_view> pieces = SplitString(level, '*');
+    const std::string_view level = levels::LevelString(levels::kModeEasy, rel);
+    const std::vector<std::string_view> pieces = levels::SplitString(level, '*');
 
     std::vector<engine::Transform*> old = MjMastObj->transform()->children();
     for (engine::Transform* child : old) engine::Destroy(child->gameObject());
@@ -47,7 +49,7 @@ int QuickShowProc::CreateCube(int rel) {
 
 bool QuickShowProc::DemoLoadCardFromFile(GameObject* pobj, int rei, std::string_view str) {
     // The preview also shows a record that has lost its last field (its z-rotation reads as 0).
-    const std::optional<TileRecord> read = ReadTileRecord(str, kRecordFieldCount - 1);
+    const std::optional<levels::TileRecord> read = levels::ReadTileRecord(str, levels::kRecordFieldCount - 1);
     if (!read) return false;
     const Vector3 r = read->Euler;
 
@@ -65,12 +67,14 @@ bool QuickShowProc::DemoLoadCardFromFile(GameObject* pobj, int rei, std::string_
     return true;
 }
 
-int QuickShowProc::Str2Int(std::string_view i) { return ::Str2Int(i); }
+int QuickShowProc::Str2Int(std::string_view i) { return levels::Str2Int(i); }
 
 Vector3 QuickShowProc::StringToPosition(const std::vector<std::string_view>& strs, size_t idx) {
-    return ::StringToPosition(strs, idx);
+    return levels::StringToPosition(strs, idx);
 }
 
 Vector3 QuickShowProc::StringToRotate(const std::vector<std::string_view>& strs, size_t idx) {
-    return ::StringToRotate(strs, idx);
+    return levels::StringToRotate(strs, idx);
 }
+
+}  // namespace menu

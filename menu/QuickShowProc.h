@@ -8,6 +8,8 @@
 #include "engine/Math.h"
 #include "engine/Object.h"
 
+namespace menu {
+
 // Builds the 3D preview of one Easy level: one plain tile model per record, at the record's
 // position and rotation, under the scene object "MjMastObj". Sits on a preview slot and answers
 // the slot messages "CreateLevel" (level index, or -1 for none) and "RemoveCube".
@@ -35,3 +37,5 @@ public:
     static engine::Vector3 StringToPosition(const std::vector<std::string_view>& strs, size_t idx);
     static engine::Vector3 StringToRotate(const std::vector<std::string_view>& strs, size_t idx);
 };
+
+}  // namespace menu

@@ -5,6 +5,8 @@
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 
+namespace menu {
+
 void Shake::Play() {
     if (!Playing()) rest_ = transform()->localPosition();
     timeLeft_ = Duration;
@@ -22,3 +24,5 @@ void Shake::Update() {
     const float sway = std::sin(elapsed * Frequency * 6.2831853f) * Amplitude * (timeLeft_ / Duration);
     transform()->SetLocalPosition(rest_ + engine::Vector3(sway, 0.0f, 0.0f));
 }
+
+}  // namespace menu

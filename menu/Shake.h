@@ -2,6 +2,8 @@
 #include "engine/Behaviour.h"
 #include "engine/Math.h"
 
+namespace menu {
+
 // A short side-to-side shake of the object about where it stands, fading out: "not this one".
 // Playing again during a shake starts over from the same resting place.
 class Shake : public engine::Behaviour {
@@ -18,3 +20,5 @@ private:
     float timeLeft_ = 0.0f;
     engine::Vector3 rest_{0.0f};
 };
+
+}  // namespace menu

@@ -100,4 +100,6 @@ std::string PreferenceStorePath(const std::string& dataDir) { return dataDir + "
 
 std::string LogFilePath(const std::string& logDir) { return logDir + "/tritile.log"; }
 
+std::string WindowPlacementPath(const std::string& logDir) { return logDir + "/window.json"; }
+
 }  // namespace platform

@@ -55,5 +55,7 @@ std::string ChooseCacheDir(const CacheDirEnv& env = CacheDirEnv::FromProcess());
 
 std::string PreferenceStorePath(const std::string& dataDir);  // <dir>/prefs.sqlite3
 std::string LogFilePath(const std::string& logDir);           // <dir>/tritile.log
+// Where the window was left, kept beside the log: <dir>/window.json
+std::string WindowPlacementPath(const std::string& logDir);
 
 }  // namespace platform

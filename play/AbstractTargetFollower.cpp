@@ -2,6 +2,8 @@
 
 #include "engine/Time.h"
 
+namespace play {
+
 void AbstractTargetFollower::Start() {
     if (m_AutoTargetPlayer) FindAndTargetPlayer();
 }
@@ -30,3 +32,5 @@ void AbstractTargetFollower::ManualUpdate() {
 void AbstractTargetFollower::FindAndTargetPlayer() {
     if (engine::GameObject* player = engine::GameObject::FindWithTag("Player")) SetTarget(player);
 }
+
+}  // namespace play

@@ -3,6 +3,8 @@
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 
+namespace play {
+
 // Base of camera rigs that follow a target object. The follow step runs in the step chosen by
 // m_UpdateType; every step first re-acquires the "Player" object when the target is gone.
 class AbstractTargetFollower : public engine::Behaviour {
@@ -31,3 +33,5 @@ public:
 private:
     void CheckTarget();
 };
+
+}  // namespace play

@@ -6,6 +6,8 @@
 #include "engine/Input.h"
 #include "engine/Time.h"
 
+namespace play {
+
 void FreeLookCam::Awake() {
     PivotBasedCameraRig::Awake();
     engine::Input::cursorLocked = m_LockCursor;
@@ -63,3 +65,5 @@ void FreeLookCam::HandleRotationMovement() {
         transform()->SetLocalRotation(m_TransformTargetRot);
     }
 }
+
+}  // namespace play

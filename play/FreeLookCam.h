@@ -4,6 +4,8 @@
 #include "play/PivotBasedCameraRig.h"
 #include "state/Rig.h"
 
+namespace play {
+
 // The orbit rig: turns about the vertical axis and tilts its pivot at rates that input code
 // writes into RotXVal and RotYVal (degrees per frame before m_TurnSpeed).
 class FreeLookCam : public PivotBasedCameraRig, public state::RigTurn {
@@ -13,8 +15,8 @@ public:
     float m_MoveSpeed = 1.0f;
     float m_TurnSpeed = 1.5f;
     float m_TurnSmoothing = 0.1f;  // 0 or less: rotations apply at once
-    float m_TiltMax = kCameraTiltMax;
-    float m_TiltMin = -kCameraTiltMin;  // the tilt stays at or above -m_TiltMin
+    float m_TiltMax = levels::kCameraTiltMax;
+    float m_TiltMin = -levels::kCameraTiltMin;  // the tilt stays at or above -m_TiltMin
     bool m_LockCursor = false;
     bool m_VerticalAutoReturn = false;
 
@@ -35,3 +37,5 @@ private:
     engine::Quaternion m_PivotTargetRot{1, 0, 0, 0};
     engine::Quaternion m_TransformTargetRot{1, 0, 0, 0};
 };
+
+}  // namespace play

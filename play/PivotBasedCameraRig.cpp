@@ -3,6 +3,8 @@
 #include "engine/Camera.h"
 #include "engine/Log.h"
 
+namespace play {
+
 void PivotBasedCameraRig::Awake() {
     engine::Camera* camera = gameObject()->GetComponentInChildren<engine::Camera>(true);
     if (!camera) {
@@ -13,3 +15,5 @@ void PivotBasedCameraRig::Awake() {
     engine::Transform* parent = camera->transform()->parent();
     m_Pivot = parent ? parent->gameObject() : camera->gameObject();
 }
+
+}  // namespace play

@@ -1,6 +1,8 @@
 #pragma once
 #include "engine/Behaviour.h"
 
+namespace play {
+
 // A button target with nothing to do: scenes may bind to it while a button has no action yet.
 class PlayBottonScript : public engine::Behaviour {
 public:
@@ -8,3 +10,5 @@ public:
     void Start() override {}
     void BottonProc1() {}
 };
+
+}  // namespace play

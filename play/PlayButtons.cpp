@@ -8,6 +8,8 @@
 #include "state/Selection.h"
 #include "state/Startup.h"
 
+namespace play {
+
 namespace {
 constexpr float kButtonLockout = 0.75f;
 constexpr float kEditorLockout = 2.75f;
@@ -22,7 +24,7 @@ void PlayScript::OnButtonNext() {
     KeyBusyTime = kButtonLockout;
     state::Selection::SelLevel += 1;
     state::StartupFlags::InterstitialShowFlag = true;
-    if (state::Selection::SelLevel < LevelCount(state::Selection::SelChallenge)) {
+    if (state::Selection::SelLevel < levels::LevelCount(state::Selection::SelChallenge)) {
         engine::SceneManager::LoadScene("MainGame");
     } else {
         state::Selection::SelLevel = 0;
@@ -96,7 +98,7 @@ void PlayScript::OfferReshuffleAd() {
         PlaySoundIdx = SD_Error;
         return;
     }
-    if (!ReshuffleOffer) ReshuffleOffer = ConfirmCard::Create(kReshuffleOfferName);
+    if (!ReshuffleOffer) ReshuffleOffer = effects::ConfirmCard::Create(kReshuffleOfferName);
     engine::Log::Info("GUI Reshuffle offer");
     ReshuffleOffer->Ask(kReshuffleOfferQuestion, [] {
         engine::Log::Info("GUI Reshuffle ad");
@@ -114,3 +116,5 @@ void PlayScript::CollectReward() {
 }
 
 bool PlayScript::OfferShowing() const { return ReshuffleOffer && ReshuffleOffer->showing(); }
+
+}  // namespace play

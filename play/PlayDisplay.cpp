@@ -7,6 +7,8 @@
 #include "state/Board.h"
 #include "state/Selection.h"
 
+namespace play {
+
 namespace {
 constexpr const char* kPanel = "MenuPanel/Canvas/MenuPanel";
 
@@ -77,7 +79,7 @@ void PlayScript::InitMenuPanel() {
     HintLook = CaptureLook(panel + "/PbHint");
     ReshuffleLook = CaptureLook(panel + "/PbReshuffle");
 
-    const int count = LevelCount(state::Selection::SelChallenge);
+    const int count = levels::LevelCount(state::Selection::SelChallenge);
     engine::Log::Info("InitMenuPanel " + std::to_string(SelLevel) + " " + std::to_string(count));
 
     std::string finalPanel;
@@ -128,3 +130,5 @@ void PlayScript::ShowFinalObjects(bool flag) {
     }
     if (FinalObjects) FinalObjects->SetActive(flag);
 }
+
+}  // namespace play

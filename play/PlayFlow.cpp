@@ -10,6 +10,8 @@
 #include "state/Board.h"
 #include "state/Startup.h"
 
+namespace play {
+
 void PlayScript::SkipFlyInOnTap() {
     // From the build (step 1100) until the tiles are in place.
     if (RunStep <= 1100 || RunStep > 1110 || state::BoardSignals::RunPathFlag) return;
@@ -113,3 +115,5 @@ void PlayScript::RunMainProc() {
         default: break;  // 10201: the final panel's buttons lead on
     }
 }
+
+}  // namespace play

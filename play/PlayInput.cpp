@@ -12,6 +12,8 @@
 #include "play/ProtectCameraFromWallClip.h"
 #include "state/Board.h"
 
+namespace play {
+
 namespace {
 // A motion of this much in one frame is the jump of a finger landing, not a drag.
 constexpr float kMotionJump = 7.5f;
@@ -72,8 +74,8 @@ void PlayScript::CheckMouse() {
 
     float& distance = ProtectCameraFromWallClip::closestDistance1;
     const float wheel = engine::Input::GetAxis("Mouse ScrollWheel");
-    if (wheel > 0 && distance > kGestureZoomNearest) distance -= kWheelStep;
-    else if (wheel < 0 && distance < kGestureZoomFarthest) distance += kWheelStep;
+    if (wheel > 0 && distance > levels::kGestureZoomNearest) distance -= kWheelStep;
+    else if (wheel < 0 && distance < levels::kGestureZoomFarthest) distance += kWheelStep;
 
     if (!MouseDownFlag || TouchOneTime <= 0.05f) {
         FreeLookCam::RotXVal = 0.0f;
@@ -112,8 +114,8 @@ void PlayScript::CheckTouch() {
         if (std::fabs(diff) <= kPinchStep) return;  // the reference stays, so a slow pinch adds up
         float& distance = ProtectCameraFromWallClip::closestDistance1;
         const float c = distance;
-        if (diff > 0 && c > kGestureZoomNearest) distance -= kZoomStep;
-        else if (diff < 0 && c < kGestureZoomFarthest) distance += kZoomStep;
+        if (diff > 0 && c > levels::kGestureZoomNearest) distance -= kZoomStep;
+        else if (diff < 0 && c < levels::kGestureZoomFarthest) distance += kZoomStep;
         ScrTouchDistanceo = d;
     } else if (n == 1 && TouchOneTime > kTouchSettle) {
         ScrTouch0 = engine::Input::GetTouch(0);
@@ -137,10 +139,12 @@ void PlayScript::UpdateCloseDistance(float dtime) {
     float& distance = ProtectCameraFromWallClip::closestDistance1;
     if (ZoominTime > 0) {
         ZoominTime -= dtime;
-        if (distance > kCameraDistanceMin) distance -= kZoomStep;
+        if (distance > levels::kCameraDistanceMin) distance -= kZoomStep;
     }
     if (ZoomoutTime > 0) {
         ZoomoutTime -= dtime;
-        if (distance < kCameraDistanceMax) distance += kZoomStep;
+        if (distance < levels::kCameraDistanceMax) distance += kZoomStep;
     }
 }
+
+}  // namespace play

@@ -8,6 +8,8 @@
 #include "engine/World.h"
 #include "play/PlayScript.h"
 
+namespace play {
+
 namespace {
 constexpr const char* kPlayPanel = "MenuPanel/Canvas/MenuPanel";
 constexpr float kBonusLifetime = 100.5f;
@@ -104,3 +106,5 @@ void PlayScript::SetHideTargetObj() {
         if (engine::GameObject* marker = engine::GameObject::Find("TargetObjBuf" + std::to_string(i)))
             marker->SetActive(false);
 }
+
+}  // namespace play

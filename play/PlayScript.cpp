@@ -16,6 +16,8 @@
 #include "state/Selection.h"
 #include "state/Startup.h"
 
+namespace play {
+
 PlayScript::PlayScript() {
     on("OnButtonNext", &PlayScript::OnButtonNext);
     on("OnButtonPlay", &PlayScript::OnButtonPlay);
@@ -27,7 +29,7 @@ PlayScript::PlayScript() {
 }
 
 void PlayScript::GuardLevelIndex() {
-    const int count = LevelCount(state::Selection::SelChallenge);
+    const int count = levels::LevelCount(state::Selection::SelChallenge);
     if (SelLevel >= 0 && SelLevel < count) return;
     engine::Log::Info("Level index " + std::to_string(SelLevel) + " is outside the " + std::to_string(count) +
                       " levels of mode " + std::to_string(state::Selection::SelChallenge) + ": starting level 0");
@@ -51,7 +53,8 @@ void PlayScript::Awake() {
     InitMenuPanel();
     InitBonus();
 
-    ProtectCameraFromWallClip::closestDistance1 = RateWH > 1.99f ? kCameraDistanceStartTall : kCameraDistanceStart;
+    ProtectCameraFromWallClip::closestDistance1 =
+        RateWH > 1.99f ? levels::kCameraDistanceStartTall : levels::kCameraDistanceStart;
 
     ReadRecord(SelDiff, SelLevel);
     RememberEasyLevel();
@@ -138,3 +141,5 @@ void PlayScript::PlaySound(int id) {
     }
     if (auto* source = gameObject()->GetComponent<engine::AudioSource>()) source->PlayOneShot(clip, volume);
 }
+
+}  // namespace play

@@ -18,7 +18,11 @@
 namespace engine {
 class AudioClip;
 }
+namespace effects {
 class ConfirmCard;
+}
+
+namespace play {
 
 // The play scene's controller: runs a level from the opening to the final panel, keeps the score
 // and counters, writes the records, plays the sounds, serves the buttons and turns touch, mouse
@@ -147,7 +151,7 @@ public:
     // rewarded ad, whose reward is one reshuffle. ---
     static constexpr const char* kReshuffleOfferName = "ReshuffleOffer";
     static constexpr const char* kReshuffleOfferQuestion = "Watch a short ad for a reshuffle?";
-    engine::Ref<ConfirmCard> ReshuffleOffer;
+    engine::Ref<effects::ConfirmCard> ReshuffleOffer;
     void OfferReshuffleAd();
     // A reward the advertising code handed over becomes a reshuffle.
     void CollectReward();
@@ -162,3 +166,5 @@ private:
     // A selection from a damaged store must not read past the level table.
     void GuardLevelIndex();
 };
+
+}  // namespace play

@@ -9,6 +9,8 @@
 #include "engine/Rigidbody.h"
 #include "engine/Time.h"
 
+namespace play {
+
 void ProtectCameraFromWallClip::Start() {
     engine::Camera* camera = gameObject()->GetComponentInChildren<engine::Camera>(true);
     if (!camera) return;
@@ -98,3 +100,5 @@ void ProtectCameraFromWallClip::LateUpdate() {
     engine::Vector3 wanted(0.0f, 0.0f, -m_CurrentDist);
     if (m_Cam->transform()->localPosition() != wanted) m_Cam->transform()->SetLocalPosition(wanted);
 }
+
+}  // namespace play

@@ -9,6 +9,8 @@
 #include "engine/Physics.h"
 #include "state/Rig.h"
 
+namespace play {
+
 // Orders probe hits nearest first.
 struct RayHitComparer {
     bool operator()(const engine::RaycastHit& a, const engine::RaycastHit& b) const { return a.distance < b.distance; }
@@ -71,3 +73,5 @@ private:
     std::vector<engine::RaycastHit> m_Hits;
     RayHitComparer m_RayHitComparer;
 };
+
+}  // namespace play

@@ -3,6 +3,8 @@
 #include "engine/GameObject.h"
 #include "state/Startup.h"
 
+namespace play {
+
 float TimeBarScript::Progress() {
     // A wait of no length has nothing left to show: a full bar, not a division by zero.
     if (!(state::StartupFlags::StartTimeOrg > 0.0f)) return 1.0f;
@@ -21,3 +23,5 @@ void TimeBarScript::Update() {
         transform()->SetLocalScale(scale);
     }
 }
+
+}  // namespace play

@@ -8,6 +8,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
+namespace play {
+
 namespace {
 void SetText(const engine::Ref<engine::GameObject>& o, const std::string& s) {
     if (!o) return;
@@ -99,3 +101,5 @@ void UI_Script::OnGUI() {
 }
 
 void UI_Script::BottonProc1() { engine::Log::Info("B1 OK"); }
+
+}  // namespace play

@@ -6,6 +6,8 @@
 #include "engine/Object.h"
 #include "state/Play.h"
 
+namespace play {
+
 // A title, a progress bar and four texts laid out for the screen width (reference 1080 pixels),
 // showing the shared strings and bar value.
 class UI_Script : public engine::Behaviour, public state::PlayDisplay {
@@ -27,3 +29,5 @@ public:
     void SetTextPosition();
     void BottonProc1();
 };
+
+}  // namespace play

@@ -51,23 +51,23 @@ void RegisterMaterial(const std::string& path, const std::string& normalPath) {
 
 void RegisterFaceMaterials() {
     for (int look = 0; look < 2; ++look) {
-        RegisterMaterial(MakeCube::BodyPath(look), MakeCube::BodyPath(0));
+        RegisterMaterial(board::MakeCube::BodyPath(look), board::MakeCube::BodyPath(0));
         for (int style = 0; style < 3; ++style)
-            for (int face = 0; face < MakeCube::kFaceCount; ++face)
-                RegisterMaterial(MakeCube::FacePicturePath(look, style, face),
-                                 MakeCube::FacePicturePath(0, style, face));
+            for (int face = 0; face < board::MakeCube::kFaceCount; ++face)
+                RegisterMaterial(board::MakeCube::FacePicturePath(look, style, face),
+                                 board::MakeCube::FacePicturePath(0, style, face));
     }
 }
 
 GameObject* BuildTile() {
-    static const std::shared_ptr<engine::Mesh> mesh = engine::Mesh::Tile(kTileEdge, kTileMargin);
+    static const std::shared_ptr<engine::Mesh> mesh = engine::Mesh::Tile(levels::kTileEdge, kTileMargin);
     GameObject* tile = GameObject::Create("CubeBox0");
     auto* box = tile->AddComponent<engine::BoxCollider>();
-    box->size = Vector3(kTileEdge);
+    box->size = Vector3(levels::kTileEdge);
     auto* renderer = tile->AddComponent<engine::MeshRenderer>();
     renderer->mesh = mesh;
     // Undressed (the level preview), the tile is a plain body on every side.
-    auto body = engine::Resources::Load<engine::Material>(MakeCube::BodyPath(0));
+    auto body = engine::Resources::Load<engine::Material>(board::MakeCube::BodyPath(0));
     renderer->SetMaterials({body, body});
     return tile;
 }
@@ -85,8 +85,8 @@ GameObject* BuildHintMarker() {
     auto* renderer = marker->AddComponent<engine::MeshRenderer>();
     renderer->mesh = engine::Mesh::Cube();
     renderer->SetMaterial(glow);
-    marker->transform()->SetLocalScale(Vector3(kTileEdge + 0.25f));
-    marker->AddComponent<HintGlow>();
+    marker->transform()->SetLocalScale(Vector3(levels::kTileEdge + 0.25f));
+    marker->AddComponent<effects::HintGlow>();
     return marker;
 }
 

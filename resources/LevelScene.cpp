@@ -40,7 +40,7 @@ namespace resources {
 namespace {
 
 // The middle of the level shapes, where the play scene's rig turns too.
-const Vector3 kOrbitCentre(0.0f, kOrbitCentreY, 0.0f);
+const Vector3 kOrbitCentre(0.0f, levels::kOrbitCentreY, 0.0f);
 
 using layout::Element;
 using layout::Node;
@@ -73,7 +73,7 @@ void BuildLevelScene() {
     floorRenderer->SetMaterial(glass);
     // About a texel a screen pixel across: the reflection looks the same in every window, and a
     // small one draws a small reflection (512 at 540 wide, 1024 at a phone's 1080).
-    floor->AddComponent<MirrorReflection>()->m_TextureSize = std::clamp(
+    floor->AddComponent<effects::MirrorReflection>()->m_TextureSize = std::clamp(
         static_cast<int>(std::bit_floor(static_cast<unsigned>(std::max(1, engine::Screen::width())))), 256, 1024);
     // The preview never stops turning: 30 pictures a second show it smoothly at half the cost.
     engine::Application::maxDrawRate = 30;
@@ -87,14 +87,14 @@ void BuildLevelScene() {
     ball->isTrigger = true;
 
     GameObject* rig = Node(nullptr, "LevelCamRig", kOrbitCentre);
-    auto* look = rig->AddComponent<FreeLookCam>();
+    auto* look = rig->AddComponent<play::FreeLookCam>();
     look->m_AutoTargetPlayer = false;
     // The browser drives the tilt with a steady rate that pins it to its lower bound; a negative
     // m_TiltMin makes that bound a view from above instead of from below the shape.
     look->m_TiltMin = -25.0f;
     // The turn rate is steady: smoothing would only make the view lag behind it.
     look->m_TurnSmoothing = 0.0f;
-    rig->AddComponent<ProtectCameraFromWallClip>();
+    rig->AddComponent<play::ProtectCameraFromWallClip>();
     GameObject* pivot = Node(rig, "Pivot", Vector3(0.0f));
     GameObject* slot = Node(pivot, "L1 Camera", Vector3(0.0f, 0.0f, -10.0f));
     // Looking a little below the orbit centre lifts the shape into the screen's upper half and
@@ -113,10 +113,10 @@ void BuildLevelScene() {
     camera->nearClipPlane = 1.0f;
     camera->farClipPlane = 300.0f;
     camera->backgroundColor = Vector4(0.07f, 0.24f, 0.26f, 1.0f);
-    slot->AddComponent<QuickShowProc>();
+    slot->AddComponent<menu::QuickShowProc>();
 
     GameObject* controller = Node(nullptr, "LevelScript", Vector3(0.0f));
-    auto* browser = controller->AddComponent<LevelScript>();
+    auto* browser = controller->AddComponent<menu::LevelScript>();
     browser->_CamObjPlayer = camera;
 
     GameObject* panel = Node(nullptr, "UiPanel", Vector3(0.0f));

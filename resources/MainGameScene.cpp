@@ -54,7 +54,7 @@ namespace resources {
 namespace {
 
 constexpr float kReferenceWidth = 1080.0f;
-constexpr Vector3 kPivot{0.0f, kOrbitCentreY, 0.0f};
+constexpr Vector3 kPivot{0.0f, levels::kOrbitCentreY, 0.0f};
 constexpr float kCameraOffset = 10.0f;
 // The widest shapes reach 14 units out from the orbit axis: portrait phones of any length see
 // 19.5 degrees across (29 units from the starting 83, so none is cut at the sides; 34 degrees
@@ -140,7 +140,7 @@ void BuildPlayPanel(GameObject* controller) {
         const float added = spacing * static_cast<float>(std::string(labels[i]).size() - 1);
         engine::ui::Text* title =
             Label(panel, std::string(labels[i]) + "Label", Vector2(0.0f), Vector2(250.0f, 50.0f), 36, labels[i], kGold);
-        title->gameObject()->AddComponent<TextSpacing>()->_textSpacing = spacing;
+        title->gameObject()->AddComponent<effects::TextSpacing>()->_textSpacing = spacing;
         Anchor(title->gameObject(), kTop, Vector2(x - added * 0.5f, -55.0f));
         Anchor(Label(panel, values[i], Vector2(0.0f), Vector2(250.0f, 80.0f), 60, "", kIvory, true)->gameObject(), kTop,
                Vector2(x, -125.0f));
@@ -223,10 +223,10 @@ GameObject* BuildCameraRig() {
     camera->farClipPlane = 400.0f;
     camera->backgroundColor = Vector4(0.09f, 0.17f, 0.2f, 1.0f);
 
-    auto* look = rig->AddComponent<FreeLookCam>();
+    auto* look = rig->AddComponent<play::FreeLookCam>();
     // The board turns with the finger, not after it.
     look->m_TurnSmoothing = 0.0f;
-    rig->AddComponent<ProtectCameraFromWallClip>();
+    rig->AddComponent<play::ProtectCameraFromWallClip>();
     return cameraObject;
 }
 
@@ -243,13 +243,13 @@ void BuildTargetMarkers() {
         auto* r = o->AddComponent<engine::MeshRenderer>();
         r->mesh = engine::Mesh::Sphere();
         r->SetMaterial(material);
-        o->SetActive(PlayScript::EditorMode);
+        o->SetActive(play::PlayScript::EditorMode);
     }
 }
 
 void BuildMainGame() {
     GameObject* board = GameObject::Create("Scripts");
-    board->AddComponent<MakeCube>();
+    board->AddComponent<board::MakeCube>();
     GameObject::Create("MjMastObj");
     GameObject::Create("PathMastObj");
     GameObject::Create("EditorMastObjs");
@@ -264,7 +264,7 @@ void BuildMainGame() {
     BuildFinalPanel("FinalPanel", "Play/title_clear", controller);
     BuildFinalPanel("Final1Panel", "Play/title_all_clear", controller);
 
-    auto* play = controller->AddComponent<PlayScript>();
+    auto* play = controller->AddComponent<play::PlayScript>();
     play->_camPlayer = cameraObject->GetComponent<engine::Camera>();
     auto clip = [](const char* name) {
         return engine::Resources::Load<engine::AudioClip>(std::string("Sounds/") + name);
@@ -284,7 +284,7 @@ void BuildMainGame() {
 
 void RegisterBonusPrefabs() {
     // One picture for each value a bonus step can give.
-    std::vector<int> values(std::begin(PlayScript::kBonusTable), std::end(PlayScript::kBonusTable));
+    std::vector<int> values(std::begin(play::PlayScript::kBonusTable), std::end(play::PlayScript::kBonusTable));
     values.erase(std::unique(values.begin(), values.end()), values.end());
     for (int v : values) {
         const std::string name = "BonusScore/BonusAdd" + std::to_string(v);
@@ -301,7 +301,7 @@ void RegisterBonusPrefabs() {
             image->SetSprite(std::make_shared<engine::Sprite>(name, texture, Vector2(512.0f, 256.0f)));
             image->raycastTarget = false;
             // Held for a moment, then a short rise (screen pixels) that stays below the counters.
-            auto* rise = picture->AddComponent<GuiMoveUpScript>();
+            auto* rise = picture->AddComponent<effects::GuiMoveUpScript>();
             rise->Speed = 80.0f;
             rise->DelayTime = 0.4f;
             rise->MoveTime = 1.4f;

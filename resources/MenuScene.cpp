@@ -62,11 +62,11 @@ void BuildMainPage(GameObject* root) {
     GameObject* page = Node(root, "MenuObjects", Vector3(0, 0, 0));
 
     GameObject* titles = Node(page, "Titles", Vector3(0, 9.7f, 0));
-    auto* spin = titles->AddComponent<AutoRotate>();
+    auto* spin = titles->AddComponent<effects::AutoRotate>();
     // Negative: the title turns from facing away through a half turn to face the player.
     spin->Speed = -200.0f;
     // Turned away, the picture's back would show the title mirrored: it reads from both sides.
-    WorldPicture(titles, "Title", Vector3(0), "Menu/title", 1.4f, false)->AddComponent<ReadableBothSides>();
+    WorldPicture(titles, "Title", Vector3(0), "Menu/title", 1.4f, false)->AddComponent<effects::ReadableBothSides>();
 
     WorldPicture(page, "Pb_Easy", Vector3(0, 3.1f, 0), "Menu/pb_easy", 2.1f, true);
     WorldPicture(page, "Pb_ChallengeA", Vector3(0, -1.0f, 0), "Menu/pb_challenge_a", 2.1f, true);
@@ -85,7 +85,7 @@ class GridHeading : public engine::Behaviour {
 public:
     void Update() override {
         auto* text = gameObject()->GetComponent<engine::TextMesh>();
-        const char* name = MenuScript::SelChallenge == 2 ? "Challenge B" : "Challenge A";
+        const char* name = menu::MenuScript::SelChallenge == 2 ? "Challenge B" : "Challenge A";
         if (text && text->text() != name) text->SetText(name);
     }
 };
@@ -96,10 +96,10 @@ public:
     void LateUpdate() override {
         auto* text = gameObject()->GetComponent<engine::TextMesh>();
         if (!text) return;
-        const int mode = MenuScript::SelChallenge;
-        const int pages = mode >= 1 && mode <= 2 ? MenuScript::SelPageMax[mode] : 0;
+        const int mode = menu::MenuScript::SelChallenge;
+        const int pages = mode >= 1 && mode <= 2 ? menu::MenuScript::SelPageMax[mode] : 0;
         const std::string want =
-            pages > 0 ? std::to_string(MenuScript::SelPage + 1) + " / " + std::to_string(pages) : std::string();
+            pages > 0 ? std::to_string(menu::MenuScript::SelPage + 1) + " / " + std::to_string(pages) : std::string();
         if (text->text() != want) text->SetText(want);
     }
 };
@@ -169,11 +169,11 @@ private:
 
 void BuildLevelGrid(GameObject* root) {
     GameObject* page = Node(root, "LevelObjects", Vector3(100, 0, 0));
-    Text3D(page, "Heading", Vector3(0, 11.2f, 0), 0.3f, MenuScript::kNextLevelTextColor)
+    Text3D(page, "Heading", Vector3(0, 11.2f, 0), 0.3f, menu::MenuScript::kNextLevelTextColor)
         ->gameObject()
         ->AddComponent<GridHeading>();
     GameObject* list = Node(page, "CellsList", Vector3(0, 2.6f, 0));
-    const Vector4 grey = MenuScript::kLevelTextColor;
+    const Vector4 grey = menu::MenuScript::kLevelTextColor;
     const Vector4 score{1.0f, 0.9f, 0.5f, 1.0f};
     const Vector4 wins{0.75f, 0.92f, 0.85f, 1.0f};
     for (int i = 0; i < 16; ++i) {
@@ -203,7 +203,7 @@ void BuildLevelGrid(GameObject* root) {
         cell->AddComponent<GridCellText>();
     }
     // Between the grid and the paging row.
-    Text3D(page, "PageText", Vector3(0, -5.75f, 0), 0.17f, MenuScript::kLevelTextColor)
+    Text3D(page, "PageText", Vector3(0, -5.75f, 0), 0.17f, menu::MenuScript::kLevelTextColor)
         ->gameObject()
         ->AddComponent<GridPageText>();
     const float row = -8.6f;
@@ -226,10 +226,10 @@ void BuildHelpPage(GameObject* root) {
 // the short glide there ends before the browser appears.
 void BuildTransitionView(GameObject* root) {
     GameObject* page = Node(root, "ToChallengeObjects", Vector3(0, -40, 0));
-    Text3D(page, "LoadingText", Vector3(0, -6.0f, 0), 0.3f, MenuScript::kNextLevelTextColor, "Loading...");
+    Text3D(page, "LoadingText", Vector3(0, -6.0f, 0), 0.3f, menu::MenuScript::kNextLevelTextColor, "Loading...");
 
     GameObject* ring = WorldPicture(page, "Ring", Vector3(0, 1.0f, 0.5f), "Menu/cell_frame", 4.0f, false);
-    ring->AddComponent<SelfRotate>();
+    ring->AddComponent<effects::SelfRotate>();
 
     // One tile of the game, turning.
     GameObject* tile = engine::Instantiate(engine::Resources::LoadPrefab("MjCube/CubeBox0"));
@@ -240,7 +240,7 @@ void BuildTransitionView(GameObject* root) {
     tile->transform()->SetLocalRotation(engine::EulerToQuaternion(Vector3(-20.0f, 0.0f, 0.0f)));
     tile->transform()->SetLocalScale(Vector3(1.6f));
     for (auto* c : tile->GetComponentsInChildren<engine::Collider>(true)) c->SetEnabled(false);
-    auto* turn = tile->AddComponent<AutoFreeRotate>();
+    auto* turn = tile->AddComponent<effects::AutoFreeRotate>();
     turn->Speed = 90.0f;
     turn->StatusFlag = 2;  // turning from the start, after the short default wait
 }
@@ -257,12 +257,12 @@ void BuildMenuScene() {
     GameObject* target = Node(nullptr, "CamTarget", startPos + Vector3(0, 0, -17));
 
     GameObject* rig = Node(nullptr, "MenuCamRig", startPos + Vector3(0, 0, -17));
-    auto* look = rig->AddComponent<FreeLookCam>();
+    auto* look = rig->AddComponent<play::FreeLookCam>();
     look->m_Target = target;
     look->m_AutoTargetPlayer = false;
     look->m_MoveSpeed = 8.0f;  // glide to a page in about a third of a second
     look->m_TurnSmoothing = 0.0f;
-    rig->AddComponent<ProtectCameraFromWallClip>();
+    rig->AddComponent<play::ProtectCameraFromWallClip>();
     GameObject* pivot = Node(rig, "Pivot", Vector3(0));
     GameObject* camObject = Node(pivot, "MenuCamera", Vector3(0, 0, -10));
     camObject->SetTag("MainCamera");
@@ -277,7 +277,7 @@ void BuildMenuScene() {
 
     GameObject* controller = GameObject::Create("MenuScript");
     controller->AddComponent<engine::AudioSource>();
-    auto* menu = controller->AddComponent<MenuScript>();
+    auto* menu = controller->AddComponent<menu::MenuScript>();
     menu->_camPlayer = camera;
     menu->audio_Error = engine::Resources::Load<engine::AudioClip>("Sounds/error");
 }

@@ -99,7 +99,7 @@ public:
         countdown -= engine::Time::deltaTime();
         if (countdown > 0.0f) return;
         countdown = interval;
-        if (SpecialEffectsScript* fx = SpecialEffectsScript::Instance.Get()) {
+        if (effects::SpecialEffectsScript* fx = effects::SpecialEffectsScript::Instance.Get()) {
             const Vector3 at(engine::Random::Range(-6.0f, 6.0f), engine::Random::Range(1.0f, 4.0f),
                              engine::Random::Range(-2.0f, 6.0f));
             fx->Explosion(at);
@@ -133,7 +133,7 @@ GameObject* BuildPlayer() {
     // Moved by the keys, not by the physics step.
     body->isKinematic = true;
     body->useGravity = false;
-    player->AddComponent<PlayerMovement>()->moveSpeed = 5.0f;
+    player->AddComponent<effects::PlayerMovement>()->moveSpeed = 5.0f;
     return player;
 }
 
@@ -150,10 +150,10 @@ void BuildCamera(GameObject* player) {
     camera->nearClipPlane = 0.5f;
     camera->farClipPlane = 200.0f;
     camera->backgroundColor = Vector4(0.1f, 0.16f, 0.24f, 1.0f);
-    auto* follow = o->AddComponent<CameraController>();
+    auto* follow = o->AddComponent<effects::CameraController>();
     follow->targetObject = player;
     follow->cameraFollowSmoothness = 0.08f;
-    auto* zoom = o->AddComponent<CameraZoom>();
+    auto* zoom = o->AddComponent<effects::CameraZoom>();
     zoom->zoomMin = 20.0f;
     zoom->zoomMax = 80.0f;
     zoom->sensitivity = 5.0f;
@@ -173,7 +173,7 @@ void BuildYard() {
               Vector3(0.0f, 3.0f, kYardHalf), Vector3(14.0f, 0.05f, 7.0f));
     mirror->transform()->SetEulerAngles(Vector3(-90.0f, 0.0f, 0.0f));
     mirror->SetLayer(kMirrorLayer);
-    mirror->AddComponent<MirrorReflection>()->m_TextureSize = 512;
+    mirror->AddComponent<effects::MirrorReflection>()->m_TextureSize = 512;
 
     // Posts at the corners, something for the mirror to show.
     auto post = Colour("Sandbox/Post", Vector4(0.85f, 0.85f, 0.9f, 1));
@@ -186,7 +186,7 @@ void BuildYard() {
     // A crate that slides into place once the scene has settled.
     GameObject* crate = Solid("Crate", engine::Mesh::Cube(), Colour("Sandbox/Crate", Vector4(0.8f, 0.62f, 0.3f, 1)),
                               Vector3(-9.0f, 0.5f, 6.0f), Vector3(1.5f));
-    auto* slide = crate->AddComponent<FreeMoveScript>();
+    auto* slide = crate->AddComponent<effects::FreeMoveScript>();
     slide->NewPosition = Vector3(-4.0f, 0.25f, 6.0f);
     slide->DelayTime = 1.0f;
     slide->Speed = 3.0f;
@@ -195,7 +195,7 @@ void BuildYard() {
 
 void BuildBalls() {
     GameObject* kicker = GameObject::Create("BallKicker");
-    auto* control = kicker->AddComponent<BallControl>();
+    auto* control = kicker->AddComponent<effects::BallControl>();
     const Vector4 colours[] = {{0.9f, 0.25f, 0.3f, 1},
                                {0.25f, 0.6f, 0.95f, 1},
                                {0.95f, 0.85f, 0.3f, 1},
@@ -215,7 +215,7 @@ void BuildBalls() {
 
 void BuildEffects() {
     GameObject* o = GameObject::Create("Effects");
-    o->AddComponent<SpecialEffectsScript>()->fireEffect = engine::Resources::LoadPrefab("Sandbox/Sparks");
+    o->AddComponent<effects::SpecialEffectsScript>()->fireEffect = engine::Resources::LoadPrefab("Sandbox/Sparks");
     o->AddComponent<BurstTimer>();
 }
 
@@ -229,7 +229,7 @@ void BuildFlight() {
     GameObject* marker =
         Solid("FlightMarker", engine::Mesh::Cube(), Colour("Sandbox/Marker", Vector4(0.3f, 0.9f, 0.95f, 1)),
               Vector3(0.0f), Vector3(0.8f, 0.4f, 1.4f));
-    auto* fly = marker->AddComponent<PathCamFollower>();
+    auto* fly = marker->AddComponent<effects::PathCamFollower>();
     fly->pathCreator = path;
     fly->Speed = 6.0f;
     fly->StartFlag = 1;
@@ -261,7 +261,7 @@ void BuildInterface() {
     text->bold = true;
     text->SetText(title);
     text->SetColor(Vector4(1.0f, 0.86f, 0.45f, 1.0f));
-    heading->AddComponent<TextSpacing>()->_textSpacing = spacing;
+    heading->AddComponent<effects::TextSpacing>()->_textSpacing = spacing;
     Anchor(heading, kTop, Vector2(-added * 0.5f, -120.0f));
 
     GameObject* help = element("Help", Vector2(1000.0f, 120.0f));
@@ -317,7 +317,7 @@ void RegisterEffectsResources() {
     if (done) return;
     done = true;
     RegisterSparks();
-    engine::SharedFields::Add("MirrorReflection.s_InsideRendering", &MirrorReflection::s_InsideRendering);
+    engine::SharedFields::Add("MirrorReflection.s_InsideRendering", &effects::MirrorReflection::s_InsideRendering);
     engine::SceneManager::Register("Sandbox", BuildSandbox);
 }
 

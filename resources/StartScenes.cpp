@@ -66,9 +66,9 @@ GameObject* AddCanvas() {
 class StartTitle : public engine::Behaviour {
 public:
     void Start() override {
-        if (!StartScript::LangZhFlag) return;
+        if (!startup::StartScript::LangZhFlag) return;
         if (auto* picture = gameObject()->GetComponent<engine::ui::Image>())
-            picture->SetSprite(engine::Resources::Load<engine::Sprite>(MenuScript::ChinesePicture("Menu/title")));
+            picture->SetSprite(engine::Resources::Load<engine::Sprite>(menu::MenuScript::ChinesePicture("Menu/title")));
     }
 };
 
@@ -86,7 +86,7 @@ void AddTitle(GameObject* canvas) {
 void BuildFirstScene() {
     AddCamera();
     AddCanvas();
-    GameObject::Create("StartAtt")->AddComponent<StartAttScript>();
+    GameObject::Create("StartAtt")->AddComponent<startup::StartAttScript>();
 }
 
 void BuildStartScene() {
@@ -127,13 +127,13 @@ void BuildStartScene() {
     barImage->raycastTarget = false;
     bar->transform()->SetLocalScale(Vector3(0.0f, 1.0f, 1.0f));
     resources::layout::Anchor(bar, resources::layout::kCentre, barAt);
-    bar->AddComponent<TimeBarScript>();
+    bar->AddComponent<play::TimeBarScript>();
     // The bar moves on every frame of the wait, and a frame of this scene with the consent form
     // over it costs a software renderer several milliseconds: 30 pictures a second fill it
     // smoothly at half the cost.
     engine::Application::maxDrawRate = 30;
 
-    GameObject::Create("StartScript")->AddComponent<StartScript>();
+    GameObject::Create("StartScript")->AddComponent<startup::StartScript>();
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 
+namespace startup {
+
 StartAttScript::StartAttScript() { on("Start1", &StartAttScript::Start1); }
 
 void StartAttScript::Start() { StartTime = 0.1f; }
@@ -14,3 +16,5 @@ void StartAttScript::Update() {
 }
 
 void StartAttScript::Start1() { engine::SceneManager::LoadScene("Start"); }
+
+}  // namespace startup

@@ -1,6 +1,8 @@
 #pragma once
 #include "engine/Behaviour.h"
 
+namespace startup {
+
 // The first scene's only behaviour: waits a tenth of a second, then loads scene "Start".
 class StartAttScript : public engine::Behaviour {
 public:
@@ -12,3 +14,5 @@ public:
     void Update() override;
     void Start1();  // scene "Start"
 };
+
+}  // namespace startup

@@ -18,6 +18,8 @@
 #include "engine/ads/MobileAds.h"
 #include "state/Selection.h"
 
+namespace startup {
+
 using engine::Log;
 using engine::Ref;
 namespace ads = engine::ads;
@@ -462,3 +464,5 @@ void StartScript::ApplyIdentifiers(const ads::AdIdentifiers& ids) {
     if (!ids.appOpenUnitId.empty()) AD_OPEN_ID = ids.appOpenUnitId;
     if (!ids.rewardedUnitId.empty()) AD_REWARD_ID = ids.rewardedUnitId;
 }
+
+}  // namespace startup

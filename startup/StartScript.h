@@ -11,6 +11,8 @@
 #include "engine/ads/FullScreenAd.h"
 #include "state/Startup.h"
 
+namespace startup {
+
 // The start-up controller that lives for the whole run. Other scenes never call advertising code:
 // they raise these request flags, and the controller serves one per idle frame. It also detects
 // the device language, holds the start scene for the start-up wait and runs the consent flow.
@@ -76,3 +78,5 @@ private:
     // The full-screen ads shown and not yet closed; a second one may be asked for over the first.
     std::vector<std::weak_ptr<engine::ads::FullScreenAd>> onShow_;
 };
+
+}  // namespace startup

@@ -1,5 +1,7 @@
 #include "state/RecordKeys.h"
 
+namespace state {
+
 std::string RecordKeys::PlayModeLetter(int selChallenge) {
     if (selChallenge == 1) return "C";
     if (selChallenge == 2) return "D";
@@ -25,3 +27,5 @@ std::string RecordKeys::RecordRunMax(const std::string& letter, int diff) {
 }
 
 std::string RecordKeys::RunAllCount(const std::string& letter) { return "RunAllCount" + letter; }
+
+}  // namespace state

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+namespace state {
+
 // Names of every key the game keeps in the preference store, in one place so that the menu, the
 // level browser and the play scene build the same texts. Numbers are written in plain decimal.
 //
@@ -30,3 +32,5 @@ public:
     static constexpr int kRecordCountStoreMax = 999999;  // wins per level in the store
     static constexpr int kRunAllCountMax = 10000;        // finished games per mode
 };
+
+}  // namespace state

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
+#include <vector>
 
 #include "engine/Log.h"
 #include "engine/Screen.h"
@@ -28,6 +30,12 @@ void SdlWindow::FitInside(int& w, int& h, int areaW, int areaH) {
 }
 
 bool SdlWindow::Open(const Config& config, std::string* error) {
+    // Docks and task bars match the window to its launcher by these; a player's own wins.
+    setenv("SDL_VIDEO_X11_WMCLASS", TRITILE_APP_ID, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", TRITILE_APP_ID, 0);
+    // The screen saver is the game's to hold off while it is played (UpdateScreenSaver), not
+    // for as long as the window is open.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             if (error) *error = std::string("cannot start video: ") + SDL_GetError();
@@ -53,11 +61,23 @@ bool SdlWindow::Open(const Config& config, std::string* error) {
 
     Config sized = config;
     SDL_Rect area;
-    if (config.fitDisplay && !config.fullscreen && !config.hidden && SDL_GetDisplayUsableBounds(0, &area) == 0)
+    position_.reset();
+    const bool remembered = config.placement && config.fitDisplay && !config.fullscreen && !config.hidden;
+    if (remembered) {
+        std::vector<ScreenArea> screens;
+        for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i)
+            if (SDL_GetDisplayUsableBounds(i, &area) == 0) screens.push_back({area.x, area.y, area.w, area.h});
+        const WindowPlacement fitted = FitToScreens(*config.placement, screens);
+        sized.width = fitted.width;
+        sized.height = fitted.height;
+        sized.fullscreen = fitted.fullscreen;
+        position_ = {fitted.x, fitted.y};
+    } else if (config.fitDisplay && !config.fullscreen && !config.hidden && SDL_GetDisplayUsableBounds(0, &area) == 0) {
         FitInside(sized.width, sized.height, area.w, area.h);
+    }
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (sized.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (config.hidden) flags |= SDL_WINDOW_HIDDEN;
     int samples = config.samples;
     if (samples < 0) {
@@ -92,6 +112,12 @@ bool SdlWindow::Open(const Config& config, std::string* error) {
     if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
         engine::Screen::SetDpi(ddpi);
     hidden_ = config.hidden;
+    fullscreen_ = sized.fullscreen;
+    normal_ = {0, 0, sized.width, sized.height, false};
+    SDL_GetWindowPosition(window_, &normal_.x, &normal_.y);
+    placementChangedAt_ = 0;
+    lastInputAt_ = SDL_GetTicks64();
+    screenSaverHeld_ = !SDL_IsScreenSaverEnabled();
     quit_ = false;
     foreground_ = true;
     redraw_ = true;
@@ -101,8 +127,9 @@ bool SdlWindow::Open(const Config& config, std::string* error) {
 bool SdlWindow::CreateSurface(const Config& config, Uint32 flags, int samples) {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-    window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
-                               config.height, flags);
+    const int x = position_ ? position_->first : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    const int y = position_ ? position_->second : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    window_ = SDL_CreateWindow(config.title.c_str(), x, y, config.width, config.height, flags);
     if (!window_) return false;
     context_ = SDL_GL_CreateContext(window_);
     if (context_) return true;
@@ -172,7 +199,79 @@ void SdlWindow::SetForeground(bool on) {
     if (onForegroundChanged) onForegroundChanged(on);
 }
 
+void SdlWindow::NoteInput(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_KEYDOWN:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEWHEEL:
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERAXISMOTION: lastInputAt_ = SDL_GetTicks64(); break;
+        default: break;
+    }
+}
+
+void SdlWindow::NotePlacement() {
+    if (!window_ || hidden_) return;
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    fullscreen_ = (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    // Out of full screen and not maximised or minimised: that is the size to come back to.
+    if (!fullscreen_ && !(flags & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))) {
+        SDL_GetWindowPosition(window_, &normal_.x, &normal_.y);
+        SDL_GetWindowSize(window_, &normal_.width, &normal_.height);
+    }
+    placementChangedAt_ = std::max<std::uint64_t>(1, SDL_GetTicks64());
+}
+
+WindowPlacement SdlWindow::placement() const {
+    WindowPlacement p = normal_;
+    p.fullscreen = fullscreen_;
+    return p;
+}
+
+bool SdlWindow::TakeSettledPlacementChange(std::uint64_t settleMs) {
+    if (placementChangedAt_ == 0 || SDL_GetTicks64() - placementChangedAt_ < settleMs) return false;
+    placementChangedAt_ = 0;
+    return true;
+}
+
+void SdlWindow::ToggleFullscreen() {
+    if (!window_ || hidden_) return;
+    const bool on = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        engine::Log::Info(std::string("Full screen could not be changed: ") + SDL_GetError());
+        return;
+    }
+    NotePlacement();
+    UpdateSizes();
+    redraw_ = true;
+}
+
+void SdlWindow::UpdateScreenSaver(bool moving) {
+    constexpr std::uint64_t kIdleMs = 60'000;
+    const bool hold = moving || SDL_GetTicks64() - lastInputAt_ < kIdleMs;
+    if (hold == screenSaverHeld_) return;
+    screenSaverHeld_ = hold;
+    if (hold)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
+}
+
 void SdlWindow::HandleEvent(const SDL_Event& event, engine::InputQueue& queue) {
+    NoteInput(event);
+    if (event.type == SDL_KEYDOWN && !event.key.repeat &&
+        (event.key.keysym.sym == SDLK_F11 ||
+         ((event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) &&
+          (event.key.keysym.mod & KMOD_ALT)))) {
+        ToggleFullscreen();
+        return;  // the window's own key, not the game's
+    }
+    if (event.type == SDL_WINDOWEVENT &&
+        (event.window.event == SDL_WINDOWEVENT_MOVED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+        NotePlacement();
     switch (input_.Translate(event, queue)) {
         case WindowSignal::Quit: quit_ = true; break;
         case WindowSignal::Resized:

@@ -1,12 +1,16 @@
 #pragma once
 #include <SDL.h>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/Input.h"
 #include "platform/FrameLoop.h"
 #include "platform/sdl/SdlInput.h"
+#include "platform/sdl/WindowPlacement.h"
 
 namespace platform::sdl {
 
@@ -24,6 +28,8 @@ public:
         // Samples per pixel for smooth edges; -1: 4, or none on a software renderer.
         int samples = -1;
         std::string title = "Tritile";
+        // Where the player left the window last time; used when the size is the default one.
+        std::optional<WindowPlacement> placement;
     };
 
     // The largest size of the shape w x h, at most w x h itself, whose window (with room for
@@ -69,6 +75,16 @@ public:
     // the phone's home button) and with true when it comes back; once per change.
     std::function<void(bool foreground)> onForegroundChanged;
 
+    // Where the window is now, for the next start: its place and size out of full screen.
+    WindowPlacement placement() const;
+    // True once after the placement changed and then stayed for `settleMs`, so a drag or a
+    // resize is kept when it ends rather than at every step of it.
+    bool TakeSettledPlacementChange(std::uint64_t settleMs = 1000);
+    // F11 and Alt+Return.
+    void ToggleFullscreen();
+    // Lets the screen saver start once the player has left the game alone for a minute and
+    // nothing moves in it (`moving`: the last frame drew something); holds it off otherwise.
+    void UpdateScreenSaver(bool moving);
     // The player's first preferred locale as "zh_TW", "en_US", or empty when none is known.
     static std::string PreferredLocale();
 
@@ -76,6 +92,8 @@ private:
     void UpdateSizes();
     bool CreateSurface(const Config& config, Uint32 flags, int samples);
     void SetForeground(bool on);
+    void NotePlacement();
+    void NoteInput(const SDL_Event& event);
 
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
@@ -90,6 +108,12 @@ private:
     bool redraw_ = true;
     bool cursorLocked_ = false;
     bool cursorVisible_ = true;
+    WindowPlacement normal_;  // the geometry out of full screen
+    bool fullscreen_ = false;
+    std::uint64_t placementChangedAt_ = 0;  // 0: nothing to keep
+    std::uint64_t lastInputAt_ = 0;
+    bool screenSaverHeld_ = true;
+    std::optional<std::pair<int, int>> position_;  // where to open; centred when empty
 };
 
 // Mesa's llvmpipe and softpipe, SwiftShader and the like: drawing on the CPU.

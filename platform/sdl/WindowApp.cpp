@@ -29,6 +29,10 @@ bool WindowApp::Open(const WindowConfig& config, std::string* error) {
     c.fullscreen = config.fullscreen && !config.offscreen;
     c.hidden = config.offscreen;
     c.samples = config.samples;
+    if (!config.offscreen && !config.placementFile.empty()) {
+        placementFile_ = config.placementFile;
+        c.placement = LoadPlacement(placementFile_);
+    }
     if (!window_.Open(c, error)) return false;
     if (!config.offscreen) {
         std::string why;
@@ -56,6 +60,14 @@ void WindowApp::Run(const std::function<bool(engine::InputQueue&)>& beforeFrame,
                     const std::function<void(bool drawn)>& afterFrame) {
     using Clock = std::chrono::steady_clock;
     Clock::time_point last = Clock::now();
+    // However the loop ends, the window's last place is kept for the next start.
+    struct KeepPlacement {
+        WindowApp& app;
+        ~KeepPlacement() {
+            if (!app.placementFile_.empty() && app.window_.TakeSettledPlacementChange(0))
+                SavePlacement(app.placementFile_, app.window_.placement());
+        }
+    } keep{*this};
     while (true) {
         Clock::time_point start = Clock::now();
         if (beforeFrame && !beforeFrame(loop_->input())) return;
@@ -63,6 +75,9 @@ void WindowApp::Run(const std::function<bool(engine::InputQueue&)>& beforeFrame,
         last = start;
         if (afterFrame) afterFrame(loop_->drewLastFrame());
         if (!goOn) return;
+        window_.UpdateScreenSaver(loop_->drewLastFrame());
+        if (!placementFile_.empty() && window_.TakeSettledPlacementChange())
+            SavePlacement(placementFile_, window_.placement());
         // Vsync paces drawn frames; the cap paces the rest (and everything where vsync is
         // missing), so an idle board sleeps instead of spinning.
         int rate = window_.refreshRate();

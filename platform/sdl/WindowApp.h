@@ -21,6 +21,9 @@ struct WindowConfig {
     // A locale chosen by the player ("zh_TW"); empty: the language the application took from
     // the environment stays.
     std::string locale;
+    // Where the window's place and size are kept between starts (empty: not kept). Used when
+    // the size is the default one (fitDisplay) and the window is shown.
+    std::string placementFile;
     // The game going to the background (false) and coming back (true): advertising listens.
     std::function<void(bool foreground)> onForegroundChanged;
 };
@@ -47,6 +50,7 @@ private:
     SdlWindow window_;
     std::unique_ptr<FrameLoop> loop_;  // after the window: its GL objects go first
     bool audio_ = false;
+    std::string placementFile_;
 };
 
 }  // namespace platform::sdl

@@ -35,8 +35,9 @@ if(NOT TRITILE_HOST_LEVEL_SOURCES)
 endif()
 add_library(tritile_level_format STATIC ${CMAKE_SOURCE_DIR}/levels/LevelFormat.cpp
   ${CMAKE_SOURCE_DIR}/levels/LevelCheck.cpp ${CMAKE_SOURCE_DIR}/levels/EditorFile.cpp)
-target_include_directories(tritile_level_format PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(tritile_level_format PUBLIC tritile_host_headers)
+tritile_include_root(tritile_level_format levels)
+# The engine's file helpers read and write level files safely, as on the desktop.
+target_link_libraries(tritile_level_format PUBLIC tritile_host_headers tritile_engine)
 target_compile_definitions(tritile_level_format PUBLIC GLM_FORCE_RADIANS GLM_ENABLE_EXPERIMENTAL)
 add_library(tritile_levels STATIC ${TRITILE_HOST_LEVEL_SOURCES} ${CMAKE_SOURCE_DIR}/levels/LevelTables.cpp)
 target_link_libraries(tritile_levels PUBLIC tritile_level_format)

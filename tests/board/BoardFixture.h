@@ -29,7 +29,7 @@ struct TileSpec {
 
 // One record of the level format for a tile (record number n, 1-based).
 inline std::string Record(int n, const TileSpec& t) {
-    return TileRecordText(NearestStoredTile(n, {t.x, t.y, t.z}, {t.rx, t.ry, t.rz}));
+    return levels::TileRecordText(levels::NearestStoredTile(n, {t.x, t.y, t.z}, {t.rx, t.ry, t.rz}));
 }
 
 inline std::string Shape(const std::vector<TileSpec>& tiles) {
@@ -55,11 +55,11 @@ class BoardFixture : public testing_support::TestWorld {
 protected:
     void SetUp() override {
         TestWorld::SetUp();
-        PlayScript::HintCount = 3;
-        PlayScript::ReshuffleCount = 0;
-        MenuScript::SelChallenge = 0;
-        MenuScript::SelLevel = 0;
-        MenuScript::SelStyle = 0;
+        play::PlayScript::HintCount = 3;
+        play::PlayScript::ReshuffleCount = 0;
+        menu::MenuScript::SelChallenge = 0;
+        menu::MenuScript::SelLevel = 0;
+        menu::MenuScript::SelStyle = 0;
     }
 
     void BuildScene() {
@@ -73,10 +73,10 @@ protected:
         engine::GameObject::Create("PathMastObj");
         engine::GameObject::Create("EditorMastObjs");
         scripts = engine::GameObject::Create("Scripts");
-        scripts->AddComponent<MakeCube>();
+        scripts->AddComponent<board::MakeCube>();
     }
 
-    MakeCube* board() const { return scripts->GetComponent<MakeCube>(); }
+    board::MakeCube* board() const { return scripts->GetComponent<board::MakeCube>(); }
 
     // Builds a shape and gives its cells the faces listed (cell k gets faces[k]), dressed.
     void BuildWithFaces(const std::vector<TileSpec>& tiles, const std::vector<int>& faces) {

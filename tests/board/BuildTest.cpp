@@ -13,7 +13,7 @@ namespace {
 
 class BuildTest : public BoardFixture {};
 
-std::map<int, int> FaceCounts(const MakeCube& b, int n) {
+std::map<int, int> FaceCounts(const board::MakeCube& b, int n) {
     std::map<int, int> counts;
     for (int i = 0; i < n; ++i) ++counts[b.TabDefBuf[i]];
     return counts;
@@ -41,7 +41,7 @@ TEST_P(DealTest, FacesComeInSetsOfThree) {
         EXPECT_EQ(static_cast<int>(counts.size()), c.faces) << "seed " << seed;
         int threes = 0, nines = 0;
         for (auto [face, count] : counts) {
-            EXPECT_GE(MakeCube::FaceIndex(face), 0) << "face " << face << " is not a face id";
+            EXPECT_GE(board::MakeCube::FaceIndex(face), 0) << "face " << face << " is not a face id";
             EXPECT_TRUE(count == 3 || count == 6 || count == 9) << "face " << face << " on " << count << " tiles";
             threes += count == 3;
             nines += count == 9;
@@ -71,13 +71,13 @@ TEST_F(BuildTest, DealIsShuffledAndRepeatsForASeed) {
 }
 
 TEST_F(BuildTest, FirstChallengeLevelBuildsThirtyThreeNamedTiles) {
-    MenuScript::SelChallenge = 1;
+    menu::MenuScript::SelChallenge = 1;
     BuildScene();
     scripts->SendMessage("Start0", 0);
-    EXPECT_EQ(MakeCube::CardDefAmount, 33);
-    EXPECT_EQ(MakeCube::CardAmount, 33);
-    EXPECT_FLOAT_EQ(MakeCube::RepTime, 0.01f);
-    EXPECT_FALSE(MakeCube::FinalFlag);
+    EXPECT_EQ(board::MakeCube::CardDefAmount, 33);
+    EXPECT_EQ(board::MakeCube::CardAmount, 33);
+    EXPECT_FLOAT_EQ(board::MakeCube::RepTime, 0.01f);
+    EXPECT_FALSE(board::MakeCube::FinalFlag);
     EXPECT_TRUE(log->Contains("Start0  0"));
     engine::GameObject* parent = engine::GameObject::Find("MjMastObj");
     ASSERT_EQ(parent->transform()->childCount(), 33);
@@ -89,7 +89,7 @@ TEST_F(BuildTest, FirstChallengeLevelBuildsThirtyThreeNamedTiles) {
         EXPECT_EQ(board()->Cells[k].Idx, k);
         EXPECT_EQ(board()->Cells[k].Type, board()->TabDefBuf[k]);
         ASSERT_TRUE(board()->Cells[k].StatusScipt);
-        EXPECT_EQ(board()->Cells[k].StatusScipt->Status, AutoCellsStatusProc::kIdle);
+        EXPECT_EQ(board()->Cells[k].StatusScipt->Status, board::AutoCellsStatusProc::kIdle);
     }
     EXPECT_EQ(engine::GameObject::Find("Cell:0033"), nullptr);
     const auto counts = FaceCounts(*board(), 33);
@@ -97,11 +97,11 @@ TEST_F(BuildTest, FirstChallengeLevelBuildsThirtyThreeNamedTiles) {
 }
 
 TEST_F(BuildTest, TilesLandOnTheirRecordsAfterTheFlyIn) {
-    MenuScript::SelChallenge = 1;
+    menu::MenuScript::SelChallenge = 1;
     BuildScene();
     scripts->SendMessage("Start0", 0);
     Seconds(5.0f);
-    EXPECT_TRUE(MakeCube::RunPathFlag);
+    EXPECT_TRUE(board::MakeCube::RunPathFlag);
     // First three records of this level: (0,0,0) (270,0,0); (0,16,0) (270,0,0); (0,8,5) (270,180,0).
     struct Expect {
         engine::Vector3 p, r;
@@ -114,11 +114,11 @@ TEST_F(BuildTest, TilesLandOnTheirRecordsAfterTheFlyIn) {
         }
     }
     // Every tile where its record put it, and every path gone.
-    const std::string_view shape = LevelString(1, 0);
-    const auto pieces = SplitString(shape, '*');
+    const std::string_view shape = levels::LevelString(1, 0);
+    const auto pieces = levels::SplitString(shape, '*');
     for (int k = 0; k < 33; ++k) {
-        const auto fields = SplitString(pieces[k], ',');
-        const engine::Vector3 p = StringToPosition(fields, 2) - kLevelPositionOffset;
+        const auto fields = levels::SplitString(pieces[k], ',');
+        const engine::Vector3 p = levels::StringToPosition(fields, 2) - levels::kLevelPositionOffset;
         const engine::Vector3 at = Tile(k)->transform()->localPosition();
         EXPECT_LT(glm::length(at - p), 1e-3f) << "cell " << k;
         EXPECT_TRUE(Tile(k)->GetComponent<engine::Renderer>()->enabled());
@@ -130,11 +130,11 @@ TEST_F(BuildTest, EachTableBuildsItsFirstLevel) {
     const int expected[] = {51, 33, 69};
     for (int mode = 0; mode < 3; ++mode) {
         engine::World::Current().Reset();
-        MakeCube::ResetStatics();
-        MenuScript::SelChallenge = mode;
+        board::MakeCube::ResetStatics();
+        menu::MenuScript::SelChallenge = mode;
         BuildScene();
         scripts->SendMessage("Start0", 0);
-        EXPECT_EQ(MakeCube::CardAmount, expected[mode]) << "mode " << mode;
+        EXPECT_EQ(board::MakeCube::CardAmount, expected[mode]) << "mode " << mode;
         EXPECT_EQ(engine::GameObject::Find("MjMastObj")->transform()->childCount(), expected[mode]);
     }
 }
@@ -155,18 +155,18 @@ TEST_F(BuildTest, ShortRecordsPlaceNothingAndTheBuildGoesOn) {
 }
 
 TEST_F(BuildTest, LevelIndexOutsideTheTableBuildsNothing) {
-    MenuScript::SelChallenge = 1;
+    menu::MenuScript::SelChallenge = 1;
     BuildScene();
     scripts->SendMessage("Start0", 5000);
-    EXPECT_EQ(MakeCube::CardAmount, 0);
+    EXPECT_EQ(board::MakeCube::CardAmount, 0);
     EXPECT_TRUE(log->Contains("Start0: no level 5000 in LevelTableC0"));
     EXPECT_EQ(engine::GameObject::Find("MjMastObj")->transform()->childCount(), 0);
     Seconds(2.0f);  // the frame step copes with an empty board
-    EXPECT_TRUE(MakeCube::RunPathFlag);
+    EXPECT_TRUE(board::MakeCube::RunPathFlag);
 }
 
 TEST_F(BuildTest, SecondBuildReplacesTheFirst) {
-    MenuScript::SelChallenge = 1;
+    menu::MenuScript::SelChallenge = 1;
     BuildScene();
     scripts->SendMessage("Start0", 0);
     scripts->SendMessage("Start0", 0);
@@ -176,14 +176,14 @@ TEST_F(BuildTest, SecondBuildReplacesTheFirst) {
 }
 
 TEST_F(BuildTest, CreationResetsTheSignals) {
-    MakeCube::RunPathFlag = true;
-    MakeCube::FinalFlag = true;
-    MakeCube::SeledCount = 2;
-    MenuScript::SelStyle = 2;
+    board::MakeCube::RunPathFlag = true;
+    board::MakeCube::FinalFlag = true;
+    board::MakeCube::SeledCount = 2;
+    menu::MenuScript::SelStyle = 2;
     BuildScene();
-    EXPECT_FALSE(MakeCube::RunPathFlag);
-    EXPECT_FALSE(MakeCube::FinalFlag);
-    EXPECT_EQ(MakeCube::SeledCount, 0);
+    EXPECT_FALSE(board::MakeCube::RunPathFlag);
+    EXPECT_FALSE(board::MakeCube::FinalFlag);
+    EXPECT_EQ(board::MakeCube::SeledCount, 0);
     EXPECT_EQ(board()->SelStyle, 2);
     EXPECT_EQ(board()->FinalDelayTime, -1.0f);
     EXPECT_EQ(board()->MjMastObj.Get(), engine::GameObject::Find("MjMastObj"));
@@ -192,18 +192,18 @@ TEST_F(BuildTest, CreationResetsTheSignals) {
 
 TEST_F(BuildTest, BusyCountdownsRestJustBelowZero) {
     BuildScene();
-    MakeCube::BusyTime = 0.1f;
-    MakeCube::RepTime = 0.1f;
+    board::MakeCube::BusyTime = 0.1f;
+    board::MakeCube::RepTime = 0.1f;
     Frames(3, 0.03f);
-    EXPECT_GT(MakeCube::BusyTime, 0.0f);
+    EXPECT_GT(board::MakeCube::BusyTime, 0.0f);
     Frames(1, 0.03f);
-    EXPECT_LE(MakeCube::BusyTime, 0.0f);
-    const float rest = MakeCube::BusyTime;
+    EXPECT_LE(board::MakeCube::BusyTime, 0.0f);
+    const float rest = board::MakeCube::BusyTime;
     Frames(30, 0.03f);
-    EXPECT_EQ(MakeCube::BusyTime, rest);
-    EXPECT_GT(MakeCube::BusyTime, -0.03f);
-    EXPECT_LE(MakeCube::RepTime, 0.0f);
-    EXPECT_GT(MakeCube::RepTime, -0.03f);
+    EXPECT_EQ(board::MakeCube::BusyTime, rest);
+    EXPECT_GT(board::MakeCube::BusyTime, -0.03f);
+    EXPECT_LE(board::MakeCube::RepTime, 0.0f);
+    EXPECT_GT(board::MakeCube::RepTime, -0.03f);
 }
 
 TEST_F(BuildTest, SharedFieldsAreRegisteredByName) {
@@ -211,8 +211,8 @@ TEST_F(BuildTest, SharedFieldsAreRegisteredByName) {
          {"MakeCube.CardDefAmount", "MakeCube.CardAmount", "MakeCube.FinalFlag", "MakeCube.RunPathFlag",
           "MakeCube.SeledCount", "MakeCube.BusyTime", "MakeCube.RepTime", "MakeCube.enPairAmounmt"})
         EXPECT_TRUE(engine::SharedFields::Exists(name)) << name;
-    MakeCube::CardAmount = 42;
+    board::MakeCube::CardAmount = 42;
     EXPECT_EQ(engine::SharedFields::Get("MakeCube.CardAmount").value_or(""), "42");
     EXPECT_TRUE(engine::SharedFields::Set("MakeCube.BusyTime", "0.5"));
-    EXPECT_FLOAT_EQ(MakeCube::BusyTime, 0.5f);
+    EXPECT_FLOAT_EQ(board::MakeCube::BusyTime, 0.5f);
 }

@@ -80,11 +80,11 @@ TEST_F(EditorTest, SavesEachTileAsAQuotedRecord) {
 }
 
 TEST_F(EditorTest, FieldEncoders) {
-    EXPECT_EQ(MakeCube::PositionToString(96.0f, 18.0f, 102.5f), "09600,01800,10250,");
-    EXPECT_EQ(MakeCube::PositionToString(100.07f, 10.0f, 0.0f), "10007,01000,00000,");
-    EXPECT_EQ(MakeCube::RotateToString(269.99f, 359.995f, 90.0f), "2700,0000,0900");
+    EXPECT_EQ(board::MakeCube::PositionToString(96.0f, 18.0f, 102.5f), "09600,01800,10250,");
+    EXPECT_EQ(board::MakeCube::PositionToString(100.07f, 10.0f, 0.0f), "10007,01000,00000,");
+    EXPECT_EQ(board::MakeCube::RotateToString(269.99f, 359.995f, 90.0f), "2700,0000,0900");
     // A record has no sign and five digits: what lies beyond is held at the edge, never wrapped.
-    EXPECT_EQ(MakeCube::PositionToString(-50.0f, 1e9f, std::nanf("")), "00000,99999,00000,");
+    EXPECT_EQ(board::MakeCube::PositionToString(-50.0f, 1e9f, std::nanf("")), "00000,99999,00000,");
 }
 
 TEST_F(EditorTest, SavedTilesLoadBackAsTilesOfOneFace) {
@@ -105,14 +105,14 @@ TEST_F(EditorTest, SavedTilesLoadBackAsTilesOfOneFace) {
         EXPECT_LT(glm::length(tiles[i]->transform()->localPosition() - places[i]), 0.011f) << i;
         const engine::Quaternion want = engine::EulerToQuaternion(turns[i]);
         EXPECT_GT(std::abs(glm::dot(tiles[i]->transform()->rotation(), want)), 0.99999f) << i;
-        EXPECT_EQ(tiles[i]->GetComponent<PathFollower>(), nullptr) << "loaded tiles do not fly in";
+        EXPECT_EQ(tiles[i]->GetComponent<board::PathFollower>(), nullptr) << "loaded tiles do not fly in";
     }
     // They play like tiles: three of one face make a match.
     TapCell(0);
     TapCell(1);
     Frames(7);
     TapCell(2);
-    EXPECT_EQ(PlayScript::CurrentScore, 10);
+    EXPECT_EQ(play::PlayScript::CurrentScore, 10);
 }
 
 TEST_F(EditorTest, LoadSkipsCommentsShortLinesAndNonRecords) {
@@ -145,10 +145,10 @@ TEST_F(EditorTest, LoadSkipsCommentsShortLinesAndNonRecords) {
 
 TEST_F(EditorTest, LoadStopsAtTheBoardsCapacity) {
     std::string text;
-    for (int i = 0; i < MakeCube::kMaxTiles + 5; ++i) text += "\"" + Record(i + 1, {}) + "*\"+\n";
+    for (int i = 0; i < board::MakeCube::kMaxTiles + 5; ++i) text += "\"" + Record(i + 1, {}) + "*\"+\n";
     Write(text);
     scripts->SendMessage("EditorLoadData", 0);
-    EXPECT_EQ(EditorTiles().size(), static_cast<size_t>(MakeCube::kMaxTiles));
+    EXPECT_EQ(EditorTiles().size(), static_cast<size_t>(board::MakeCube::kMaxTiles));
     EXPECT_TRUE(log->Contains("EditorLoadData: mjdefs.txt holds more than 800 tiles; the rest are not loaded"));
     EXPECT_NE(engine::GameObject::Find("Cell:0799"), nullptr);
     EXPECT_EQ(engine::GameObject::Find("Cell:0800"), nullptr);
@@ -188,7 +188,7 @@ TEST_F(EditorTest, SavedFileIsALevelOnceEnded) {
     std::istringstream lines(ReadBack());
     for (std::string line; std::getline(lines, line);) level += line.substr(1, line.size() - 3);
     level += "z";
-    EXPECT_EQ(LevelTileCount(level), 3);
+    EXPECT_EQ(levels::LevelTileCount(level), 3);
     board()->BuildLevel(0, level);
-    EXPECT_EQ(MakeCube::CardAmount, 3);
+    EXPECT_EQ(board::MakeCube::CardAmount, 3);
 }

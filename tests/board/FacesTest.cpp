@@ -25,7 +25,7 @@ class FacePictureTest : public BoardFixture, public ::testing::WithParamInterfac
 
 TEST_P(FacePictureTest, TileWearsThePictureOfItsFaceStyleAndLook) {
     const FaceCase c = GetParam();
-    MenuScript::SelStyle = c.style;
+    menu::MenuScript::SelStyle = c.style;
     BuildScene();
     BuildWithFaces(Wall(3), {c.face, c.face, c.face});
     if (c.look == 1) board()->ShowMaskCube(0, 1);
@@ -55,11 +55,12 @@ TEST_F(FacesTest, EveryMaterialIsItsOwnTileMaterialAndBothLooksShareTheFacePictu
     std::set<const engine::Material*> seen;
     std::set<std::string> files;
     for (int look = 0; look < 2; ++look) {
-        std::vector<std::pair<std::string, std::string>> paths = {{MakeCube::BodyPath(look), MakeCube::BodyPath(0)}};
+        std::vector<std::pair<std::string, std::string>> paths = {
+            {board::MakeCube::BodyPath(look), board::MakeCube::BodyPath(0)}};
         for (int style = 0; style < 3; ++style)
-            for (int face = 0; face < MakeCube::kFaceCount; ++face)
-                paths.emplace_back(MakeCube::FacePicturePath(look, style, face),
-                                   MakeCube::FacePicturePath(0, style, face));
+            for (int face = 0; face < board::MakeCube::kFaceCount; ++face)
+                paths.emplace_back(board::MakeCube::FacePicturePath(look, style, face),
+                                   board::MakeCube::FacePicturePath(0, style, face));
         for (const auto& [path, normalPath] : paths) {
             auto m = engine::Resources::Load<engine::Material>(path);
             ASSERT_NE(m, nullptr) << path;
@@ -88,7 +89,7 @@ TEST_F(FacesTest, StyleKeyCyclesThroughTheThreeStylesAndBack) {
         EXPECT_EQ(board()->SelStyle, (press + 1) % 3);
         for (int k = 0; k < 3; ++k) EXPECT_EQ(FaceMaterial(k), expected[press]) << "press " << press;
     }
-    EXPECT_EQ(MenuScript::SelStyle, 0) << "the switch must not write the saved selection";
+    EXPECT_EQ(menu::MenuScript::SelStyle, 0) << "the switch must not write the saved selection";
 }
 
 TEST_F(FacesTest, SwitchSkipsRemovedTilesAndShowsSelectedOnesNormal) {
@@ -107,7 +108,7 @@ TEST_F(FacesTest, SwitchSkipsRemovedTilesAndShowsSelectedOnesNormal) {
     EXPECT_EQ(FaceMaterial(0), removedLook);
     EXPECT_EQ(FaceMaterial(3), "Cells/Material/Normal/Fruit/frpng_05");
     EXPECT_EQ(FaceMaterial(4), "Cells/Material/Normal/Fruit/frpng_05");
-    EXPECT_EQ(MakeCube::SeledCount, 1);
+    EXPECT_EQ(board::MakeCube::SeledCount, 1);
     EXPECT_EQ(board()->MaskBack[0], 3);
 }
 

@@ -17,7 +17,7 @@ protected:
         engine::Destroy(o);
         return start;
     }
-    PathFollower* Follower(int n) const { return board()->PathScripts[n].Get(); }
+    board::PathFollower* Follower(int n) const { return board()->PathScripts[n].Get(); }
     bool Visible(int cell) const { return Tile(cell)->GetComponent<engine::Renderer>()->enabled(); }
 };
 
@@ -35,7 +35,7 @@ TEST_F(FlyInTest, SideOfTheTileChoosesThePath) {
     const char* expected[] = {"Paths/PathStart", "Paths/PathStartLeft", "Paths/PathStart", "Paths/PathStartRight",
                               "Paths/PathStart"};
     for (int n = 0; n < 5; ++n) {
-        PathFollower* f = Follower(n);
+        board::PathFollower* f = Follower(n);
         ASSERT_NE(f, nullptr);
         ASSERT_TRUE(f->pathCreator);
         engine::GameObject* path = f->pathCreator->gameObject();
@@ -70,16 +70,16 @@ TEST_F(FlyInTest, PathsEndAtTheirOriginStartAwayAndAreShortEnough) {
 
 TEST_F(FlyInTest, DelaysGrowWithTheTileNumberAndTheFlagRisesAt4Point8Seconds) {
     BuildScene();
-    MenuScript::SelChallenge = 0;  // level 0 of the Easy table: 51 tiles
+    menu::MenuScript::SelChallenge = 0;  // level 0 of the Easy table: 51 tiles
     scripts->SendMessage("Start0", 0);
-    ASSERT_EQ(MakeCube::CardDefAmount, 51);
+    ASSERT_EQ(board::MakeCube::CardDefAmount, 51);
     EXPECT_FLOAT_EQ(board()->PathDivStepTime, 3.0f / 51.0f);
     EXPECT_NEAR(board()->RunPathTime, 4.8f, 1e-4f);
     EXPECT_FLOAT_EQ(Follower(0)->DelayTime, 0.1f);
     EXPECT_NEAR(Follower(50)->DelayTime, 0.1f + 150.0f / 51.0f, 1e-5f);
     for (int n = 0; n < 51; ++n) {
-        PathFollower* f = Follower(n);
-        EXPECT_EQ(f->StartFlag, PathFollower::kWaiting);
+        board::PathFollower* f = Follower(n);
+        EXPECT_EQ(f->StartFlag, board::PathFollower::kWaiting);
         EXPECT_FLOAT_EQ(f->Speed, 15.0f);
         EXPECT_TRUE(f->StartHint);
         EXPECT_FALSE(Visible(n)) << "tile " << n << " waits hidden";
@@ -89,13 +89,13 @@ TEST_F(FlyInTest, DelaysGrowWithTheTileNumberAndTheFlagRisesAt4Point8Seconds) {
     EXPECT_FALSE(Visible(0));
     Frames(1, 0.05f);  // 0.1 s: tile 0 shows itself
     EXPECT_TRUE(Visible(0));
-    EXPECT_EQ(Follower(0)->StartFlag, PathFollower::kFlying);
+    EXPECT_EQ(Follower(0)->StartFlag, board::PathFollower::kFlying);
     EXPECT_FALSE(Visible(1));
     EXPECT_FALSE(Visible(50));
     Frames(93, 0.05f);  // 4.75 s after the build
-    EXPECT_FALSE(MakeCube::RunPathFlag);
+    EXPECT_FALSE(board::MakeCube::RunPathFlag);
     Frames(2, 0.05f);
-    EXPECT_TRUE(MakeCube::RunPathFlag);
+    EXPECT_TRUE(board::MakeCube::RunPathFlag);
     for (int n = 0; n < 51; ++n) EXPECT_TRUE(Visible(n));
     EXPECT_EQ(engine::GameObject::Find("PathMastObj")->transform()->childCount(), 0) << "all landed";
 }
@@ -103,10 +103,10 @@ TEST_F(FlyInTest, DelaysGrowWithTheTileNumberAndTheFlagRisesAt4Point8Seconds) {
 TEST_F(FlyInTest, LongFrameStartsTheTileAndItMovesFromTheNextFrame) {
     BuildScene();
     board()->BuildLevel(0, Shape(Wall(3)));
-    PathFollower* f = Follower(0);
+    board::PathFollower* f = Follower(0);
     const engine::Vector3 start = Tile(0)->transform()->position();
     Frames(1, 0.2f);  // more than the 0.1 s delay
-    EXPECT_EQ(f->StartFlag, PathFollower::kFlying);
+    EXPECT_EQ(f->StartFlag, board::PathFollower::kFlying);
     EXPECT_TRUE(Visible(0));
     EXPECT_EQ(Tile(0)->transform()->position(), start);
     EXPECT_EQ(f->distanceTravelled, 0.0f);
@@ -118,9 +118,9 @@ TEST_F(FlyInTest, LongFrameStartsTheTileAndItMovesFromTheNextFrame) {
 TEST_F(FlyInTest, StartingATileTwiceDoesNothing) {
     BuildScene();
     board()->BuildLevel(0, Shape(Wall(3)));
-    PathFollower* f = Follower(1);
+    board::PathFollower* f = Follower(1);
     board()->InitPathObject(Tile(1), 1);
-    EXPECT_EQ(Tile(1)->GetComponents<PathFollower>().size(), 1u);
+    EXPECT_EQ(Tile(1)->GetComponents<board::PathFollower>().size(), 1u);
     EXPECT_EQ(Follower(1), f);
     EXPECT_EQ(engine::GameObject::Find("PathMastObj")->transform()->childCount(), 3);
 }
@@ -137,6 +137,6 @@ TEST_F(FlyInTest, MissingPathLeavesTheTileVisibleInItsPlace) {
     EXPECT_FALSE(Visible(0));
     Seconds(5.0f);
     EXPECT_EQ(Tile(2)->transform()->localPosition(), place);
-    EXPECT_TRUE(MakeCube::RunPathFlag);
+    EXPECT_TRUE(board::MakeCube::RunPathFlag);
     EXPECT_LT(glm::length(Tile(0)->transform()->localPosition() - engine::Vector3(-5.5f, 5.8f, -6.0f)), 1e-3f);
 }

@@ -41,7 +41,7 @@ TEST_P(SearchTest, FindsTheLowestSet) {
     board()->Cells[40].Idx = 40;
     board()->Cells[40].Cobj = Tile(0);
     EXPECT_EQ(board()->CheckEnPairAmount(), c.result);
-    EXPECT_EQ(MakeCube::enPairAmounmt, c.result);
+    EXPECT_EQ(board::MakeCube::enPairAmounmt, c.result);
     EXPECT_EQ(board()->enPairHitIdx, c.hit);
 }
 
@@ -72,10 +72,10 @@ protected:
 
 TEST_F(HintTest, MarksTheLowestSetAndSpendsAHint) {
     scripts->SendMessage("SetHint", 0);
-    EXPECT_EQ(PlayScript::HintCount, 2);
-    EXPECT_FLOAT_EQ(MakeCube::BusyTime, 0.35f);
+    EXPECT_EQ(play::PlayScript::HintCount, 2);
+    EXPECT_FLOAT_EQ(board::MakeCube::BusyTime, 0.35f);
     EXPECT_FLOAT_EQ(board()->ShowHintTime, 5.5f);
-    EXPECT_EQ(MakeCube::enPairAmounmt, 6);
+    EXPECT_EQ(board::MakeCube::enPairAmounmt, 6);
     const int cells[] = {1, 2, 4};
     for (int i = 0; i < 3; ++i) {
         engine::GameObject* marker = board()->childCubeHint[i].Get();
@@ -89,10 +89,10 @@ TEST_F(HintTest, MarksTheLowestSetAndSpendsAHint) {
     EXPECT_TRUE(log->Contains("reb 0 (-3.30, 5.80, -6.00)"));
     // Taps are refused for 0.35 s.
     TapCell(0);
-    EXPECT_EQ(MakeCube::SeledCount, 0);
+    EXPECT_EQ(board::MakeCube::SeledCount, 0);
     Seconds(0.4f);
     TapCell(0);
-    EXPECT_EQ(MakeCube::SeledCount, 1);
+    EXPECT_EQ(board::MakeCube::SeledCount, 1);
 }
 
 TEST_F(HintTest, SecondHintWhileShownDoesNothing) {
@@ -100,7 +100,7 @@ TEST_F(HintTest, SecondHintWhileShownDoesNothing) {
     engine::GameObject* first = board()->childCubeHint[0].Get();
     Seconds(2.0f);
     scripts->SendMessage("SetHint", 0);
-    EXPECT_EQ(PlayScript::HintCount, 2);
+    EXPECT_EQ(play::PlayScript::HintCount, 2);
     EXPECT_EQ(board()->childCubeHint[0].Get(), first);
     EXPECT_EQ(CountNamed("MjCubeBox__hint"), 3);
 }
@@ -112,7 +112,7 @@ TEST_F(HintTest, MarkersGoAfterFiveAndAHalfSeconds) {
     Seconds(0.2f);
     EXPECT_EQ(CountNamed("MjCubeBox__hint"), 0);
     scripts->SendMessage("SetHint", 0);  // a new hint may be asked for now
-    EXPECT_EQ(PlayScript::HintCount, 1);
+    EXPECT_EQ(play::PlayScript::HintCount, 1);
 }
 
 TEST_F(HintTest, HintEmptiesTheSelectionAndResetsTheCombo) {
@@ -120,7 +120,7 @@ TEST_F(HintTest, HintEmptiesTheSelectionAndResetsTheCombo) {
     TapCell(0);
     ASSERT_TRUE(Masked(0));
     scripts->SendMessage("SetHint", 0);
-    EXPECT_EQ(MakeCube::SeledCount, 0);
+    EXPECT_EQ(board::MakeCube::SeledCount, 0);
     EXPECT_FALSE(Masked(0));
     EXPECT_EQ(board()->RepeatCount, 0);
     EXPECT_FLOAT_EQ(board()->RepeatTime, 0.0f);
@@ -132,21 +132,21 @@ TEST_F(HintTest, AcceptedTapEndsTheHintAtOnceAndTheMarkerDoesNotStopTheRay) {
     EXPECT_EQ(PickTile(2), "Cell:0002");
     EXPECT_FLOAT_EQ(board()->ShowHintTime, -0.1f);
     EXPECT_EQ(CountNamed("MjCubeBox__hint"), 0);
-    EXPECT_EQ(MakeCube::SeledCount, 1);
+    EXPECT_EQ(board::MakeCube::SeledCount, 1);
 }
 
 TEST_F(HintTest, NoSetNoHint) {
     for (int k = 0; k < 9; ++k) board()->Cells[k].Idx = -1;
     scripts->SendMessage("SetHint", 0);
-    EXPECT_EQ(PlayScript::HintCount, 3);
+    EXPECT_EQ(play::PlayScript::HintCount, 3);
     EXPECT_EQ(CountNamed("MjCubeBox__hint"), 0);
-    EXPECT_LE(MakeCube::BusyTime, 0.0f);
+    EXPECT_LE(board::MakeCube::BusyTime, 0.0f);
 }
 
 TEST_F(HintTest, HintWithNoCountLeftStillShowsButCountsNothingBelowZero) {
-    PlayScript::HintCount = 0;
+    play::PlayScript::HintCount = 0;
     scripts->SendMessage("SetHint", 0);
-    EXPECT_EQ(PlayScript::HintCount, 0);
+    EXPECT_EQ(play::PlayScript::HintCount, 0);
     EXPECT_EQ(CountNamed("MjCubeBox__hint"), 3);
 }
 
@@ -154,43 +154,43 @@ TEST_F(HintTest, ReshuffleLocksTheBoardAndCannotRepeatWithinThreeSeconds) {
     // A board a reshuffle can deal: every face on three tiles.
     BuildWithFaces(Wall(9), {3, 3, 7, 3, 5, 5, 7, 7, 5});
     Seconds(5.0f);
-    PlayScript::ReshuffleCount = 1;
+    play::PlayScript::ReshuffleCount = 1;
     scripts->SendMessage("SetHint", 0);
     Seconds(0.4f);
     TapCell(0);
-    ASSERT_EQ(MakeCube::SeledCount, 1);
+    ASSERT_EQ(board::MakeCube::SeledCount, 1);
     board()->RepeatCount = 2;
     scripts->SendMessage("SetReshuffle", 0);
-    EXPECT_EQ(PlayScript::ReshuffleCount, 0);
-    EXPECT_EQ(MakeCube::SeledCount, 0);
+    EXPECT_EQ(play::PlayScript::ReshuffleCount, 0);
+    EXPECT_EQ(board::MakeCube::SeledCount, 0);
     EXPECT_FALSE(Masked(0));
     EXPECT_EQ(board()->RepeatCount, 0);
-    EXPECT_FLOAT_EQ(MakeCube::RepTime, 0.5f);
-    EXPECT_FLOAT_EQ(MakeCube::BusyTime, 1.2f);
+    EXPECT_FLOAT_EQ(board::MakeCube::RepTime, 0.5f);
+    EXPECT_FLOAT_EQ(board::MakeCube::BusyTime, 1.2f);
     EXPECT_FLOAT_EQ(board()->ShowReshuffleTime, 3.0f);
     Seconds(1.1f);
     TapCell(3);
-    EXPECT_EQ(MakeCube::SeledCount, 0) << "locked for 1.2 s";
+    EXPECT_EQ(board::MakeCube::SeledCount, 0) << "locked for 1.2 s";
     Seconds(0.2f);
     TapCell(3);
-    EXPECT_EQ(MakeCube::SeledCount, 1);
-    PlayScript::ReshuffleCount = 1;
+    EXPECT_EQ(board::MakeCube::SeledCount, 1);
+    play::PlayScript::ReshuffleCount = 1;
     scripts->SendMessage("SetReshuffle", 0);
-    EXPECT_EQ(PlayScript::ReshuffleCount, 1) << "a second reshuffle within 3 s is refused";
-    EXPECT_EQ(MakeCube::SeledCount, 1);
+    EXPECT_EQ(play::PlayScript::ReshuffleCount, 1) << "a second reshuffle within 3 s is refused";
+    EXPECT_EQ(board::MakeCube::SeledCount, 1);
     Seconds(1.8f);
     scripts->SendMessage("SetReshuffle", 0);
-    EXPECT_EQ(PlayScript::ReshuffleCount, 0);
+    EXPECT_EQ(play::PlayScript::ReshuffleCount, 0);
 }
 
 TEST_F(HintTest, ReshuffleNeedsACountAndAnIdleBoard) {
     scripts->SendMessage("SetReshuffle", 0);
-    EXPECT_LE(MakeCube::BusyTime, 0.0f);
+    EXPECT_LE(board::MakeCube::BusyTime, 0.0f);
     EXPECT_LE(board()->ShowReshuffleTime, 0.0f);
-    PlayScript::ReshuffleCount = 1;
-    MakeCube::BusyTime = 0.2f;
+    play::PlayScript::ReshuffleCount = 1;
+    board::MakeCube::BusyTime = 0.2f;
     scripts->SendMessage("SetReshuffle", 0);
-    EXPECT_EQ(PlayScript::ReshuffleCount, 1);
+    EXPECT_EQ(play::PlayScript::ReshuffleCount, 1);
 }
 
 namespace {

@@ -7,21 +7,21 @@ namespace {
 
 class RemovalTest : public BoardFixture {
 protected:
-    AutoCellsStatusProc* MakeTile(const std::string& name) {
+    board::AutoCellsStatusProc* MakeTile(const std::string& name) {
         auto* tile = engine::GameObject::Create(name);
-        return tile->AddComponent<AutoCellsStatusProc>();
+        return tile->AddComponent<board::AutoCellsStatusProc>();
     }
 };
 
 }  // namespace
 
 TEST_F(RemovalTest, LongFrameDestroysInTheFirstStepAfterOneShrink) {
-    AutoCellsStatusProc* proc = MakeTile("t");
+    board::AutoCellsStatusProc* proc = MakeTile("t");
     engine::GameObject* tile = proc->gameObject();
-    proc->Status = AutoCellsStatusProc::kRemoving;
+    proc->Status = board::AutoCellsStatusProc::kRemoving;
     proc->ScaleToRemoved(0.6f);
     EXPECT_TRUE(tile->destroyPending());
-    EXPECT_EQ(proc->Status, AutoCellsStatusProc::kIdle);
+    EXPECT_EQ(proc->Status, board::AutoCellsStatusProc::kIdle);
     EXPECT_FLOAT_EQ(tile->transform()->localScale().x, 0.875f);
     proc->ScaleToRemoved(0.6f);  // nothing left to run
     EXPECT_FLOAT_EQ(tile->transform()->localScale().x, 0.875f);
@@ -30,12 +30,12 @@ TEST_F(RemovalTest, LongFrameDestroysInTheFirstStepAfterOneShrink) {
 }
 
 TEST_F(RemovalTest, ShrinksEveryFrameAndGoesAfterHalfASecond) {
-    AutoCellsStatusProc* a = MakeTile("a");
-    AutoCellsStatusProc* b = MakeTile("b");
-    AutoCellsStatusProc* idle = MakeTile("idle");
+    board::AutoCellsStatusProc* a = MakeTile("a");
+    board::AutoCellsStatusProc* b = MakeTile("b");
+    board::AutoCellsStatusProc* idle = MakeTile("idle");
     engine::Ref<engine::GameObject> ta = a->gameObject(), tb = b->gameObject();
     Frames(1);
-    a->Status = b->Status = AutoCellsStatusProc::kRemoving;
+    a->Status = b->Status = board::AutoCellsStatusProc::kRemoving;
     Frames(3, 0.125f);
     ASSERT_TRUE(ta);
     ASSERT_TRUE(tb);

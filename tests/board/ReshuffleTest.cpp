@@ -31,8 +31,8 @@ protected:
         for (int c : cells) faces.push_back(board()->Cells[c].Type);
         return faces;
     }
-    std::vector<TileBox> Boxes(const std::vector<int>& cells) const {
-        std::vector<TileBox> boxes;
+    std::vector<levels::TileBox> Boxes(const std::vector<int>& cells) const {
+        std::vector<levels::TileBox> boxes;
         for (int c : cells) {
             const engine::Transform* t = Tile(c)->transform();
             boxes.push_back({c + 1, t->localPosition(), glm::mat3_cast(t->localRotation())});
@@ -40,7 +40,8 @@ protected:
         return boxes;
     }
     std::string Picture(int32_t face) const {
-        return MakeCube::FacePicturePath(0, 0, MakeCube::FaceIndex(face)).substr(std::string("Cells/Material/").size());
+        return board::MakeCube::FacePicturePath(0, 0, board::MakeCube::FaceIndex(face))
+            .substr(std::string("Cells/Material/").size());
     }
     bool Shows(int cell, int32_t face) const {
         const std::string m = FaceMaterial(cell);
@@ -68,18 +69,18 @@ TEST_F(ReshuffleTest, DealsTheFacesLeftAgainProvedAndTurnsTheTilesToShowThem) {
     std::map<int, engine::Quaternion> rest;
     for (int c : live) rest[c] = Tile(c)->transform()->localRotation();
 
-    PlayScript::ReshuffleCount = 1;
+    play::PlayScript::ReshuffleCount = 1;
     scripts->SendMessage("SetReshuffle", 0);
-    EXPECT_EQ(PlayScript::ReshuffleCount, 0);
-    EXPECT_EQ(PlayScript::PlaySoundIdx, PlayScript::SD_Reshuffle);
-    EXPECT_FLOAT_EQ(MakeCube::BusyTime, 1.2f);
+    EXPECT_EQ(play::PlayScript::ReshuffleCount, 0);
+    EXPECT_EQ(play::PlayScript::PlaySoundIdx, play::PlayScript::SD_Reshuffle);
+    EXPECT_FLOAT_EQ(board::MakeCube::BusyTime, 1.2f);
     const std::vector<int32_t> after = Faces(live);
     EXPECT_NE(after, before) << "faces moved";
     std::vector<int32_t> a = after, b = before;
     std::sort(a.begin(), a.end());
     std::sort(b.begin(), b.end());
     EXPECT_EQ(a, b) << "each face keeps its count";
-    EXPECT_TRUE(DealFinishable(Boxes(live), after));
+    EXPECT_TRUE(levels::DealFinishable(Boxes(live), after));
     for (int c : {0, 1, 2}) EXPECT_EQ(board()->Cells[c].Idx, -1) << "a removed tile takes no face";
 
     // The tiles turn, in a wave; a tile shows its old face until it has its back to the player.
@@ -94,7 +95,7 @@ TEST_F(ReshuffleTest, DealsTheFacesLeftAgainProvedAndTurnsTheTilesToShowThem) {
         const int c = live[i];
         EXPECT_TRUE(Shows(c, after[i])) << c << " shows " << FaceMaterial(c);
         EXPECT_LT(Apart(Tile(c)->transform()->localRotation(), rest[c]), 1e-6f) << c;
-        EXPECT_EQ(Tile(c)->GetComponent<TileTurn>(), nullptr);
+        EXPECT_EQ(Tile(c)->GetComponent<board::TileTurn>(), nullptr);
     }
     // And the new faces play, once the lock-out is over: a set of them matches.
     Seconds(0.2f);
@@ -102,7 +103,7 @@ TEST_F(ReshuffleTest, DealsTheFacesLeftAgainProvedAndTurnsTheTilesToShowThem) {
     for (size_t i = 0; i < live.size() && set.size() < 3; ++i)
         if (after[i] == after[0]) set.push_back(live[i]);
     Match(set[0], set[1], set[2]);
-    EXPECT_EQ(MakeCube::CardAmount, 9);
+    EXPECT_EQ(board::MakeCube::CardAmount, 9);
 }
 
 TEST_F(ReshuffleTest, TheSameBoardGetsTheSameDeal) {
@@ -110,17 +111,17 @@ TEST_F(ReshuffleTest, TheSameBoardGetsTheSameDeal) {
     for (int run = 0; run < 2; ++run) {
         BuildWithFaces(Wall(12), {1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4});
         Seconds(5.0f);
-        PlayScript::ReshuffleCount = 1;
+        play::PlayScript::ReshuffleCount = 1;
         scripts->SendMessage("SetReshuffle", 0);
-        ASSERT_EQ(PlayScript::ReshuffleCount, 0);
+        ASSERT_EQ(play::PlayScript::ReshuffleCount, 0);
         deals.push_back(Faces(LiveCells()));
     }
     EXPECT_EQ(deals[0], deals[1]);
     // A second reshuffle of the same board deals anew.
     Seconds(3.1f);
-    PlayScript::ReshuffleCount = 1;
+    play::PlayScript::ReshuffleCount = 1;
     scripts->SendMessage("SetReshuffle", 0);
-    EXPECT_EQ(PlayScript::ReshuffleCount, 0);
+    EXPECT_EQ(play::PlayScript::ReshuffleCount, 0);
     EXPECT_NE(Faces(LiveCells()), deals[1]);
 }
 
@@ -132,10 +133,10 @@ TEST_F(ReshuffleTest, WithoutAProvedDealTheFacesStayAndNothingIsSpent) {
     BuildWithFaces(tiles, {1, 1, 1, 2, 2, 2, 3, 3, 3});
     Seconds(5.0f);
     const std::vector<int32_t> before = Faces(LiveCells());
-    PlayScript::ReshuffleCount = 1;
+    play::PlayScript::ReshuffleCount = 1;
     scripts->SendMessage("SetReshuffle", 0);
     EXPECT_EQ(Faces(LiveCells()), before);
-    EXPECT_EQ(PlayScript::ReshuffleCount, 1);
+    EXPECT_EQ(play::PlayScript::ReshuffleCount, 1);
     EXPECT_LE(board()->ShowReshuffleTime, 0.0f);
     EXPECT_TRUE(log->Contains("Reshuffle: no finishable deal in 16 tries; the faces stay"));
 
@@ -143,5 +144,5 @@ TEST_F(ReshuffleTest, WithoutAProvedDealTheFacesStayAndNothingIsSpent) {
     BuildWithFaces(Wall(3), {7, 7, 7});
     Seconds(5.0f);
     scripts->SendMessage("SetReshuffle", 0);
-    EXPECT_EQ(PlayScript::ReshuffleCount, 1);
+    EXPECT_EQ(play::PlayScript::ReshuffleCount, 1);
 }

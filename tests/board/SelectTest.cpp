@@ -24,12 +24,12 @@ protected:
 
 TEST_F(SelectTest, SameTileTwiceIsIgnored) {
     TapCell(0);
-    EXPECT_EQ(MakeCube::SeledCount, 1);
+    EXPECT_EQ(board::MakeCube::SeledCount, 1);
     engine::GameObject* wave = board()->SeledExp.Get();
     ASSERT_NE(wave, nullptr);
     EXPECT_NEAR(wave->transform()->position().z, Tile(0)->transform()->position().z - 0.8f, 1e-4f);
     TapCell(0);
-    EXPECT_EQ(MakeCube::SeledCount, 1);
+    EXPECT_EQ(board::MakeCube::SeledCount, 1);
     EXPECT_EQ(board()->SeledExp.Get(), wave);
     EXPECT_TRUE(Masked(0));
 }
@@ -38,13 +38,13 @@ TEST_F(SelectTest, DifferentFaceRestartsTheSelectionAndKeepsTheCombo) {
     board()->RepeatCount = 2;
     TapCell(0);
     TapCell(4);
-    EXPECT_EQ(MakeCube::SeledCount, 1);
+    EXPECT_EQ(board::MakeCube::SeledCount, 1);
     EXPECT_EQ(board()->TouchLocIdx[0], 4);
     EXPECT_EQ(board()->SeledName[0], "Cell:0004");
     EXPECT_FALSE(Masked(0));
     EXPECT_TRUE(Masked(4));
     EXPECT_EQ(board()->RepeatCount, 2);
-    EXPECT_LE(MakeCube::BusyTime, 0.0f) << "a new selection sets no lock-out";
+    EXPECT_LE(board::MakeCube::BusyTime, 0.0f) << "a new selection sets no lock-out";
 }
 
 TEST_F(SelectTest, ThirdTileOfAnotherFaceRestartsAndResetsTheCombo) {
@@ -52,28 +52,28 @@ TEST_F(SelectTest, ThirdTileOfAnotherFaceRestartsAndResetsTheCombo) {
     board()->RepeatTime = 1.0f;
     TapCell(0);
     TapCell(1);
-    EXPECT_EQ(MakeCube::SeledCount, 2);
-    EXPECT_FLOAT_EQ(MakeCube::BusyTime, 0.1f);
+    EXPECT_EQ(board::MakeCube::SeledCount, 2);
+    EXPECT_FLOAT_EQ(board::MakeCube::BusyTime, 0.1f);
     Wait();
     TapCell(9);
-    EXPECT_EQ(MakeCube::SeledCount, 1);
+    EXPECT_EQ(board::MakeCube::SeledCount, 1);
     EXPECT_EQ(board()->TouchLocIdx[0], 9);
     EXPECT_EQ(board()->RepeatCount, 0);
     EXPECT_FLOAT_EQ(board()->RepeatTime, 0.0f);
     EXPECT_FALSE(Masked(0));
     EXPECT_FALSE(Masked(1));
     EXPECT_TRUE(Masked(9));
-    EXPECT_EQ(MakeCube::CardAmount, 12);
+    EXPECT_EQ(board::MakeCube::CardAmount, 12);
 }
 
 TEST_F(SelectTest, AMatchAtTheTopOfTheScoreStopsThere) {
-    PlayScript::CurrentScore = INT_MAX - 4;  // the driver can set any score
+    play::PlayScript::CurrentScore = INT_MAX - 4;  // the driver can set any score
     TapCell(7);
     TapCell(0);
     Wait();
     TapCell(3);
-    EXPECT_EQ(PlayScript::CurrentScore, INT_MAX);
-    EXPECT_EQ(MakeCube::CardAmount, 9);
+    EXPECT_EQ(play::PlayScript::CurrentScore, INT_MAX);
+    EXPECT_EQ(board::MakeCube::CardAmount, 9);
 }
 
 TEST_F(SelectTest, ThirdTileOfTheFaceMatches) {
@@ -82,16 +82,16 @@ TEST_F(SelectTest, ThirdTileOfTheFaceMatches) {
     Wait();
     TapCell(0);  // already selected: ignored
     TapCell(3);
-    EXPECT_EQ(PlayScript::CurrentScore, 10);
-    EXPECT_EQ(MakeCube::CardAmount, 9);
-    EXPECT_EQ(MakeCube::SeledCount, 0);
-    EXPECT_FLOAT_EQ(MakeCube::BusyTime, 0.1f);
+    EXPECT_EQ(play::PlayScript::CurrentScore, 10);
+    EXPECT_EQ(board::MakeCube::CardAmount, 9);
+    EXPECT_EQ(board::MakeCube::SeledCount, 0);
+    EXPECT_FLOAT_EQ(board::MakeCube::BusyTime, 0.1f);
     const int cells[] = {7, 0, 3};
     for (int n = 0; n < 3; ++n) {
         const int c = cells[n];
         EXPECT_EQ(board()->Cells[c].Idx, -1);
         EXPECT_EQ(board()->Cells[c].Cobj->name(), "Removed" + std::to_string(n) + " " + std::to_string(c));
-        EXPECT_EQ(board()->Cells[c].StatusScipt->Status, AutoCellsStatusProc::kRemoving);
+        EXPECT_EQ(board()->Cells[c].StatusScipt->Status, board::AutoCellsStatusProc::kRemoving);
         EXPECT_FALSE(Masked(c));
     }
     EXPECT_EQ(CountNamed("MyEliminateParticle"), 3);
@@ -127,9 +127,9 @@ TEST_F(SelectTest, RemovedTilesCannotBeSelected) {
     TapCell(2);
     Wait();
     TapName("Removed0 0");
-    EXPECT_EQ(MakeCube::SeledCount, 0);
+    EXPECT_EQ(board::MakeCube::SeledCount, 0);
     TapCell(0);  // nothing of that name is left
-    EXPECT_EQ(MakeCube::SeledCount, 0);
+    EXPECT_EQ(board::MakeCube::SeledCount, 0);
 }
 
 TEST_F(SelectTest, NamesThatAreNoTileOfThisBoardAreIgnored) {
@@ -139,17 +139,17 @@ TEST_F(SelectTest, NamesThatAreNoTileOfThisBoardAreIgnored) {
     (void)stray, (void)huge, (void)other;
     for (const char* name : {"Cell:0500", "Cell:99999999999999999999", "Camera", "Cell:0040", "", "MjMastObj"}) {
         TapName(name);
-        EXPECT_EQ(MakeCube::SeledCount, 0) << name;
+        EXPECT_EQ(board::MakeCube::SeledCount, 0) << name;
         EXPECT_FALSE(board()->SeledExp) << name;
     }
 }
 
 TEST_F(SelectTest, TapDuringTheLockOutChangesNothing) {
     scripts->SendMessage("SetHint", 0);
-    ASSERT_GT(MakeCube::BusyTime, 0.0f);
+    ASSERT_GT(board::MakeCube::BusyTime, 0.0f);
     const float hint = board()->ShowHintTime;
     TapCell(4);
-    EXPECT_EQ(MakeCube::SeledCount, 0);
+    EXPECT_EQ(board::MakeCube::SeledCount, 0);
     EXPECT_EQ(board()->ShowHintTime, hint);
     EXPECT_EQ(CountNamed("MjCubeBox__hint"), 3);
     EXPECT_FALSE(board()->SeledExp);
@@ -168,10 +168,10 @@ class SoundTest : public SelectTest, public ::testing::WithParamInterface<SoundC
 
 TEST_P(SoundTest, AsksForTheSoundOfWhatHappened) {
     const SoundCase c = GetParam();
-    PlayScript::ReshuffleCount = 1;
+    play::PlayScript::ReshuffleCount = 1;
     for (size_t i = 0; i < c.steps.size(); ++i) {
         // Only the last step's request counts; the earlier ones are played in between.
-        if (i + 1 == c.steps.size()) PlayScript::PlaySoundIdx = 0;
+        if (i + 1 == c.steps.size()) play::PlayScript::PlaySoundIdx = 0;
         const std::string step = c.steps[i];
         if (step == "hint") scripts->SendMessage("SetHint", 0);
         else if (step == "reshuffle") scripts->SendMessage("SetReshuffle", 0);
@@ -179,19 +179,19 @@ TEST_P(SoundTest, AsksForTheSoundOfWhatHappened) {
         else TapCell(std::stoi(step));
         Wait();
     }
-    EXPECT_EQ(PlayScript::PlaySoundIdx, c.sound);
+    EXPECT_EQ(play::PlayScript::PlaySoundIdx, c.sound);
 }
 
 INSTANTIATE_TEST_SUITE_P(Events, SoundTest,
-                         ::testing::Values(SoundCase{"Match", {"0", "1", "2"}, PlayScript::SD_Paired},
-                                           SoundCase{"WrongThirdTile", {"0", "1", "4"}, PlayScript::SD_Error},
+                         ::testing::Values(SoundCase{"Match", {"0", "1", "2"}, play::PlayScript::SD_Paired},
+                                           SoundCase{"WrongThirdTile", {"0", "1", "4"}, play::PlayScript::SD_Error},
                                            SoundCase{
-                                               "WrongSecondTileIsANewSelection", {"0", "4"}, PlayScript::SD_Clicked},
-                                           SoundCase{"FirstTile", {"0"}, PlayScript::SD_Clicked},
-                                           SoundCase{"SecondTile", {"0", "1"}, PlayScript::SD_Clicked},
-                                           SoundCase{"Hint", {"hint"}, PlayScript::SD_Hint},
+                                               "WrongSecondTileIsANewSelection", {"0", "4"}, play::PlayScript::SD_Clicked},
+                                           SoundCase{"FirstTile", {"0"}, play::PlayScript::SD_Clicked},
+                                           SoundCase{"SecondTile", {"0", "1"}, play::PlayScript::SD_Clicked},
+                                           SoundCase{"Hint", {"hint"}, play::PlayScript::SD_Hint},
                                            SoundCase{"HintWhileShown", {"hint", "hint"}, 0},
-                                           SoundCase{"Reshuffle", {"reshuffle"}, PlayScript::SD_Reshuffle},
+                                           SoundCase{"Reshuffle", {"reshuffle"}, play::PlayScript::SD_Reshuffle},
                                            SoundCase{"ReshuffleWithNoneLeft", {"reshuffle", "wait", "reshuffle"}, 0}),
                          [](const auto& info) { return std::string(info.param.label); });
 
@@ -210,20 +210,20 @@ TEST_P(ComboTest, QuickMatchesEarnBonusSteps) {
     BuildScene();
     std::vector<int> faces;
     for (int m = 0; m < 7; ++m)
-        for (int i = 0; i < 3; ++i) faces.push_back(MakeCube::TabDefInit[m]);
+        for (int i = 0; i < 3; ++i) faces.push_back(board::MakeCube::TabDefInit[m]);
     BuildWithFaces(Wall(21, 7), faces);
     Seconds(5.0f, 0.125f);
     for (size_t m = 0; m < c.gapsEighths.size(); ++m) {
-        PlayScript::BonusIdx = -1;  // the play scene takes each bonus
+        play::PlayScript::BonusIdx = -1;  // the play scene takes each bonus
         Frames(c.gapsEighths[m] - 2, 0.125f);
         TapCell(3 * static_cast<int>(m));
         Frames(1, 0.125f);
         TapCell(3 * static_cast<int>(m) + 1);
         Frames(1, 0.125f);
         TapCell(3 * static_cast<int>(m) + 2);
-        ASSERT_EQ(MakeCube::CardAmount, 21 - 3 * static_cast<int>(m + 1)) << "match " << m;
+        ASSERT_EQ(board::MakeCube::CardAmount, 21 - 3 * static_cast<int>(m + 1)) << "match " << m;
         EXPECT_EQ(board()->RepeatCount, c.counts[m]) << "match " << m;
-        EXPECT_EQ(PlayScript::BonusIdx, c.bonus[m]) << "match " << m;
+        EXPECT_EQ(play::PlayScript::BonusIdx, c.bonus[m]) << "match " << m;
     }
 }
 
@@ -247,19 +247,19 @@ TEST_F(EndTest, LastMatchClearsTheBoardAndSignalsTheEndHalfASecondLater) {
     TapCell(1);
     Frames(3, 0.05f);
     TapCell(2);
-    EXPECT_EQ(MakeCube::CardAmount, 0);
-    EXPECT_FLOAT_EQ(MakeCube::BusyTime, 2.0f);
-    EXPECT_EQ(MakeCube::enPairAmounmt, 0);
+    EXPECT_EQ(board::MakeCube::CardAmount, 0);
+    EXPECT_FLOAT_EQ(board::MakeCube::BusyTime, 2.0f);
+    EXPECT_EQ(board::MakeCube::enPairAmounmt, 0);
     EXPECT_EQ(board()->FinalDelayTime, 0.5f);
     Frames(9, 0.05f);
-    EXPECT_FALSE(MakeCube::FinalFlag);
+    EXPECT_FALSE(board::MakeCube::FinalFlag);
     Frames(2, 0.05f);
-    EXPECT_TRUE(MakeCube::FinalFlag);
-    EXPECT_GT(MakeCube::BusyTime, 0.0f);
+    EXPECT_TRUE(board::MakeCube::FinalFlag);
+    EXPECT_GT(board::MakeCube::BusyTime, 0.0f);
     Frames(27, 0.05f);
-    EXPECT_GT(MakeCube::BusyTime, 0.0f) << "taps stay locked for 2 s";
+    EXPECT_GT(board::MakeCube::BusyTime, 0.0f) << "taps stay locked for 2 s";
     Frames(3, 0.05f);
-    EXPECT_LE(MakeCube::BusyTime, 0.0f);
+    EXPECT_LE(board::MakeCube::BusyTime, 0.0f);
 }
 
 TEST_F(SelectTest, PickingRayFindsTheTilesAndTheirMatch) {
@@ -267,13 +267,13 @@ TEST_F(SelectTest, PickingRayFindsTheTilesAndTheirMatch) {
     EXPECT_EQ(PickTile(1), "Cell:0001");
     Wait();
     EXPECT_EQ(PickTile(2), "Cell:0002");
-    EXPECT_EQ(MakeCube::CardAmount, 9);
-    EXPECT_EQ(PlayScript::CurrentScore, 10);
+    EXPECT_EQ(board::MakeCube::CardAmount, 9);
+    EXPECT_EQ(play::PlayScript::CurrentScore, 10);
     // The shrinking tiles still stop the ray, under their new names, and are not taken.
     Wait();
     const engine::Vector3 where = engine::Camera::main()->WorldToScreenPoint(Tile(1)->transform()->position());
     EXPECT_EQ(PickAtScreen(where), "Removed1 1");
-    EXPECT_EQ(MakeCube::SeledCount, 0);
+    EXPECT_EQ(board::MakeCube::SeledCount, 0);
     Seconds(0.5f);
     EXPECT_EQ(PickAtScreen(where), "") << "removed tiles are gone";
 }

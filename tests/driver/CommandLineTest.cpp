@@ -46,15 +46,54 @@ TEST(CommandLine, AValueMayBeJoinedToItsOptionWithEquals) {
     EXPECT_TRUE(app::ParseCommandLine({"--version"}).options.version);
 }
 
+// "--" ends the options; the game takes no operand, so nothing may follow it.
+TEST(CommandLine, DoubleDashEndsTheOptions) {
+    auto ended = app::ParseCommandLine({"--seed", "4", "--"});
+    EXPECT_EQ(ended.error, "");
+    EXPECT_EQ(*ended.options.seed, 4u);
+    EXPECT_EQ(app::ParseCommandLine({"--"}).error, "");
+    EXPECT_EQ(app::ParseCommandLine({"--", "--help"}).error, "unexpected argument '--help' after --");
+    EXPECT_FALSE(app::ParseCommandLine({"--", "--help"}).options.help);
+    EXPECT_EQ(app::ParseCommandLine({"--dt", "--"}).error,
+              "--dt takes a frame time in seconds above 0 and at most 1, not '--'")
+        << "an option's value is not the end of the options";
+}
+
+// Every row of the option table is listed by --help (unless hidden) and is what the parser reads.
+TEST(CommandLine, TheOptionTableIsWhatHelpListsAndTheParserReads) {
+    const std::string help = app::HelpText();
+    int listed = 0;
+    for (const app::OptionSpec& spec : app::OptionTable()) {
+        std::string term = "\n  " + std::string(spec.name);
+        if (!spec.alias.empty()) term += ", " + std::string(spec.alias);
+        if (!spec.argument.empty()) term += " " + std::string(spec.argument);
+        const bool hidden = spec.group == app::OptionSpec::Group::Hidden;
+        EXPECT_EQ(help.find(term + " ") != std::string::npos, !hidden) << spec.name;
+        listed += !hidden;
+        std::vector<std::string> args{std::string(spec.name)};
+        if (!spec.argument.empty()) args.push_back("");
+        EXPECT_EQ(app::ParseCommandLine(args).error.find("unknown option"), std::string::npos) << spec.name;
+    }
+    EXPECT_GE(listed, 21);
+}
+
 // The manual page is the --help text: every option and step the help names is a term of the page.
 TEST(CommandLine, TheManualPageSaysWhatHelpSays) {
     const std::string help = app::FullHelpText();
     const std::string man = app::ManPage(help, "9.8.7");
     EXPECT_EQ(man.rfind(".TH TRITILE 6 \"\" \"tritile 9.8.7\" \"Games\"\n", 0), 0u);
+    // A player reads how to play first, then the options and files; what only developers,
+    // level authors and the driver need comes last.
+    size_t previous = 0;
     for (const char* section : {".SH NAME\ntritile \\- a 3D tile-matching puzzle\n", ".SH SYNOPSIS\n",
-                                ".SH \"OPTIONS\"\n", ".SH \"AUTOMATION DRIVER\"\n", ".SH \"FILES\"\n",
-                                ".SH \"ENVIRONMENT\"\n", ".SH \"EXIT STATUS\"\n", ".SH \"ADVERTISING SETTINGS\"\n"}) {
-        EXPECT_NE(man.find(section), std::string::npos) << section;
+                                ".SH \"HOW TO PLAY\"\n", ".SH \"OPTIONS\"\n", ".SH \"FILES\"\n",
+                                ".SH \"ENVIRONMENT\"\n", ".SH \"EXIT STATUS\"\n",
+                                ".SH \"FOR DEVELOPERS AND LEVEL AUTHORS\"\n", ".SH \"AUTOMATION DRIVER\"\n",
+                                ".SH \"ADVERTISING SETTINGS\"\n"}) {
+        const size_t at = man.find(section);
+        EXPECT_NE(at, std::string::npos) << section;
+        EXPECT_GT(at, previous) << section << " is out of order";
+        if (at != std::string::npos) previous = at;
     }
     std::istringstream lines(help);
     int terms = 0;
@@ -80,6 +119,12 @@ TEST(Binary, PrintsItsVersionAndAWarningFreeManualPage) {
     auto version = testing_support::RunCommand(testing_support::ShellQuote(bin) + " --version");
     EXPECT_EQ(version.status, 0);
     EXPECT_TRUE(std::regex_match(version.output, std::regex("tritile [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << version.output;
+    // A text that could not be written is a failure, said on the error stream.
+    for (const char* what : {"--help", "--version"}) {
+        auto full = testing_support::RunCommand("{ " + testing_support::ShellQuote(bin) + " " + what + " >/dev/full; }");
+        EXPECT_EQ(full.status, 1) << what;
+        EXPECT_NE(full.output.find("tritile: cannot write the"), std::string::npos) << what << ": " << full.output;
+    }
     // The page the build made beside the binary, checked by groff where it is installed.
     const std::string page = bin.substr(0, bin.rfind('/') + 1) + "tritile.6";
     if (testing_support::RunCommand("command -v groff").status != 0) GTEST_SKIP() << "groff is not installed";

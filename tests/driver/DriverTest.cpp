@@ -15,7 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "app/Driver.h"
+#include "app/automation/Driver.h"
 #include "app/Options.h"
 #include "engine/Camera.h"
 #include "engine/Collider.h"

@@ -33,19 +33,19 @@ protected:
             return o;
         });
     }
-    SpecialEffectsScript* Spawner(const std::string& name) {
-        return Place<SpecialEffectsScript>(name, [](engine::GameObject*, SpecialEffectsScript* s) {
+    effects::SpecialEffectsScript* Spawner(const std::string& name) {
+        return Place<effects::SpecialEffectsScript>(name, [](engine::GameObject*, effects::SpecialEffectsScript* s) {
             s->fireEffect = engine::Resources::LoadPrefab("Tests/HalfSecondSparks");
         });
     }
 };
 
 TEST_F(Bursts, TheLastInstanceTakesOverAndASecondOneIsReported) {
-    SpecialEffectsScript* first = Spawner("Effects");
-    EXPECT_EQ(SpecialEffectsScript::Instance.Get(), first);
+    effects::SpecialEffectsScript* first = Spawner("Effects");
+    EXPECT_EQ(effects::SpecialEffectsScript::Instance.Get(), first);
     EXPECT_FALSE(log->Contains("Multiple instances of SpecialEffectsHelper!"));
-    SpecialEffectsScript* second = Spawner("MoreEffects");
-    EXPECT_EQ(SpecialEffectsScript::Instance.Get(), second);
+    effects::SpecialEffectsScript* second = Spawner("MoreEffects");
+    EXPECT_EQ(effects::SpecialEffectsScript::Instance.Get(), second);
     ASSERT_TRUE(log->Contains("Multiple instances of SpecialEffectsHelper!"));
     EXPECT_EQ(log->Lines().back().level, engine::LogLevel::Error);
 
@@ -59,7 +59,7 @@ TEST_F(Bursts, TheLastInstanceTakesOverAndASecondOneIsReported) {
 }
 
 TEST_F(Bursts, ACopyLivesExactlyOneStartLifetime) {
-    SpecialEffectsScript* fx = Spawner("Effects");
+    effects::SpecialEffectsScript* fx = Spawner("Effects");
     Step(1);
     fx->gameObject()->SendMessage("Explosion", Vector3(1.0f, 2.0f, 3.0f));
     engine::GameObject* copy = engine::GameObject::Find("HalfSecondSparks");
@@ -78,7 +78,7 @@ TEST_F(Bursts, ACopyLivesExactlyOneStartLifetime) {
 }
 
 TEST_F(Bursts, OtherTemplatesKeepTheirSortingAndAMissingTemplateSpawnsNothing) {
-    SpecialEffectsScript* fx = Spawner("Effects");
+    effects::SpecialEffectsScript* fx = Spawner("Effects");
     engine::ParticleSystem* other = fx->instantiate(engine::Resources::LoadPrefab("Tests/OtherSparks"), Vector3(0.0f));
     ASSERT_TRUE(other);
     EXPECT_EQ(other->sortingOrder, 3);
@@ -97,7 +97,7 @@ protected:
         auto* text = o->AddComponent<engine::ui::Text>();
         text->alignment = engine::ui::TextAnchor::MiddleCenter;
         text->SetText(content);
-        if (spacing >= 0.0f) o->AddComponent<TextSpacing>()->_textSpacing = spacing;
+        if (spacing >= 0.0f) o->AddComponent<effects::TextSpacing>()->_textSpacing = spacing;
         return text;
     }
     // How far each quad of the spaced mesh moved right of the plain one.
@@ -155,7 +155,7 @@ TEST_F(Spacing, LinesInStreamIndices) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        auto lines = TextSpacing::SplitLines(engine::ui::DecodeUtf8(c.text));
+        auto lines = effects::TextSpacing::SplitLines(engine::ui::DecodeUtf8(c.text));
         ASSERT_EQ(lines.size(), c.lines.size());
         for (size_t i = 0; i < lines.size(); ++i) {
             EXPECT_EQ(lines[i].startVertexIndex(), c.lines[i].first);
@@ -167,7 +167,7 @@ TEST_F(Spacing, LinesInStreamIndices) {
 
 TEST_F(Spacing, InactiveEmptyOrTextlessMeshesAreLeftAlone) {
     engine::ui::Text* text = MakeText("ABC", 4.0f);
-    auto* spacing = text->gameObject()->GetComponent<TextSpacing>();
+    auto* spacing = text->gameObject()->GetComponent<effects::TextSpacing>();
     const std::vector<UIVertex> spaced = text->GenerateMesh();
     spacing->SetEnabled(false);
     const std::vector<UIVertex> off = text->GenerateMesh();
@@ -186,7 +186,8 @@ TEST_F(Spacing, InactiveEmptyOrTextlessMeshesAreLeftAlone) {
 
     // Where there is no text to space, every rebuild says so.
     log->Clear();
-    TextSpacing* lonely = Place<TextSpacing>("Lonely", [](engine::GameObject*, TextSpacing*) {});
+    effects::TextSpacing* lonely =
+        Place<effects::TextSpacing>("Lonely", [](engine::GameObject*, effects::TextSpacing*) {});
     EXPECT_TRUE(log->Contains("Missing Text component"));
     log->Clear();
     std::vector<UIVertex> mesh(4);
@@ -200,7 +201,7 @@ TEST_F(Spacing, InactiveEmptyOrTextlessMeshesAreLeftAlone) {
 
 TEST_F(Spacing, ChangingTheSpacingShowsOnTheNextRebuild) {
     engine::ui::Text* text = MakeText("AB", 2.0f);
-    auto* spacing = text->gameObject()->GetComponent<TextSpacing>();
+    auto* spacing = text->gameObject()->GetComponent<effects::TextSpacing>();
     const float before = text->GenerateMesh()[4].position.x;
     spacing->_textSpacing = 10.0f;
     Step(1);

@@ -18,8 +18,8 @@ class EffectsTest : public testing_support::TestWorld {
 protected:
     void SetUp() override {
         TestWorld::SetUp();
-        SpecialEffectsScript::ResetStatics();
-        MirrorReflection::ResetStatics();
+        effects::SpecialEffectsScript::ResetStatics();
+        effects::MirrorReflection::ResetStatics();
         engine::Camera::SetRenderHandler(nullptr);
     }
     void TearDown() override {

@@ -72,7 +72,7 @@ TEST(MirrorMath, ReflectionMatrixAgainstHandValues) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Matrix4 r = MirrorReflection::CalculateReflectionMatrix(c.plane);
+        const Matrix4 r = effects::MirrorReflection::CalculateReflectionMatrix(c.plane);
         ExpectMatrixNear(r, c.matrix);
         ExpectVectorNear(Vector3(r * Vector4(c.point, 1.0f)), c.image);
     }
@@ -88,8 +88,8 @@ protected:
         return o->AddComponent<engine::Camera>();
     }
     // A thin slab with the mirror material, its up direction the mirror's normal.
-    MirrorReflection* MakeMirror(const std::string& name, Vector3 at, Vector3 euler) {
-        return Place<MirrorReflection>(name, [&](engine::GameObject* o, MirrorReflection*) {
+    effects::MirrorReflection* MakeMirror(const std::string& name, Vector3 at, Vector3 euler) {
+        return Place<effects::MirrorReflection>(name, [&](engine::GameObject* o, effects::MirrorReflection*) {
             o->transform()->SetPosition(at);
             o->transform()->SetEulerAngles(euler);
             o->transform()->SetLocalScale(Vector3(10.0f, 0.02f, 10.0f));
@@ -120,12 +120,12 @@ protected:
         engine::Camera::SetRenderHandler([this](engine::Camera& c) {
             renders.push_back({&c, c.gameObject()->name(), c.worldToCameraMatrix(), c.projectionMatrix(),
                                c.transform()->position(), c.transform()->eulerAngles(), c.cullingMask, c.targetTexture,
-                               depth, MirrorReflection::s_InsideRendering});
+                               depth, effects::MirrorReflection::s_InsideRendering});
             ++depth;
             engine::Camera* outer = engine::Camera::current();
             engine::Camera::SetCurrent(&c);
             for (auto& owned : engine::World::Current().objects())
-                if (auto* m = owned->GetComponent<MirrorReflection>()) m->OnWillRenderObject();
+                if (auto* m = owned->GetComponent<effects::MirrorReflection>()) m->OnWillRenderObject();
             engine::Camera::SetCurrent(outer);
             --depth;
         });
@@ -166,7 +166,7 @@ TEST_F(MirrorScene, ObliqueProjectionAgainstHandValues) {
 TEST_F(MirrorScene, AFloorMirrorRendersTheMirroredViewIntoItsTexture) {
     RenderSynchronously();
     engine::Camera* camera = MakeCamera("Main", Vector3(0, 3, -10), Vector3(0, 0, 0));
-    MirrorReflection* mirror = MakeMirror("Floor", Vector3(0.0f), Vector3(0.0f));
+    effects::MirrorReflection* mirror = MakeMirror("Floor", Vector3(0.0f), Vector3(0.0f));
     Step(1);
 
     ASSERT_EQ(renders.size(), 1u);
@@ -175,7 +175,7 @@ TEST_F(MirrorScene, AFloorMirrorRendersTheMirroredViewIntoItsTexture) {
                           std::to_string(camera->GetInstanceID()));
     EXPECT_FALSE(r.camera->enabled());
     EXPECT_TRUE(r.guardSet);
-    EXPECT_FALSE(MirrorReflection::s_InsideRendering);
+    EXPECT_FALSE(effects::MirrorReflection::s_InsideRendering);
 
     // Reflected about y = 0.07 (the offset plane): y' = 0.14 - y.
     const Matrix4 reflection = Rows({{1, 0, 0, 0}, {0, -1, 0, 0.14f}, {0, 0, 1, 0}, {0, 0, 0, 1}});
@@ -207,8 +207,8 @@ TEST_F(MirrorScene, TwoMirrorsFacingEachOtherRenderNoNestedReflection) {
     RenderSynchronously();
     MakeCamera("Main", Vector3(3, 1, 0), Vector3(0, 1, 4));
     // Up directions facing each other across z.
-    MirrorReflection* a = MakeMirror("A", Vector3(0, 1, 5), Vector3(-90, 0, 0));
-    MirrorReflection* b = MakeMirror("B", Vector3(0, 1, -5), Vector3(90, 0, 0));
+    effects::MirrorReflection* a = MakeMirror("A", Vector3(0, 1, 5), Vector3(-90, 0, 0));
+    effects::MirrorReflection* b = MakeMirror("B", Vector3(0, 1, -5), Vector3(90, 0, 0));
     ExpectVectorNear(a->transform()->up(), Vector3(0, 0, -1));
     ExpectVectorNear(b->transform()->up(), Vector3(0, 0, 1));
     Step(1);
@@ -221,7 +221,7 @@ TEST_F(MirrorScene, TwoMirrorsFacingEachOtherRenderNoNestedReflection) {
     EXPECT_NE(renders[0].camera, renders[1].camera);
     EXPECT_EQ(a->m_ReflectionCameras.size(), 1u);
     EXPECT_EQ(b->m_ReflectionCameras.size(), 1u);
-    EXPECT_FALSE(MirrorReflection::s_InsideRendering);
+    EXPECT_FALSE(effects::MirrorReflection::s_InsideRendering);
 
     // The next frame reuses the same cameras.
     Step(1);
@@ -234,7 +234,7 @@ TEST_F(MirrorScene, OneReflectionCameraPerRenderingCamera) {
     RenderSynchronously();
     engine::Camera* first = MakeCamera("Main", Vector3(0, 3, -10), Vector3(0.0f));
     engine::Camera* second = MakeCamera("Side", Vector3(8, 2, 0), Vector3(0.0f), false);
-    MirrorReflection* mirror = MakeMirror("Floor", Vector3(0.0f), Vector3(0.0f));
+    effects::MirrorReflection* mirror = MakeMirror("Floor", Vector3(0.0f), Vector3(0.0f));
     Step(1);
     engine::Camera::SetCurrent(second);
     mirror->OnWillRenderObject();
@@ -252,7 +252,7 @@ TEST_F(MirrorScene, OneReflectionCameraPerRenderingCamera) {
 TEST_F(MirrorScene, ANewTextureSizeRemakesTheTextureOnTheNextRender) {
     RenderSynchronously();
     MakeCamera("Main", Vector3(0, 3, -10), Vector3(0.0f));
-    MirrorReflection* mirror = MakeMirror("Floor", Vector3(0.0f), Vector3(0.0f));
+    effects::MirrorReflection* mirror = MakeMirror("Floor", Vector3(0.0f), Vector3(0.0f));
     Step(1);
     auto before = mirror->m_ReflectionTexture;
     Step(1);
@@ -281,7 +281,7 @@ TEST_F(MirrorScene, NothingHappensWithoutMaterialVisibleRendererOrCamera) {
         engine::World::Current().Reset();
         renders.clear();
         RenderSynchronously();
-        MirrorReflection* mirror = MakeMirror("Floor", Vector3(0.0f), Vector3(0.0f));
+        effects::MirrorReflection* mirror = MakeMirror("Floor", Vector3(0.0f), Vector3(0.0f));
         auto* renderer = mirror->gameObject()->GetComponent<engine::MeshRenderer>();
         if (!c.material) renderer->SetMaterials({});
         renderer->SetEnabled(c.rendererOn);
@@ -294,14 +294,14 @@ TEST_F(MirrorScene, NothingHappensWithoutMaterialVisibleRendererOrCamera) {
         EXPECT_TRUE(renders.empty());
         EXPECT_FALSE(mirror->m_ReflectionTexture);
         EXPECT_TRUE(mirror->m_ReflectionCameras.empty());
-        EXPECT_FALSE(MirrorReflection::s_InsideRendering);
+        EXPECT_FALSE(effects::MirrorReflection::s_InsideRendering);
     }
 }
 
 TEST_F(MirrorScene, DisablingForgetsTheTextureAndTheCamerasAndTheNextRenderMakesThemAgain) {
     RenderSynchronously();
     MakeCamera("Main", Vector3(0, 3, -10), Vector3(0.0f));
-    MirrorReflection* mirror = MakeMirror("Floor", Vector3(0.0f), Vector3(0.0f));
+    effects::MirrorReflection* mirror = MakeMirror("Floor", Vector3(0.0f), Vector3(0.0f));
     Step(1);
     ASSERT_EQ(renders.size(), 1u);
     engine::Ref<engine::GameObject> reflectionCamera(renders[0].camera->gameObject());

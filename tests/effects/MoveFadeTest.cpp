@@ -40,14 +40,15 @@ TEST_F(MoveFade, FreeMoveWaitsMovesAndArrives) {
         engine::World::Current().Reset();
         const Vector3 start(1.0f, 2.0f, 3.0f);
         const Vector3 target = start + Vector3(c.distance, 0.0f, 0.0f);
-        FreeMoveScript* mover = Place<FreeMoveScript>("Mover", [&](engine::GameObject* o, FreeMoveScript* m) {
-            o->transform()->SetPosition(start);
-            m->Speed = c.speed;
-            m->DelayTime = c.delay;
-            m->MoveTime = c.moveTime;
-            m->NewPosition = target;
-            m->Status = c.status;
-        });
+        effects::FreeMoveScript* mover =
+            Place<effects::FreeMoveScript>("Mover", [&](engine::GameObject* o, effects::FreeMoveScript* m) {
+                o->transform()->SetPosition(start);
+                m->Speed = c.speed;
+                m->DelayTime = c.delay;
+                m->MoveTime = c.moveTime;
+                m->NewPosition = target;
+                m->Status = c.status;
+            });
         Step(c.lastMovingFrame);
         EXPECT_EQ(mover->Status, c.status);
         EXPECT_NEAR(mover->transform()->position().x - start.x, c.distanceThere, 1e-4f);
@@ -61,10 +62,11 @@ TEST_F(MoveFade, FreeMoveWaitsMovesAndArrives) {
 }
 
 TEST_F(MoveFade, FreeMoveWaitsOutItsDelayBeforeMoving) {
-    FreeMoveScript* mover = Place<FreeMoveScript>("Mover", [](engine::GameObject*, FreeMoveScript* m) {
-        m->NewPosition = Vector3(5.0f, 0.0f, 0.0f);
-        m->Status = 2;
-    });
+    effects::FreeMoveScript* mover =
+        Place<effects::FreeMoveScript>("Mover", [](engine::GameObject*, effects::FreeMoveScript* m) {
+            m->NewPosition = Vector3(5.0f, 0.0f, 0.0f);
+            m->Status = 2;
+        });
     Step(33);
     EXPECT_EQ(mover->transform()->position(), Vector3(0.0f));
     Step(1);
@@ -75,10 +77,11 @@ engine::SpriteRenderer* Sprite(engine::GameObject* o) { return o->AddComponent<e
 
 TEST_F(MoveFade, MoveUpRisesOneUnitASecondAndIsClearAfterPointEightSeconds) {
     engine::SpriteRenderer* sprite = nullptr;
-    MoveUpScript* rise = Place<MoveUpScript>("Riser", [&](engine::GameObject* o, MoveUpScript*) {
-        o->transform()->SetPosition(Vector3(2.0f, 1.0f, 0.0f));
-        sprite = Sprite(o);
-    });
+    effects::MoveUpScript* rise =
+        Place<effects::MoveUpScript>("Riser", [&](engine::GameObject* o, effects::MoveUpScript*) {
+            o->transform()->SetPosition(Vector3(2.0f, 1.0f, 0.0f));
+            sprite = Sprite(o);
+        });
     Step(1);
     EXPECT_EQ(rise->m_SpriteRenderer, sprite);
     EXPECT_EQ(rise->OrgPosition, Vector3(2.0f, 1.0f, 0.0f));
@@ -105,8 +108,8 @@ TEST_F(MoveFade, MoveUpRisesOneUnitASecondAndIsClearAfterPointEightSeconds) {
 
 TEST_F(MoveFade, ObjFadeoutClearsTenFramesAfterItsDelayAndGoesAfterOneAndAHalfSeconds) {
     engine::SpriteRenderer* sprite = nullptr;
-    ObjFadeoutScript* fade =
-        Place<ObjFadeoutScript>("Fader", [&](engine::GameObject* o, ObjFadeoutScript*) { sprite = Sprite(o); });
+    effects::ObjFadeoutScript* fade = Place<effects::ObjFadeoutScript>(
+        "Fader", [&](engine::GameObject* o, effects::ObjFadeoutScript*) { sprite = Sprite(o); });
     engine::Ref<engine::GameObject> alive(fade->gameObject());
     Step(32);  // the 0.5 s delay
     EXPECT_EQ(sprite->color().a, 1.0f);
@@ -121,10 +124,11 @@ TEST_F(MoveFade, ObjFadeoutClearsTenFramesAfterItsDelayAndGoesAfterOneAndAHalfSe
 }
 
 TEST_F(MoveFade, ObjFadeoutWithoutSpriteStillGoesOnTime) {
-    ObjFadeoutScript* fade = Place<ObjFadeoutScript>("Fader", [](engine::GameObject*, ObjFadeoutScript* f) {
-        f->LifeTime = 0.25f;
-        f->DelayTime = 0.25f;
-    });
+    effects::ObjFadeoutScript* fade =
+        Place<effects::ObjFadeoutScript>("Fader", [](engine::GameObject*, effects::ObjFadeoutScript* f) {
+            f->LifeTime = 0.25f;
+            f->DelayTime = 0.25f;
+        });
     engine::Ref<engine::GameObject> alive(fade->gameObject());
     Step(31);
     EXPECT_TRUE(alive);
@@ -156,14 +160,15 @@ TEST_F(MoveFade, GuiMoveUpRisesFadesAndGoes) {
         SCOPED_TRACE(c.name);
         engine::World::Current().Reset();
         engine::ui::Image* image = nullptr;
-        GuiMoveUpScript* gui = Place<GuiMoveUpScript>("Bonus", [&](engine::GameObject* o, GuiMoveUpScript* g) {
-            o->transform()->SetPosition(Vector3(300.0f, 500.0f, 0.0f));
-            image = o->AddComponent<engine::ui::Image>();
-            g->StartFlag = c.startFlag;
-            g->DelayTime = c.delay;
-            g->MoveTime = c.moveTime;
-            g->Speed = c.speed;
-        });
+        effects::GuiMoveUpScript* gui =
+            Place<effects::GuiMoveUpScript>("Bonus", [&](engine::GameObject* o, effects::GuiMoveUpScript* g) {
+                o->transform()->SetPosition(Vector3(300.0f, 500.0f, 0.0f));
+                image = o->AddComponent<engine::ui::Image>();
+                g->StartFlag = c.startFlag;
+                g->DelayTime = c.delay;
+                g->MoveTime = c.moveTime;
+                g->Speed = c.speed;
+            });
         engine::Ref<engine::GameObject> alive(gui->gameObject());
         Step(c.framesAlive);
         ASSERT_TRUE(alive);
@@ -178,20 +183,22 @@ TEST_F(MoveFade, GuiMoveUpRisesFadesAndGoes) {
 TEST_F(MoveFade, GuiMoveUpTargets) {
     // A start request aims 300 up from where the object is then; running from the scene keeps
     // the 350 taken at its start.
-    GuiMoveUpScript* requested = Place<GuiMoveUpScript>("A", [](engine::GameObject* o, GuiMoveUpScript* g) {
-        o->transform()->SetPosition(Vector3(0.0f, 100.0f, 0.0f));
-        g->StartFlag = 1;
-        g->DelayTime = 0.0f;
-        g->MoveTime = 10.0f;
-        g->Speed = 64.0f * 1000.0f;
-    });
-    GuiMoveUpScript* running = Place<GuiMoveUpScript>("B", [](engine::GameObject* o, GuiMoveUpScript* g) {
-        o->transform()->SetPosition(Vector3(0.0f, 100.0f, 0.0f));
-        g->StartFlag = 2;
-        g->DelayTime = 0.0f;
-        g->MoveTime = 10.0f;
-        g->Speed = 64.0f * 1000.0f;
-    });
+    effects::GuiMoveUpScript* requested =
+        Place<effects::GuiMoveUpScript>("A", [](engine::GameObject* o, effects::GuiMoveUpScript* g) {
+            o->transform()->SetPosition(Vector3(0.0f, 100.0f, 0.0f));
+            g->StartFlag = 1;
+            g->DelayTime = 0.0f;
+            g->MoveTime = 10.0f;
+            g->Speed = 64.0f * 1000.0f;
+        });
+    effects::GuiMoveUpScript* running =
+        Place<effects::GuiMoveUpScript>("B", [](engine::GameObject* o, effects::GuiMoveUpScript* g) {
+            o->transform()->SetPosition(Vector3(0.0f, 100.0f, 0.0f));
+            g->StartFlag = 2;
+            g->DelayTime = 0.0f;
+            g->MoveTime = 10.0f;
+            g->Speed = 64.0f * 1000.0f;
+        });
     Step(2);
     EXPECT_EQ(requested->NewPosition, Vector3(0.0f, 400.0f, 0.0f));
     EXPECT_EQ(requested->transform()->position(), Vector3(0.0f, 400.0f, 0.0f));

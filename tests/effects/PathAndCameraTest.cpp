@@ -39,8 +39,8 @@ protected:
         creator->SetPath(std::move(path));
         return creator;
     }
-    PathCamFollower* MakeFollower(engine::PathCreator* path, int startFlag, float delay) {
-        return Place<PathCamFollower>("Flyer", [&](engine::GameObject* o, PathCamFollower* f) {
+    effects::PathCamFollower* MakeFollower(engine::PathCreator* path, int startFlag, float delay) {
+        return Place<effects::PathCamFollower>("Flyer", [&](engine::GameObject* o, effects::PathCamFollower* f) {
             auto* r = o->AddComponent<engine::MeshRenderer>();
             r->mesh = engine::Mesh::Cube();
             f->pathCreator = path;
@@ -49,13 +49,15 @@ protected:
             f->FixedRotate = Vector3(10.0f, 45.0f, 0.0f);
         });
     }
-    static bool Shown(PathCamFollower* f) { return f->gameObject()->GetComponent<engine::Renderer>()->enabled(); }
-    static float Heading(PathCamFollower* f) { return f->transform()->localEulerAngles().y; }
+    static bool Shown(effects::PathCamFollower* f) {
+        return f->gameObject()->GetComponent<engine::Renderer>()->enabled();
+    }
+    static float Heading(effects::PathCamFollower* f) { return f->transform()->localEulerAngles().y; }
 };
 
 TEST_F(PathFollower, TravelsFacingBackThenAheadAndEndsAtTheFixedOrientation) {
     engine::PathCreator* path = MakePath(engine::BezierPath::Through({Vector3(0, 0, 0), Vector3(10, 0, 0)}));
-    PathCamFollower* f = MakeFollower(path, 2, 0.0f);
+    effects::PathCamFollower* f = MakeFollower(path, 2, 0.0f);
     Step(1);
     EXPECT_FLOAT_EQ(f->TotalTime, path->length());
     EXPECT_FLOAT_EQ(f->MidDistance, path->length() / 2.0f);
@@ -104,7 +106,7 @@ TEST_F(PathFollower, StartLogsThePathAndPlacesTheObjectAtItsStart) {
 TEST_F(PathFollower, AZeroLengthPathFinishesOnTheFirstTravellingFrame) {
     const Vector3 p(3, 4, 5);
     engine::PathCreator* path = MakePath(engine::BezierPath({p, p, p, p}));
-    PathCamFollower* f = MakeFollower(path, 1, 0.0f);  // no delay: travels from the first frame
+    effects::PathCamFollower* f = MakeFollower(path, 1, 0.0f);  // no delay: travels from the first frame
     Step(1);
     EXPECT_EQ(f->TotalTime, 0.0f);
     EXPECT_EQ(f->StartFlag, 0);
@@ -114,7 +116,7 @@ TEST_F(PathFollower, AZeroLengthPathFinishesOnTheFirstTravellingFrame) {
 
 TEST_F(PathFollower, WaitsOutItsDelay) {
     engine::PathCreator* path = MakePath(engine::BezierPath::Through({Vector3(0, 0, 0), Vector3(10, 0, 0)}));
-    PathCamFollower* f = MakeFollower(path, 1, 0.25f);
+    effects::PathCamFollower* f = MakeFollower(path, 1, 0.25f);
     Step(16);
     EXPECT_EQ(f->StartFlag, 2);
     EXPECT_EQ(f->distanceTravelled, 0.0f);
@@ -124,7 +126,7 @@ TEST_F(PathFollower, WaitsOutItsDelay) {
 
 TEST_F(PathFollower, AnEditedPathCarriesOnFromTheNearestPoint) {
     engine::PathCreator* path = MakePath(engine::BezierPath::Through({Vector3(0, 0, 0), Vector3(10, 0, 0)}));
-    PathCamFollower* f = MakeFollower(path, 2, 0.0f);
+    effects::PathCamFollower* f = MakeFollower(path, 2, 0.0f);
     Step(40);
     const Vector3 at = f->transform()->position();
     path->SetPath(engine::BezierPath::Through({Vector3(-10, 0, 1), Vector3(10, 0, 1)}));
@@ -133,7 +135,7 @@ TEST_F(PathFollower, AnEditedPathCarriesOnFromTheNearestPoint) {
 }
 
 TEST_F(PathFollower, WithoutAPathNothingHappens) {
-    PathCamFollower* f = MakeFollower(nullptr, 2, 0.0f);
+    effects::PathCamFollower* f = MakeFollower(nullptr, 2, 0.0f);
     Step(5);
     EXPECT_TRUE(Shown(f));
     EXPECT_EQ(f->distanceTravelled, 0.0f);
@@ -142,8 +144,8 @@ TEST_F(PathFollower, WithoutAPathNothingHappens) {
 
 class CameraHelpers : public EffectsTest {
 protected:
-    CameraController* MakeFollowCamera(Vector3 at, engine::GameObject* target, float smoothness) {
-        return Place<CameraController>("Camera", [&](engine::GameObject* o, CameraController* c) {
+    effects::CameraController* MakeFollowCamera(Vector3 at, engine::GameObject* target, float smoothness) {
+        return Place<effects::CameraController>("Camera", [&](engine::GameObject* o, effects::CameraController* c) {
             o->transform()->SetPosition(at);
             o->AddComponent<engine::Camera>();
             c->targetObject = target;
@@ -158,7 +160,7 @@ protected:
 };
 
 TEST_F(CameraHelpers, FollowingATargetAtTheOriginTurnsNothing) {
-    CameraController* c = MakeFollowCamera(Vector3(0, 5, -10), Target(Vector3(0.0f)), 0.5f);
+    effects::CameraController* c = MakeFollowCamera(Vector3(0, 5, -10), Target(Vector3(0.0f)), 0.5f);
     Step(10);
     ExpectVectorNear(c->_cameraOffset, Vector3(0, 5, -10));
     ExpectVectorNear(c->transform()->position(), Vector3(0, 5, -10));
@@ -166,7 +168,7 @@ TEST_F(CameraHelpers, FollowingATargetAtTheOriginTurnsNothing) {
 }
 
 TEST_F(CameraHelpers, ATargetAwayFromTheOriginTurnsTheOffsetByItsCoordinates) {
-    CameraController* c = MakeFollowCamera(Vector3(10, 0, -10), Target(Vector3(10, 0, 0)), 1.0f);
+    effects::CameraController* c = MakeFollowCamera(Vector3(10, 0, -10), Target(Vector3(10, 0, 0)), 1.0f);
     Step(1);
     const Vector3 once = engine::AngleAxis(10.0f, Vector3(0, 1, 0)) * Vector3(0, 0, -10);
     ExpectVectorNear(c->_cameraOffset, once);
@@ -178,14 +180,14 @@ TEST_F(CameraHelpers, ATargetAwayFromTheOriginTurnsTheOffsetByItsCoordinates) {
 
     // A height tilts it about the left axis as well.
     engine::World::Current().Reset();
-    CameraController* tilted = MakeFollowCamera(Vector3(0, 2, -10), Target(Vector3(0, 2, 0)), 1.0f);
+    effects::CameraController* tilted = MakeFollowCamera(Vector3(0, 2, -10), Target(Vector3(0, 2, 0)), 1.0f);
     Step(1);
     ExpectVectorNear(tilted->_cameraOffset, engine::AngleAxis(2.0f, Vector3(-1, 0, 0)) * Vector3(0, 0, -10));
 }
 
 TEST_F(CameraHelpers, WithoutSmoothnessTheCameraOnlyTurnsToTheTarget) {
     engine::GameObject* target = Target(Vector3(0.0f));
-    CameraController* c = MakeFollowCamera(Vector3(0, 5, -10), target, 0.0f);
+    effects::CameraController* c = MakeFollowCamera(Vector3(0, 5, -10), target, 0.0f);
     Step(1);
     target->transform()->SetPosition(Vector3(0, 0, 6));
     Step(3);
@@ -221,7 +223,7 @@ TEST_F(CameraHelpers, TheWheelZoomsWithinTheBounds) {
         SCOPED_TRACE(c.name);
         engine::World::Current().Reset();
         engine::Camera* camera = nullptr;
-        Place<CameraZoom>("Camera", [&](engine::GameObject* o, CameraZoom* z) {
+        Place<effects::CameraZoom>("Camera", [&](engine::GameObject* o, effects::CameraZoom* z) {
             camera = o->AddComponent<engine::Camera>();
             camera->fieldOfView = c.fov;
             z->zoomMin = c.zoomMin;
@@ -231,7 +233,7 @@ TEST_F(CameraHelpers, TheWheelZoomsWithinTheBounds) {
         if (c.wheel != 0) input.Wheel(c.wheel);
         Step(1);
         EXPECT_FLOAT_EQ(camera->fieldOfView, c.expected);
-        EXPECT_EQ(camera->gameObject()->GetComponent<CameraZoom>()->targetCamera, camera);
+        EXPECT_EQ(camera->gameObject()->GetComponent<effects::CameraZoom>()->targetCamera, camera);
     }
 }
 
@@ -257,10 +259,11 @@ TEST_F(CameraHelpers, KeysMoveAlongTheObjectsOwnAxes) {
         SCOPED_TRACE(c.name);
         engine::World::Current().Reset();
         input = engine::InputQueue();
-        PlayerMovement* mover = Place<PlayerMovement>("Player", [&](engine::GameObject* o, PlayerMovement* m) {
-            o->transform()->SetEulerAngles(Vector3(0, c.yaw, 0));
-            m->moveSpeed = 16.0f;
-        });
+        effects::PlayerMovement* mover =
+            Place<effects::PlayerMovement>("Player", [&](engine::GameObject* o, effects::PlayerMovement* m) {
+                o->transform()->SetEulerAngles(Vector3(0, c.yaw, 0));
+                m->moveSpeed = 16.0f;
+            });
         for (KeyCode k : c.keys) input.KeyDown(k);
         Step(4);
         ExpectVectorNear(mover->transform()->position(), c.moved, 1e-4f);
@@ -277,9 +280,10 @@ TEST_F(CameraHelpers, TheSpaceBarThrowsEveryLiveBall) {
         body->useGravity = false;
         bodies.push_back(body);
     }
-    BallControl* kicker = Place<BallControl>("Kicker", [&](engine::GameObject*, BallControl* b) {
-        for (auto* body : bodies) b->balls.emplace_back(body);
-    });
+    effects::BallControl* kicker =
+        Place<effects::BallControl>("Kicker", [&](engine::GameObject*, effects::BallControl* b) {
+            for (auto* body : bodies) b->balls.emplace_back(body);
+        });
     engine::Destroy(bodies[1]->gameObject());
     Step(3);
     for (auto* body : {bodies[0], bodies[2]}) EXPECT_EQ(body->velocity, Vector3(0.0f));

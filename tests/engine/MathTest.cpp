@@ -79,16 +79,16 @@ TEST(Euler, EveryRotationOfTheLevelTablesReadsBack) {
     std::set<std::tuple<int, int, int>> seen;
     auto collect = [&](const char* const* table, int count) {
         for (int l = 0; l < count; ++l) {
-            for (std::string_view record : SplitString(table[l], '*')) {
-                auto fields = SplitString(record, ',');
+            for (std::string_view record : levels::SplitString(table[l], '*')) {
+                auto fields = levels::SplitString(record, ',');
                 if (fields.size() < 8) continue;
-                seen.insert({Str2Int(fields[5]), Str2Int(fields[6]), Str2Int(fields[7])});
+                seen.insert({levels::Str2Int(fields[5]), levels::Str2Int(fields[6]), levels::Str2Int(fields[7])});
             }
         }
     };
-    collect(LevelTable0::TabDef0, LevelTable0::Count);
-    collect(LevelTableC0::TabDef0, LevelTableC0::Count);
-    collect(LevelTableC1::TabDef0, LevelTableC1::Count);
+    collect(levels::LevelTable0::TabDef0, levels::LevelTable0::Count);
+    collect(levels::LevelTableC0::TabDef0, levels::LevelTableC0::Count);
+    collect(levels::LevelTableC1::TabDef0, levels::LevelTableC1::Count);
     ASSERT_FALSE(seen.empty());
     for (auto [x, y, z] : seen) {
         Vector3 written(x * 0.1f, y * 0.1f, z * 0.1f);

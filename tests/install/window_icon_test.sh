@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The game's window carries its icon: a real X window (under Xvfb) gets _NET_WM_ICON of the
-# baked 128 x 128 picture. Exits 77 (skipped) where Xvfb or xprop is missing.
+# baked 128 x 128 picture, and its class is the launcher's id. Exits 77 (skipped) where Xvfb
+# or xprop is missing.
 #   window_icon_test.sh GAME_BINARY
 set -euo pipefail
 bin="$1"
@@ -22,7 +23,10 @@ timeout 120 xvfb-run -a -s "-screen 0 640x1000x24" bash -c '
     [[ "$icon" == "_NET_WM_ICON=128 128" ]] && break
     sleep 0.1
   done
+  # Docks match a window to its launcher by its class, which is the launcher entry'"'"'s id.
+  class="$(xprop -notype -name Tritile WM_CLASS 2>&1 || true)"
   kill "$game"
   wait "$game" || true
   [[ "$icon" == "_NET_WM_ICON=128 128" ]] || { echo "the window has no 128 x 128 icon: $icon" >&2; exit 1; }
+  [[ "$class" == *\"org.tritile.Tritile\"* ]] || { echo "the window'"'"'s class is not the launcher'"'"'s id: $class" >&2; exit 1; }
 ' _ "$bin" "$work"

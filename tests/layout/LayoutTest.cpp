@@ -245,8 +245,8 @@ TEST_F(LayoutTest, ThePlayButtonsStayClearOfTheBottomEdgeOnTallPhones) {
     // On tall screens the panel slides down; the buttons keep their place above the bottom edge.
     for (Size size : kPhones) {
         Resize(size);
-        MenuScript::SelChallenge = 0;
-        MenuScript::SelLevel = 0;
+        menu::MenuScript::SelChallenge = 0;
+        menu::MenuScript::SelLevel = 0;
         engine::World::Current().LoadSceneNow("MainGame");
         Frames(2);
         for (const char* path : {"MenuPanel/Canvas/MenuPanel/PbHint", "MenuPanel/Canvas/MenuPanel/PbReshuffle"}) {
@@ -268,8 +268,8 @@ TEST_F(LayoutTest, ThePlayHomeButtonIsClearOfTheTopBarTheBonusAndTheThumbButtons
     };
     for (Size size : kAllScreens) {
         Resize(size);
-        MenuScript::SelChallenge = 0;
-        MenuScript::SelLevel = 0;
+        menu::MenuScript::SelChallenge = 0;
+        menu::MenuScript::SelLevel = 0;
         engine::World::Current().LoadSceneNow("MainGame");
         Frames(2);
         const std::string panel = "MenuPanel/Canvas/MenuPanel/";
@@ -295,8 +295,8 @@ TEST_F(LayoutTest, TheFinalCardsButtonsStayInsideItsGoldLine) {
     const float insetX = 1.9f * 24.0f / 800.0f, insetY = 1.9f * 24.0f / 640.0f;
     for (Size size : kAllScreens) {
         Resize(size);
-        MenuScript::SelChallenge = 0;
-        MenuScript::SelLevel = 0;
+        menu::MenuScript::SelChallenge = 0;
+        menu::MenuScript::SelLevel = 0;
         engine::World::Current().LoadSceneNow("MainGame");
         Frames(1);
         for (const char* root : {"FinalPanel", "Final1Panel"}) {
@@ -320,12 +320,12 @@ TEST_F(LayoutTest, TheWidestShapesFitAcrossEveryPhoneInPlay) {
     for (auto [mode, level] : {std::pair{0, 28}, std::pair{2, 288}}) {
         for (Size size : kPhones) {
             Resize(size);
-            PlayScript::ResetStatics();
-            MakeCube::ResetStatics();
-            MenuScript::SelChallenge = mode;
-            MenuScript::SelLevel = level;
+            play::PlayScript::ResetStatics();
+            board::MakeCube::ResetStatics();
+            menu::MenuScript::SelChallenge = mode;
+            menu::MenuScript::SelLevel = level;
             engine::World::Current().LoadSceneNow("MainGame");
-            auto* play = GameObject::Find("PlayManager")->GetComponent<PlayScript>();
+            auto* play = GameObject::Find("PlayManager")->GetComponent<play::PlayScript>();
             for (int i = 0; i < 2000 && !play->StartRunFlag; ++i) Frames(1, 1.0f / 30.0f);
             ASSERT_TRUE(play->StartRunFlag);
             engine::Camera* camera = engine::Camera::main();
@@ -346,7 +346,7 @@ TEST_F(LayoutTest, TheWidestShapesFitAcrossEveryPhoneInPlay) {
 TEST_F(LayoutTest, TheWidestEasyShapeFitsAcrossEveryPhoneInTheBrowser) {
     for (Size size : kPhones) {
         Resize(size);
-        LevelScript::ResetStatics();
+        menu::LevelScript::ResetStatics();
         store->SetInt("SelLevel0", 28);
         engine::World::Current().LoadSceneNow("Level");
         auto* camera = GameObject::Find("L1 Camera")->GetComponent<engine::Camera>();
@@ -369,10 +369,10 @@ TEST_F(LayoutTest, EveryMenuPageIsInViewAndItsButtonsClearOfABanner) {
     // A phone's banner strip covers up to 90 dp at the bottom; a phone is about 411 dp across.
     for (Size size : kAllScreens) {
         Resize(size);
-        MenuScript::ResetStatics();
+        menu::MenuScript::ResetStatics();
         engine::World::Current().LoadSceneNow("Menu");
         Frames(60);
-        auto* menu = GameObject::Find("MenuScript")->GetComponent<MenuScript>();
+        auto* menu = GameObject::Find("MenuScript")->GetComponent<menu::MenuScript>();
         const bool phone = size.h > size.w * 16 / 10;
         const float banner = phone ? 90.0f * static_cast<float>(size.w) / 411.0f : 90.0f;
         for (int page : {0, 1, 2}) {
@@ -409,7 +409,7 @@ TEST_F(LayoutTest, EveryMenuPageIsInViewAndItsButtonsClearOfABanner) {
 TEST_F(LayoutTest, TheGridsRecordsAreLegibleAndInsideTheirCells) {
     for (Size size : kPhones) {
         Resize(size);
-        MenuScript::ResetStatics();
+        menu::MenuScript::ResetStatics();
         store->SetInt("RecordRunMaxC0", 3);
         store->SetInt("RecordScoreC0_0", 12480);
         store->SetInt("RecordCountC0_0", 12);
@@ -417,7 +417,7 @@ TEST_F(LayoutTest, TheGridsRecordsAreLegibleAndInsideTheirCells) {
         store->SetInt("RecordCountC0_1", 999);
         engine::World::Current().LoadSceneNow("Menu");
         Frames(60);
-        GameObject::Find("MenuScript")->GetComponent<MenuScript>()->RunMainProc("Pb_ChallengeA");
+        GameObject::Find("MenuScript")->GetComponent<menu::MenuScript>()->RunMainProc("Pb_ChallengeA");
         Frames(120);
         engine::Camera* camera = engine::Camera::main();
         const std::string cells = "TarMenuObjects/LevelObjects/CellsList/Cell";

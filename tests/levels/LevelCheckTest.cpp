@@ -18,19 +18,19 @@ using levelfix::Level;
 using levelfix::Record;
 using levelfix::Tile;
 
-bool Mentions(const LevelReport& report, const std::string& text) {
+bool Mentions(const levels::LevelReport& report, const std::string& text) {
     return std::any_of(report.Problems.begin(), report.Problems.end(),
                        [&](const std::string& p) { return p.find(text) != std::string::npos; });
 }
 
-std::string Joined(const LevelReport& report) {
+std::string Joined(const levels::LevelReport& report) {
     std::string all;
     for (const std::string& p : report.Problems) all += p + "\n";
     return all;
 }
 
 TEST(CheckLevel, AcceptsAnOpenTower) {
-    const LevelReport report = CheckLevel(Level(levelfix::Tower(3)));
+    const levels::LevelReport report = levels::CheckLevel(Level(levelfix::Tower(3)));
     EXPECT_EQ(report.TileCount, 36);
     EXPECT_TRUE(report.Ok()) << Joined(report);
 }
@@ -77,7 +77,7 @@ TEST(CheckLevel, FlagsEachBrokenRule) {
         {"neighbours far apart", Level(sparse), "nearest neighbour 2.0 to 2.6 away"},
     };
     for (const Case& c : cases) {
-        const LevelReport report = CheckLevel(c.Level, LevelCheckOptions{false});
+        const levels::LevelReport report = levels::CheckLevel(c.Level, levels::LevelCheckOptions{false});
         EXPECT_TRUE(Mentions(report, c.Expect)) << c.Name << ":\n" << Joined(report);
     }
 }
@@ -85,7 +85,7 @@ TEST(CheckLevel, FlagsEachBrokenRule) {
 TEST(CheckLevel, FindsTilesHiddenInsideASolidBlock) {
     // 4 x 3 x 3: the two middle tiles of the core are walled in on every side.
     const std::vector<Tile> block = levelfix::Block(4, 3, 3);
-    const LevelReport report = CheckLevel(Level(block));
+    const levels::LevelReport report = levels::CheckLevel(Level(block));
     std::vector<int> interior;
     for (std::size_t i = 0; i < block.size(); ++i) {
         if (std::fabs(block[i].Y - 8.0) < 0.01 && std::fabs(block[i].Z) < 0.01 && std::fabs(block[i].X) < 2.0) {
@@ -107,7 +107,7 @@ TEST(CheckLevel, ATileBehindANarrowSlitIsNotReachable) {
     ASSERT_NEAR(centre.Z, 0.0, 1e-9);
     box.push_back(centre);
     box.erase(box.begin() + 13);  // the centre tile last
-    EXPECT_EQ(FindHiddenTiles(LevelTileBoxes(Level(box))), std::vector<int>{27});
+    EXPECT_EQ(levels::FindHiddenTiles(levels::LevelTileBoxes(Level(box))), std::vector<int>{27});
 }
 
 TEST(CheckLevel, TheCameraCannotLookStraightUp) {
@@ -127,14 +127,14 @@ TEST(CheckLevel, TheCameraCannotLookStraightUp) {
         for (int k = -1; k <= 1; ++k) chimney.push_back({i * 2.2, 2.0 + 6 * 2.2, k * 2.2});  // the lid
     }
     chimney.push_back({0.0, 2.0 + 5 * 2.2, 0.0});  // the tile inside, walled in by the top ring
-    EXPECT_EQ(FindHiddenTiles(LevelTileBoxes(Level(chimney))), std::vector<int>{58});
+    EXPECT_EQ(levels::FindHiddenTiles(levels::LevelTileBoxes(Level(chimney))), std::vector<int>{58});
 }
 
 TEST(CheckLevel, EveryOpenTileOfAWallIsReachable) {
     // A single wall 6 x 6 facing the default camera: all 36 tiles in plain view.
     std::vector<Tile> wall;
     for (int i = 0; i < 36; ++i) wall.push_back({-5.5 + (i % 6) * 2.2, 2.5 + (i / 6) * 2.2, 0.0});
-    EXPECT_TRUE(FindHiddenTiles(LevelTileBoxes(Level(wall))).empty());
+    EXPECT_TRUE(levels::FindHiddenTiles(levels::LevelTileBoxes(Level(wall))).empty());
 }
 
 // A damaged or runaway file: the report stays short, skips the search that only a level of
@@ -143,7 +143,7 @@ TEST(CheckLevel, ADamagedFileGetsAShortReport) {
     const std::vector<Tile> stacked(201, Tile{0.0, 8.0, 0.0});
     std::string level = Level(stacked);
     level.replace(9, 1, "\x1b[2J");  // into the x field of record 1
-    const LevelReport report = CheckLevel(level);
+    const levels::LevelReport report = levels::CheckLevel(level);
     EXPECT_EQ(report.TileCount, 201);
     EXPECT_TRUE(report.ReachabilitySkipped);
     EXPECT_TRUE(report.HiddenRecords.empty());
@@ -157,7 +157,7 @@ TEST(CheckLevel, ADamagedFileGetsAShortReport) {
 
     // At the largest legal size the search still runs.
     const std::vector<Tile> largest(183, Tile{0.0, 8.0, 0.0});
-    EXPECT_FALSE(CheckLevel(Level(largest)).ReachabilitySkipped);
+    EXPECT_FALSE(levels::CheckLevel(Level(largest)).ReachabilitySkipped);
 }
 
 TEST(CheckLevel, SpacingOfManySpreadTilesIsFoundThroughTheGrid) {
@@ -168,14 +168,14 @@ TEST(CheckLevel, SpacingOfManySpreadTilesIsFoundThroughTheGrid) {
     for (int x = 0; x < 15; ++x)
         for (int y = 0; y < 15; ++y)
             for (int z = 0; z < 15; ++z) sheet.push_back(Tile{-10.0 + 1.4 * x, 0.0 + 1.4 * y, -10.0 + 1.4 * z});
-    LevelReport report = CheckLevel(Level(sheet), LevelCheckOptions{false});
+    levels::LevelReport report = levels::CheckLevel(Level(sheet), levels::LevelCheckOptions{false});
     EXPECT_TRUE(Mentions(report, "more pairs of records closer than 1.50")) << Joined(report);
     EXPECT_TRUE(Mentions(report, "only 0% of the tiles")) << Joined(report);
     std::vector<Tile> wide;
     for (int x = 0; x < 10; ++x)
         for (int y = 0; y < 10; ++y)
             for (int z = 0; z < 10; ++z) wide.push_back(Tile{-10.0 + 2.2 * x, 0.0 + 2.2 * y, -10.0 + 2.2 * z});
-    report = CheckLevel(Level(wide), LevelCheckOptions{false});
+    report = levels::CheckLevel(Level(wide), levels::LevelCheckOptions{false});
     EXPECT_FALSE(Mentions(report, "closer than 1.50")) << Joined(report);
     EXPECT_FALSE(Mentions(report, "nearest neighbour")) << Joined(report);
 }
@@ -186,13 +186,13 @@ TEST(FindOverlappingTiles, SeparatesTouchingFromInterpenetrating) {
     std::vector<Tile> tiles = {
         {0, 8, 0},     {2.0, 8, 0}, {0, 8, 3.0, 270.0, 45.0, 0.0}, {2.2, 8, 3.0}, {0, 8, 6.0, 270.0, 45.0, 0.0},
         {-2.1, 8, 6.0}};
-    const std::vector<std::pair<int, int>> pairs = FindOverlappingTiles(LevelTileBoxes(Level(tiles)));
+    const std::vector<std::pair<int, int>> pairs = levels::FindOverlappingTiles(levels::LevelTileBoxes(Level(tiles)));
     EXPECT_EQ(pairs, (std::vector<std::pair<int, int>>{{5, 6}}));
 }
 
 TEST(LevelFile, ReadsALevelStringOrEditorLines) {
     std::string level, error;
-    ASSERT_TRUE(LevelStringFromFileText("\"000,0001,10000,01000,10000,2700,0000,0000*z\"\n", level, error));
+    ASSERT_TRUE(levels::LevelStringFromFileText("\"000,0001,10000,01000,10000,2700,0000,0000*z\"\n", level, error));
     EXPECT_EQ(level, "000,0001,10000,01000,10000,2700,0000,0000*z");
 
     const std::string editor =
@@ -203,12 +203,12 @@ TEST(LevelFile, ReadsALevelStringOrEditorLines) {
         "\"000,0002,10200,01000,10000,2700,0900,0000*\"+\n"
         "\"short\"+\n"
         "z\n";
-    ASSERT_TRUE(LevelStringFromFileText(editor, level, error));
+    ASSERT_TRUE(levels::LevelStringFromFileText(editor, level, error));
     EXPECT_EQ(level, "000,0001,10000,01000,10000,2700,0000,0000*000,0002,10200,01000,10000,2700,0900,0000*z");
 
-    EXPECT_FALSE(LevelStringFromFileText(" \n\r\n", level, error));
+    EXPECT_FALSE(levels::LevelStringFromFileText(" \n\r\n", level, error));
     EXPECT_EQ(error, "the file is empty");
-    EXPECT_FALSE(LevelStringFromFileText("// only a comment\n\"x\"+\n", level, error));
+    EXPECT_FALSE(levels::LevelStringFromFileText("// only a comment\n\"x\"+\n", level, error));
     EXPECT_EQ(error, "the file holds no tile records");
 }
 
@@ -228,7 +228,7 @@ protected:
     int Run(const std::string& path) {
         out_.str("");
         err_.str("");
-        return RunCheckLevelCommand(path, out_, err_);
+        return levels::RunCheckLevelCommand(path, out_, err_);
     }
     std::ostringstream out_, err_;
 };
@@ -261,8 +261,8 @@ TEST_F(CheckLevelCommand, AFileOfManyBrokenRecordsGetsABoundedReport) {
     std::string text;
     for (int i = 0; i < 30000; ++i) text += "000,0001,1000,01000,10000,2700,0000,0000*";
     text += "z";
-    const LevelReport report = CheckLevel(text);
-    EXPECT_EQ(report.Problems.size(), LevelReport::kProblemsKept);
+    const levels::LevelReport report = levels::CheckLevel(text);
+    EXPECT_EQ(report.Problems.size(), levels::LevelReport::kProblemsKept);
     EXPECT_GT(report.ProblemsNotKept, 29000u);
     EXPECT_FALSE(report.Ok());
     EXPECT_EQ(Run(Write("broken.txt", text)), 1);
@@ -277,10 +277,10 @@ TEST(DealFinishable, PlaysTheDealOutByLineOfSight) {
     using levelfix::Tile;
     const std::vector<Tile> tower = levelfix::Tower(1);
     const std::vector<int32_t> sets = {1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4};
-    EXPECT_TRUE(DealFinishable(LevelTileBoxes(Level(tower)), sets));
+    EXPECT_TRUE(levels::DealFinishable(levels::LevelTileBoxes(Level(tower)), sets));
     // A face on four tiles leaves one that can never be matched.
-    EXPECT_FALSE(DealFinishable(LevelTileBoxes(Level(tower)), {1, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4}));
-    EXPECT_FALSE(DealFinishable(LevelTileBoxes(Level(tower)), {1, 1, 1}));
+    EXPECT_FALSE(levels::DealFinishable(levels::LevelTileBoxes(Level(tower)), {1, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4}));
+    EXPECT_FALSE(levels::DealFinishable(levels::LevelTileBoxes(Level(tower)), {1, 1, 1}));
 
     // The two walled-in tiles of the block are reached once the tiles round them are taken:
     // their face with one tile outside still plays out.
@@ -295,12 +295,12 @@ TEST(DealFinishable, PlaysTheDealOutByLineOfSight) {
     ASSERT_EQ(interior.size(), 2u);
     faces[interior[0]] = faces[interior[1]] = faces[outside[0]] = 100;
     for (size_t k = 1; k < outside.size(); ++k) faces[outside[k]] = static_cast<int32_t>((k - 1) / 3);
-    EXPECT_TRUE(DealFinishable(LevelTileBoxes(Level(block)), faces));
+    EXPECT_TRUE(levels::DealFinishable(levels::LevelTileBoxes(Level(block)), faces));
 
     // Tiles standing on each other's spot are never reached first: no deal finishes.
     std::vector<Tile> stacked = tower;
     for (int i = 0; i < 3; ++i) stacked.push_back(tower[static_cast<size_t>(i)]);
     std::vector<int32_t> more = sets;
     more.insert(more.end(), {5, 5, 5});
-    EXPECT_FALSE(DealFinishable(LevelTileBoxes(Level(stacked)), more));
+    EXPECT_FALSE(levels::DealFinishable(levels::LevelTileBoxes(Level(stacked)), more));
 }

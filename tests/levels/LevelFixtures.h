@@ -15,7 +15,7 @@ struct Tile {
 };
 
 inline std::string Record(int number, const Tile& t) {
-    return TileRecordText(NearestStoredTile(number, {t.X, t.Y, t.Z}, {t.RotX, t.RotY, t.RotZ}));
+    return levels::TileRecordText(levels::NearestStoredTile(number, {t.X, t.Y, t.Z}, {t.RotX, t.RotY, t.RotZ}));
 }
 
 inline std::string Level(const std::vector<Tile>& tiles) {

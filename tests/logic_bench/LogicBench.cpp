@@ -52,9 +52,9 @@ struct Largest {
 Largest FindLargest() {
     Largest best;
     for (int mode = 0; mode < 3; ++mode) {
-        const LevelTableRef table = LevelTableForMode(mode);
+        const levels::LevelTableRef table = levels::LevelTableForMode(mode);
         for (int i = 0; i < table.Count; ++i) {
-            const int n = LevelTileCount(table.TabDef0[i]);
+            const int n = levels::LevelTileCount(table.TabDef0[i]);
             if (n > best.tiles) best = {mode, i, n};
         }
     }
@@ -72,11 +72,11 @@ void FreshWorld() {
     engine::Random::Seed(1);
     engine::Screen::SetSize(1080, 1920);
     resources::RegisterGame();
-    PlayScript::ResetStatics();
-    FreeLookCam::ResetStatics();
-    ProtectCameraFromWallClip::ResetStatics();
-    UI_Script::ResetStatics();
-    MakeCube::ResetStatics();
+    play::PlayScript::ResetStatics();
+    play::FreeLookCam::ResetStatics();
+    play::ProtectCameraFromWallClip::ResetStatics();
+    play::UI_Script::ResetStatics();
+    board::MakeCube::ResetStatics();
 }
 
 void Frame(float dt = kFrame, engine::InputSnapshot input = {}) {
@@ -84,22 +84,22 @@ void Frame(float dt = kFrame, engine::InputSnapshot input = {}) {
     engine::World::Current().RunFrame(dt);
 }
 
-PlayScript* Play() {
+play::PlayScript* Play() {
     engine::GameObject* o = engine::GameObject::Find("PlayManager");
-    return o ? o->GetComponent<PlayScript>() : nullptr;
+    return o ? o->GetComponent<play::PlayScript>() : nullptr;
 }
 
-MakeCube* Board() {
+board::MakeCube* Board() {
     engine::GameObject* o = engine::GameObject::Find("Scripts");
-    return o ? o->GetComponent<MakeCube>() : nullptr;
+    return o ? o->GetComponent<board::MakeCube>() : nullptr;
 }
 
 // The play scene on the largest level, built and flown in, the camera settled: the board waits
 // for the player.
 bool StartLargestLevel(const Largest& largest) {
     FreshWorld();
-    MenuScript::SelChallenge = largest.mode;
-    MenuScript::SelLevel = largest.level;
+    menu::MenuScript::SelChallenge = largest.mode;
+    menu::MenuScript::SelLevel = largest.level;
     engine::World::Current().LoadSceneNow("MainGame");
     for (int i = 0; i < 2000 && Play() && !Play()->StartRunFlag; ++i) Frame(1.0f / 30.0f);
     if (!Play() || !Play()->StartRunFlag) return false;
@@ -114,7 +114,7 @@ void BM_PlayFrame(benchmark::State& state) {
         return;
     }
     for (auto _ : state) Frame();
-    state.counters["tiles"] = MakeCube::CardAmount;
+    state.counters["tiles"] = board::MakeCube::CardAmount;
     engine::World::Current().Reset();
 }
 BENCHMARK(BM_PlayFrame)->Unit(benchmark::kMicrosecond);
@@ -126,15 +126,15 @@ void BM_BuildLargestLevel(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         FreshWorld();
-        MenuScript::SelChallenge = largest.mode;
-        MenuScript::SelLevel = largest.level;
+        menu::MenuScript::SelChallenge = largest.mode;
+        menu::MenuScript::SelLevel = largest.level;
         engine::World::Current().LoadSceneNow("MainGame");
         engine::GameObject* scripts = engine::GameObject::Find("Scripts");
         state.ResumeTiming();
         scripts->SendMessage("Start0", largest.level);
-        benchmark::DoNotOptimize(MakeCube::CardAmount);
+        benchmark::DoNotOptimize(board::MakeCube::CardAmount);
     }
-    state.counters["tiles"] = MakeCube::CardAmount;
+    state.counters["tiles"] = board::MakeCube::CardAmount;
     engine::World::Current().Reset();
 }
 BENCHMARK(BM_BuildLargestLevel)->Unit(benchmark::kMillisecond);
@@ -146,7 +146,7 @@ struct SeenTile {
     engine::Vector2 screen{0.0f};
 };
 
-std::vector<SeenTile> VisibleTiles(const MakeCube& board) {
+std::vector<SeenTile> VisibleTiles(const board::MakeCube& board) {
     std::vector<SeenTile> seen;
     engine::Camera* cam = engine::Camera::main();
     if (!cam) return seen;
@@ -161,14 +161,14 @@ std::vector<SeenTile> VisibleTiles(const MakeCube& board) {
         engine::RaycastHit hit;
         if (!engine::Physics::Raycast(cam->ScreenPointToRay(sp), hit, kPickDistance) || hit.collider != collider)
             continue;
-        const int cell = MakeCube::GetTouchedIndexXY(o->name());
+        const int cell = board::MakeCube::GetTouchedIndexXY(o->name());
         seen.push_back({o->name(), board.Cells[static_cast<size_t>(cell)].Type, engine::Vector2(sp.x, sp.y)});
     }
     return seen;
 }
 
 // Three visible tiles of one face, or none.
-std::vector<SeenTile> VisibleSet(const MakeCube& board) {
+std::vector<SeenTile> VisibleSet(const board::MakeCube& board) {
     std::map<int, std::vector<SeenTile>> byFace;
     for (SeenTile& t : VisibleTiles(board)) byFace[t.face].push_back(std::move(t));
     for (auto& [face, tiles] : byFace)
@@ -212,7 +212,7 @@ void BM_TapPickAndMatch(benchmark::State& state) {
         plainSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
         queue.PointerDown(set[next].screen);
         engine::InputSnapshot press = queue.TakeFrame();
-        const int before = MakeCube::CardAmount;
+        const int before = board::MakeCube::CardAmount;
         engine::Input::SetSnapshot(std::move(press));
         t0 = Clock::now();
         state.ResumeTiming();
@@ -220,12 +220,13 @@ void BM_TapPickAndMatch(benchmark::State& state) {
         state.PauseTiming();
         tapSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
         ++taps;
-        matches += MakeCube::CardAmount < before;
+        matches += board::MakeCube::CardAmount < before;
         ++next;
         queue.PointerUp(set[next - 1].screen);
         Frame(kFrame, queue.TakeFrame());
         // The board and the pick lock-out count down before the next tap is taken.
-        for (int i = 0; i < 120 && (MakeCube::BusyTime > 0 || MakeCube::RepTime > 0 || i < 6); ++i) Frame();
+        for (int i = 0; i < 120 && (board::MakeCube::BusyTime > 0 || board::MakeCube::RepTime > 0 || i < 6); ++i)
+            Frame();
         state.ResumeTiming();
     }
     if (taps > 0) state.counters["above_frame_us"] = (tapSeconds - plainSeconds) / static_cast<double>(taps) * 1e6;
@@ -241,9 +242,9 @@ void BM_MatchableSetSearch(benchmark::State& state) {
         state.SkipWithError("the level never became playable");
         return;
     }
-    MakeCube* board = Board();
+    board::MakeCube* board = Board();
     for (auto _ : state) benchmark::DoNotOptimize(board->CheckEnPairAmount());
-    state.counters["tiles"] = MakeCube::CardAmount;
+    state.counters["tiles"] = board::MakeCube::CardAmount;
     engine::World::Current().Reset();
 }
 BENCHMARK(BM_MatchableSetSearch)->Unit(benchmark::kMicrosecond);

@@ -12,7 +12,7 @@ namespace {
 
 class LevelScene : public MenuFixture {
 protected:
-    LevelScript* EnterBrowser() {
+    menu::LevelScript* EnterBrowser() {
         Enter("Level");
         return Browser();
     }
@@ -33,17 +33,17 @@ TEST_F(LevelScene, StartsOnTheStoredLevelInTheEasyMode) {
     store->SetInt("SelLevel0", 7);
     store->SetInt("RecordScore0_7", 120);
     store->SetInt("RecordCount0_7", 3);
-    MenuScript::SelChallenge = 2;  // left over from a challenge level
-    LevelScript* b = EnterBrowser();
+    menu::MenuScript::SelChallenge = 2;  // left over from a challenge level
+    menu::LevelScript* b = EnterBrowser();
     ASSERT_NE(b, nullptr);
-    EXPECT_EQ(MenuScript::SelChallenge, 0) << "the browser lists Easy levels, so it selects the Easy mode";
+    EXPECT_EQ(menu::MenuScript::SelChallenge, 0) << "the browser lists Easy levels, so it selects the Easy mode";
     EXPECT_EQ(b->SelPage, 7);
-    EXPECT_EQ(MenuScript::SelPageMaxL, 100);
-    EXPECT_EQ(MenuScript::RecordRunMax, 500);
-    EXPECT_TRUE(StartScript::BannerViewCloseFlag);
-    EXPECT_FLOAT_EQ(ProtectCameraFromWallClip::closestDistance1, 40.0f);
-    EXPECT_FLOAT_EQ(FreeLookCam::RotYVal, 30.0f);
-    EXPECT_FLOAT_EQ(FreeLookCam::RotXVal, 0.5f);
+    EXPECT_EQ(menu::MenuScript::SelPageMaxL, 100);
+    EXPECT_EQ(menu::MenuScript::RecordRunMax, 500);
+    EXPECT_TRUE(startup::StartScript::BannerViewCloseFlag);
+    EXPECT_FLOAT_EQ(play::ProtectCameraFromWallClip::closestDistance1, 40.0f);
+    EXPECT_FLOAT_EQ(play::FreeLookCam::RotYVal, 30.0f);
+    EXPECT_FLOAT_EQ(play::FreeLookCam::RotXVal, 0.5f);
     EXPECT_EQ(RecordLine(), "Level: 8\nBest: 120  Wins: 3");
     EXPECT_TRUE(log->Contains("CreateAllCube 7 7"));
     EXPECT_GT(PreviewTiles(), 0);
@@ -54,7 +54,7 @@ TEST_F(LevelScene, RecordLineShowsBestAndWinsOnlyFromAScoreOfFive) {
     store->SetInt("RecordCount0_0", 2);
     store->SetInt("RecordScore0_1", 5);
     store->SetInt("RecordCount0_1", -2);
-    LevelScript* b = EnterBrowser();
+    menu::LevelScript* b = EnterBrowser();
     EXPECT_EQ(RecordLine(), "Level: 1");
     b->OnButtonRight();
     EXPECT_EQ(RecordLine(), "Level: 2\nBest: 5  Wins: 0");
@@ -63,7 +63,7 @@ TEST_F(LevelScene, RecordLineShowsBestAndWinsOnlyFromAScoreOfFive) {
 TEST_F(LevelScene, StoredLevelOutsideTheTableOpensTheFirst) {
     for (int stored : {100, 5000, -7}) {
         store->SetInt("SelLevel0", stored);
-        LevelScript* b = EnterBrowser();
+        menu::LevelScript* b = EnterBrowser();
         EXPECT_EQ(b->SelPage, 0) << stored;
         EXPECT_EQ(RecordLine(), "Level: 1") << stored;
     }
@@ -72,20 +72,20 @@ TEST_F(LevelScene, StoredLevelOutsideTheTableOpensTheFirst) {
 TEST_F(LevelScene, PagingWrapsAndJumpsByTwenty) {
     struct Case {
         int from;
-        void (LevelScript::*button)();
+        void (menu::LevelScript::*button)();
         int to;
         const char* name;
     } cases[] = {
-        {99, &LevelScript::OnButtonRight, 0, "right"},
-        {0, &LevelScript::OnButtonLeft, 99, "left"},
-        {50, &LevelScript::OnButtonLeft, 49, "left"},
-        {79, &LevelScript::OnButtonFastRight, 99, "fast right"},
-        {85, &LevelScript::OnButtonFastRight, 99, "fast right"},
-        {3, &LevelScript::OnButtonFastRight, 23, "fast right"},
-        {19, &LevelScript::OnButtonFastLeft, 0, "fast left"},
-        {25, &LevelScript::OnButtonFastLeft, 5, "fast left"},
+        {99, &menu::LevelScript::OnButtonRight, 0, "right"},
+        {0, &menu::LevelScript::OnButtonLeft, 99, "left"},
+        {50, &menu::LevelScript::OnButtonLeft, 49, "left"},
+        {79, &menu::LevelScript::OnButtonFastRight, 99, "fast right"},
+        {85, &menu::LevelScript::OnButtonFastRight, 99, "fast right"},
+        {3, &menu::LevelScript::OnButtonFastRight, 23, "fast right"},
+        {19, &menu::LevelScript::OnButtonFastLeft, 0, "fast left"},
+        {25, &menu::LevelScript::OnButtonFastLeft, 5, "fast left"},
     };
-    LevelScript* b = EnterBrowser();
+    menu::LevelScript* b = EnterBrowser();
     for (const Case& c : cases) {
         b->KeyBusyTime = 0.0f;
         b->SelPage = c.from;
@@ -96,7 +96,7 @@ TEST_F(LevelScene, PagingWrapsAndJumpsByTwenty) {
 }
 
 TEST_F(LevelScene, ButtonsRestDuringTheirCoolDown) {
-    LevelScript* b = EnterBrowser();
+    menu::LevelScript* b = EnterBrowser();
     PressButton("Pb_Right");
     EXPECT_EQ(b->SelPage, 1);
     b->OnButtonRight();  // within 0.1 s of the press
@@ -107,8 +107,8 @@ TEST_F(LevelScene, ButtonsRestDuringTheirCoolDown) {
 }
 
 TEST_F(LevelScene, PagingRebuildsThePreview) {
-    LevelScript* b = EnterBrowser();
-    auto* builder = engine::GameObject::Find("L1 Camera")->GetComponent<QuickShowProc>();
+    menu::LevelScript* b = EnterBrowser();
+    auto* builder = engine::GameObject::Find("L1 Camera")->GetComponent<menu::QuickShowProc>();
     const int first = builder->CardAmount;
     EXPECT_EQ(first, PreviewTiles());
     b->OnButtonRight();
@@ -123,11 +123,11 @@ TEST_F(LevelScene, TappingThePreviewStartsTheShownLevel) {
     TapScreen({360, 640});
     EXPECT_TRUE(log->Contains("CheckObjRay 12 0"));
     EXPECT_EQ(Scene(), "MainGame");
-    EXPECT_EQ(MenuScript::SelLevel, 12);
-    EXPECT_EQ(MenuScript::SelPage, 12);
-    EXPECT_EQ(MenuScript::SelChallenge, 0);
+    EXPECT_EQ(menu::MenuScript::SelLevel, 12);
+    EXPECT_EQ(menu::MenuScript::SelPage, 12);
+    EXPECT_EQ(menu::MenuScript::SelChallenge, 0);
     EXPECT_EQ(StoredValue("SelLevel0"), 12);
-    EXPECT_FALSE(StartScript::InterstitialShowFlag) << "a tap on the preview asks for no advertisement";
+    EXPECT_FALSE(startup::StartScript::InterstitialShowFlag) << "a tap on the preview asks for no advertisement";
 }
 
 TEST_F(LevelScene, PressOnAButtonOverThePreviewIsTheButtons) {
@@ -136,7 +136,7 @@ TEST_F(LevelScene, PressOnAButtonOverThePreviewIsTheButtons) {
     engine::GameObject::Find("UiPanel/Canvas/Pb_Random")->transform()->SetPosition(engine::Vector3(360, 640, 0));
     PressButton("Pb_Random");
     EXPECT_FALSE(log->Contains("CheckObjRay 0 0"));
-    EXPECT_TRUE(StartScript::InterstitialShowFlag) << "the random-level button acted";
+    EXPECT_TRUE(startup::StartScript::InterstitialShowFlag) << "the random-level button acted";
     EXPECT_EQ(Scene(), "MainGame");
 }
 
@@ -148,26 +148,26 @@ TEST_F(LevelScene, TapBesideThePreviewDoesNothing) {
 }
 
 TEST_F(LevelScene, RandomLevelIsStoredAndStartedWithAnInterstitial) {
-    LevelScript* b = EnterBrowser();
+    menu::LevelScript* b = EnterBrowser();
     b->OnButtoReshuffle();
-    const int r = MenuScript::SelLevel;
+    const int r = menu::MenuScript::SelLevel;
     EXPECT_GE(r, 0);
     EXPECT_LT(r, 100);
-    EXPECT_EQ(MenuScript::SelPage, r);
+    EXPECT_EQ(menu::MenuScript::SelPage, r);
     EXPECT_EQ(b->SelLevel, r);
     EXPECT_EQ(StoredValue("SelLevel0"), r);
-    EXPECT_TRUE(StartScript::InterstitialShowFlag);
+    EXPECT_TRUE(startup::StartScript::InterstitialShowFlag);
     Frames(1);
     EXPECT_EQ(Scene(), "MainGame");
 }
 
 TEST_F(LevelScene, RandomLevelsCoverTheTable) {
     std::set<int> seen;
-    LevelScript* b = EnterBrowser();
+    menu::LevelScript* b = EnterBrowser();
     for (int i = 0; i < 400; ++i) {
         b->KeyBusyTime = 0.0f;
         b->OnButtoReshuffle();
-        seen.insert(MenuScript::SelLevel);
+        seen.insert(menu::MenuScript::SelLevel);
     }
     EXPECT_EQ(*seen.begin(), 0);
     EXPECT_EQ(*seen.rbegin(), 99);
@@ -175,14 +175,14 @@ TEST_F(LevelScene, RandomLevelsCoverTheTable) {
 }
 
 TEST_F(LevelScene, HomeStoresTheLevelAndTheNextVisitOpensOnIt) {
-    LevelScript* b = EnterBrowser();
+    menu::LevelScript* b = EnterBrowser();
     b->SelPage = 41;
     b->OnButtonHome();
     EXPECT_TRUE(log->Contains("OnButtonHome 41"));
     EXPECT_EQ(StoredValue("SelLevel0"), 41);
-    EXPECT_TRUE(StartScript::InterstitialShowFlag);
-    EXPECT_FLOAT_EQ(ProtectCameraFromWallClip::closestDistance1, 10.0f);
-    EXPECT_FLOAT_EQ(FreeLookCam::RotYVal, 0.0f);
+    EXPECT_TRUE(startup::StartScript::InterstitialShowFlag);
+    EXPECT_FLOAT_EQ(play::ProtectCameraFromWallClip::closestDistance1, 10.0f);
+    EXPECT_FLOAT_EQ(play::FreeLookCam::RotYVal, 0.0f);
     Frames(1);
     EXPECT_EQ(Scene(), "Menu");
     EXPECT_EQ(EnterBrowser()->SelPage, 41);
@@ -190,22 +190,22 @@ TEST_F(LevelScene, HomeStoresTheLevelAndTheNextVisitOpensOnIt) {
 
 TEST_F(LevelScene, BackKeyLeavesWithoutStoringTheLevel) {
     store->SetInt("SelLevel0", 3);
-    LevelScript* b = EnterBrowser();
+    menu::LevelScript* b = EnterBrowser();
     b->OnButtonRight();
     input.KeyDown(engine::KeyCode::Escape);
     Frames(1);  // the menu's own start has not run yet
     EXPECT_EQ(Scene(), "Menu");
     EXPECT_EQ(StoredValue("SelLevel0"), 3);
-    EXPECT_FALSE(StartScript::InterstitialShowFlag);
-    EXPECT_FLOAT_EQ(ProtectCameraFromWallClip::closestDistance1, 10.0f);
-    EXPECT_FLOAT_EQ(FreeLookCam::RotXVal, 0.0f);
-    EXPECT_FLOAT_EQ(FreeLookCam::RotYVal, 0.0f);
+    EXPECT_FALSE(startup::StartScript::InterstitialShowFlag);
+    EXPECT_FLOAT_EQ(play::ProtectCameraFromWallClip::closestDistance1, 10.0f);
+    EXPECT_FLOAT_EQ(play::FreeLookCam::RotXVal, 0.0f);
+    EXPECT_FLOAT_EQ(play::FreeLookCam::RotYVal, 0.0f);
 }
 
 TEST_F(LevelScene, RigTurnsAroundThePreviewFromAbove) {
     EnterBrowser();
     Frames(120);
-    auto* rig = engine::GameObject::Find("LevelCamRig")->GetComponent<FreeLookCam>();
+    auto* rig = engine::GameObject::Find("LevelCamRig")->GetComponent<play::FreeLookCam>();
     EXPECT_NEAR(rig->LookAngle(), 120 * 0.5f * 1.5f, 2.0f) << "0.5 a frame times the turn speed";
     engine::Camera* camera = engine::Camera::main();
     ASSERT_NE(camera, nullptr);

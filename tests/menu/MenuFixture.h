@@ -36,23 +36,23 @@ protected:
         Frames(1);
     }
 
-    MenuScript* EnterMenu() {
+    menu::MenuScript* EnterMenu() {
         Enter("Menu");
         return Menu();
     }
     // The main page comes into view after half a second; the camera then glides to it.
-    MenuScript* EnterMenuAndSettle() {
-        MenuScript* m = EnterMenu();
+    menu::MenuScript* EnterMenuAndSettle() {
+        menu::MenuScript* m = EnterMenu();
         Frames(90);
         return m;
     }
-    static MenuScript* Menu() {
+    static menu::MenuScript* Menu() {
         auto* o = engine::GameObject::Find("MenuScript");
-        return o ? o->GetComponent<MenuScript>() : nullptr;
+        return o ? o->GetComponent<menu::MenuScript>() : nullptr;
     }
-    static LevelScript* Browser() {
+    static menu::LevelScript* Browser() {
         auto* o = engine::GameObject::Find("LevelScript");
-        return o ? o->GetComponent<LevelScript>() : nullptr;
+        return o ? o->GetComponent<menu::LevelScript>() : nullptr;
     }
     static const std::string& Scene() { return engine::World::Current().activeScene(); }
 

@@ -16,8 +16,8 @@ using engine::Vector3;
 
 class MenuScene : public MenuFixture {
 protected:
-    MenuScript* OpenGrid(int mode) {
-        MenuScript* m = EnterMenuAndSettle();
+    menu::MenuScript* OpenGrid(int mode) {
+        menu::MenuScript* m = EnterMenuAndSettle();
         m->RunMainProc(mode == 1 ? "Pb_ChallengeA" : "Pb_ChallengeB");
         Frames(90);  // the view glides to the grid
         return m;
@@ -28,23 +28,23 @@ protected:
 };
 
 TEST_F(MenuScene, StartsAtTheStartSpotAndShowsTheMainPageHalfASecondLater) {
-    MenuScript* m = EnterMenu();
+    menu::MenuScript* m = EnterMenu();
     ASSERT_NE(m, nullptr);
-    EXPECT_TRUE(StartScript::InterstitialReloadFlag);
-    EXPECT_TRUE(StartScript::BannerViewReloadFlag);
-    EXPECT_FLOAT_EQ(ProtectCameraFromWallClip::closestDistance1, 50.0f);
+    EXPECT_TRUE(startup::StartScript::InterstitialReloadFlag);
+    EXPECT_TRUE(startup::StartScript::BannerViewReloadFlag);
+    EXPECT_FLOAT_EQ(play::ProtectCameraFromWallClip::closestDistance1, 50.0f);
     EXPECT_EQ(Pos("CamTarget"), Pos("StartPos") + Vector3(0, 0, -17));
     EXPECT_FALSE(engine::GameObject::FindIncludingInactive("TarMenuObjects/MenuObjects")->activeSelf());
     EXPECT_FALSE(engine::GameObject::FindIncludingInactive("TarMenuObjects/LevelObjects")->activeSelf());
     EXPECT_FALSE(engine::GameObject::FindIncludingInactive("TarMenuObjects/HelpObjects/help")->activeSelf());
 
     Frames(20);  // a third of a second: still waiting
-    EXPECT_EQ(MenuScript::RunStep, 1001);
+    EXPECT_EQ(menu::MenuScript::RunStep, 1001);
     Frames(20);
-    EXPECT_EQ(MenuScript::RunStep, 1002);
+    EXPECT_EQ(menu::MenuScript::RunStep, 1002);
     EXPECT_TRUE(engine::GameObject::Find("TarMenuObjects/MenuObjects"));
     EXPECT_EQ(Pos("CamTarget"), Pos("TarMenuObjects/MenuObjects") + Vector3(0, 0, -17));
-    auto* spin = engine::GameObject::Find("TarMenuObjects/MenuObjects/Titles")->GetComponent<AutoRotate>();
+    auto* spin = engine::GameObject::Find("TarMenuObjects/MenuObjects/Titles")->GetComponent<effects::AutoRotate>();
     EXPECT_EQ(spin->StatusFlag, 2) << "the title spins in with the view";
 
     Frames(90);
@@ -57,27 +57,27 @@ TEST_F(MenuScene, StartsAtTheStartSpotAndShowsTheMainPageHalfASecondLater) {
 
 TEST_F(MenuScene, TallScreensStandFurtherBack) {
     engine::Screen::SetSize(540, 1200);  // 9:20
-    MenuScript* m = EnterMenuAndSettle();
+    menu::MenuScript* m = EnterMenuAndSettle();
     EXPECT_EQ(Pos("CamTarget"), Pos("TarMenuObjects/MenuObjects") + Vector3(0, 0, -20));
     m->RunMainProc("Pb_Help");
     EXPECT_EQ(Pos("CamTarget"), Pos("TarMenuObjects/HelpObjects") + Vector3(0, 0, -20));
 }
 
 TEST_F(MenuScene, TapsPickButtonsThroughTheMenuCamera) {
-    MenuScript* m = EnterMenuAndSettle();
+    menu::MenuScript* m = EnterMenuAndSettle();
     TapObject("TarMenuObjects/MenuObjects/Pb_ChallengeB");
     EXPECT_TRUE(log->Contains("Checkray Pb_ChallengeB"));
     EXPECT_EQ(m->MainPage, 10);
-    EXPECT_EQ(MenuScript::SelChallenge, 2);
+    EXPECT_EQ(menu::MenuScript::SelChallenge, 2);
     Frames(90);
     TapObject("TarMenuObjects/LevelObjects/CellsList/Cell0");
     EXPECT_TRUE(log->Contains("Checkray Cell0"));
     EXPECT_EQ(Scene(), "MainGame");
-    EXPECT_EQ(MenuScript::SelLevel, 0);
+    EXPECT_EQ(menu::MenuScript::SelLevel, 0);
 }
 
 TEST_F(MenuScene, TapOnNothingIsLoggedAndLeavesTheHelpPage) {
-    MenuScript* m = EnterMenuAndSettle();
+    menu::MenuScript* m = EnterMenuAndSettle();
     TapScreen({5, 5});
     EXPECT_TRUE(log->Contains("Checkray No! "));
     EXPECT_EQ(m->MainPage, 0);
@@ -92,16 +92,16 @@ TEST_F(MenuScene, TapOnNothingIsLoggedAndLeavesTheHelpPage) {
 }
 
 TEST_F(MenuScene, OnTheHelpPageAnyPickOnlyReturnsToTheMainPage) {
-    MenuScript* m = EnterMenuAndSettle();
+    menu::MenuScript* m = EnterMenuAndSettle();
     m->RunMainProc("Pb_Help");
     m->RunMainProc("Pb_ChallengeA");
     EXPECT_EQ(m->MainPage, 0);
     EXPECT_EQ(m->MenuObjIdx, 0);
-    EXPECT_EQ(MenuScript::SelChallenge, 0) << "the main-page button did not act";
+    EXPECT_EQ(menu::MenuScript::SelChallenge, 0) << "the main-page button did not act";
 }
 
 TEST_F(MenuScene, HelpPageHasACloseButtonThatLeadsBack) {
-    MenuScript* m = EnterMenuAndSettle();
+    menu::MenuScript* m = EnterMenuAndSettle();
     EXPECT_FALSE(engine::GameObject::Find("TarMenuObjects/HelpObjects/help/Pb_Close")) << "hidden with the help";
     m->RunMainProc("Pb_Help");
     Frames(90);
@@ -112,9 +112,9 @@ TEST_F(MenuScene, HelpPageHasACloseButtonThatLeadsBack) {
 }
 
 TEST_F(MenuScene, OnePickPerTapAlthoughTheInterfaceIsDrawnTwiceAFrame) {
-    MenuScript* m = EnterMenuAndSettle();
+    menu::MenuScript* m = EnterMenuAndSettle();
     TapObject("TarMenuObjects/MenuObjects/Pb_Style");
-    EXPECT_EQ(MenuScript::SelStyle, 1);
+    EXPECT_EQ(menu::MenuScript::SelStyle, 1);
     int picks = 0;
     for (auto& t : log->Texts()) picks += t == "Checkray Pb_Style";
     EXPECT_EQ(picks, 1);
@@ -129,7 +129,7 @@ TEST_F(MenuScene, FreshGridShowsTheFirstLevelAsNextAndTheRestLocked) {
         auto* first = engine::GameObject::Find("TarMenuObjects/LevelObjects/CellsList/Cell0/LevelText0")
                           ->GetComponent<engine::TextMesh>();
         EXPECT_EQ(first->text(), "1");
-        EXPECT_EQ(first->color(), MenuScript::kNextLevelTextColor);
+        EXPECT_EQ(first->color(), menu::MenuScript::kNextLevelTextColor);
         EXPECT_TRUE(CellPartShown(0, "fr__blue"));
         EXPECT_FALSE(CellPartShown(0, "fr__lock"));
         for (int i = 1; i < 16; ++i) {
@@ -160,25 +160,25 @@ TEST_F(MenuScene, BeatenLevelsShowScoreAndWinsOnlyFromAScoreOfFive) {
             ->GetComponent<engine::TextMesh>()
             ->color();
     };
-    EXPECT_EQ(colour(2), MenuScript::kLevelTextColor);
-    EXPECT_EQ(colour(3), MenuScript::kNextLevelTextColor);
+    EXPECT_EQ(colour(2), menu::MenuScript::kLevelTextColor);
+    EXPECT_EQ(colour(3), menu::MenuScript::kNextLevelTextColor);
     EXPECT_TRUE(CellPartShown(4, "fr__lock"));
 }
 
 TEST_F(MenuScene, LockedCellSetsTheLevelButStartsNothing) {
-    MenuScript* m = OpenGrid(1);
+    menu::MenuScript* m = OpenGrid(1);
     m->RunMainProc("Cell3");
-    EXPECT_EQ(MenuScript::SelLevel, 3);
+    EXPECT_EQ(menu::MenuScript::SelLevel, 3);
     Frames(1);
     EXPECT_EQ(Scene(), "Menu");
-    EXPECT_FALSE(StartScript::InterstitialShowFlag);
+    EXPECT_FALSE(startup::StartScript::InterstitialShowFlag);
     EXPECT_FALSE(Stored("SelPage1"));
 }
 
 // A tap on a locked cell answers: the cell shakes and comes back to rest, the error sound plays
 // with sound on; an open cell does neither.
 TEST_F(MenuScene, LockedCellShakesAndSoundsTheError) {
-    MenuScript* m = OpenGrid(1);
+    menu::MenuScript* m = OpenGrid(1);
     const std::string cell3 = "TarMenuObjects/LevelObjects/CellsList/Cell3";
     const Vector3 rest = Pos(cell3);
     audio->played.clear();
@@ -202,7 +202,7 @@ TEST_F(MenuScene, LockedCellShakesAndSoundsTheError) {
     Frames(40);
     EXPECT_NEAR(Pos(cell3).x, rest.x, 1e-4f);
 
-    MenuScript::SelSound = false;
+    menu::MenuScript::SelSound = false;
     audio->played.clear();
     const std::string cell5 = "TarMenuObjects/LevelObjects/CellsList/Cell5";
     const float rest5 = Pos(cell5).x;
@@ -211,14 +211,14 @@ TEST_F(MenuScene, LockedCellShakesAndSoundsTheError) {
     Frames(4);
     EXPECT_GT(std::abs(Pos(cell5).x - rest5), 0.05f);
 
-    MenuScript::SelSound = true;
+    menu::MenuScript::SelSound = true;
     m->RunMainProc("Cell0");
     EXPECT_TRUE(audio->played.empty());
-    EXPECT_FALSE(engine::GameObject::Find("TarMenuObjects/LevelObjects/CellsList/Cell0")->GetComponent<Shake>());
+    EXPECT_FALSE(engine::GameObject::Find("TarMenuObjects/LevelObjects/CellsList/Cell0")->GetComponent<menu::Shake>());
 }
 
 TEST_F(MenuScene, GridShowsItsPageOfTheModesPages) {
-    MenuScript* m = OpenGrid(1);
+    menu::MenuScript* m = OpenGrid(1);
     const std::string page = "TarMenuObjects/LevelObjects/PageText";
     auto text = [&] { return engine::GameObject::Find(page)->GetComponent<engine::TextMesh>()->text(); };
     EXPECT_EQ(text(), "1 / 13");
@@ -238,23 +238,23 @@ TEST_F(MenuScene, OpenCellStoresThePageAndStartsTheLevelWithAnInterstitial) {
     OpenGrid(2);
     EXPECT_EQ(CellText(10, "LevelText0"), "43");
     TapObject("TarMenuObjects/LevelObjects/CellsList/Cell10");
-    EXPECT_EQ(MenuScript::SelLevel, 42);
-    EXPECT_EQ(MenuScript::SelChallenge, 2);
-    EXPECT_TRUE(StartScript::InterstitialShowFlag);
+    EXPECT_EQ(menu::MenuScript::SelLevel, 42);
+    EXPECT_EQ(menu::MenuScript::SelChallenge, 2);
+    EXPECT_TRUE(startup::StartScript::InterstitialShowFlag);
     EXPECT_EQ(StoredValue("SelPage2"), 2);
     EXPECT_EQ(Scene(), "MainGame");
 }
 
 TEST_F(MenuScene, CellNamesAreReadByLengthAndDigits) {
     store->SetInt("RecordRunMaxC0", 300);
-    MenuScript* m = OpenGrid(1);
+    menu::MenuScript* m = OpenGrid(1);
     for (const char* name : {"Cell", "Cell1x", "Cellar", "Cell123", "Ce"}) {
-        MenuScript::SelLevel = -1;
+        menu::MenuScript::SelLevel = -1;
         m->RunMainProc(name);
-        EXPECT_EQ(MenuScript::SelLevel, -1) << name;
+        EXPECT_EQ(menu::MenuScript::SelLevel, -1) << name;
     }
     m->RunMainProc("Cell15");
-    EXPECT_EQ(MenuScript::SelLevel, 15);
+    EXPECT_EQ(menu::MenuScript::SelLevel, 15);
 }
 
 TEST_F(MenuScene, GridPagingWrapsAtTheModesPageCount) {
@@ -267,50 +267,50 @@ TEST_F(MenuScene, GridPagingWrapsAtTheModesPageCount) {
         {1, 11, "Pb_FastRight", 12}, {1, 5, "Pb_FastLeft", 0}, {1, 6, "Pb_FastLeft", 1},    {1, 4, "Pb_Left", 3},
         {2, 18, "Pb_Right", 0},      {2, 0, "Pb_Left", 18},    {2, 13, "Pb_FastRight", 18}, {2, 12, "Pb_FastRight", 17},
     };
-    MenuScript* m = EnterMenuAndSettle();
-    EXPECT_EQ(MenuScript::SelPageMax[1], 13);
-    EXPECT_EQ(MenuScript::SelPageMax[2], 19);
+    menu::MenuScript* m = EnterMenuAndSettle();
+    EXPECT_EQ(menu::MenuScript::SelPageMax[1], 13);
+    EXPECT_EQ(menu::MenuScript::SelPageMax[2], 19);
     for (const Case& c : cases) {
         m->RunMainProc("Pb_Home");
         m->RunMainProc(c.mode == 1 ? "Pb_ChallengeA" : "Pb_ChallengeB");
-        MenuScript::SelPage = c.from;
+        menu::MenuScript::SelPage = c.from;
         m->RunMainProc(c.button);
-        EXPECT_EQ(MenuScript::SelPage, c.to) << "mode " << c.mode << " page " << c.from << " " << c.button;
+        EXPECT_EQ(menu::MenuScript::SelPage, c.to) << "mode " << c.mode << " page " << c.from << " " << c.button;
         EXPECT_EQ(CellText(0, "LevelText0"), std::to_string(16 * c.to + 1));
     }
 }
 
 TEST_F(MenuScene, OtherPagesButtonsDoNothing) {
-    MenuScript* m = EnterMenuAndSettle();
+    menu::MenuScript* m = EnterMenuAndSettle();
     m->RunMainProc("Pb_Right");
     m->RunMainProc("Cell2");
-    EXPECT_EQ(MenuScript::SelPage, 0);
-    EXPECT_EQ(MenuScript::SelLevel, 0);
+    EXPECT_EQ(menu::MenuScript::SelPage, 0);
+    EXPECT_EQ(menu::MenuScript::SelLevel, 0);
     m->RunMainProc("Pb_ChallengeA");
     m->RunMainProc("Pb_Style");
     m->RunMainProc("Pb_Easy");
-    EXPECT_EQ(MenuScript::SelStyle, 0);
-    EXPECT_EQ(MenuScript::RunStep, 1002);
+    EXPECT_EQ(menu::MenuScript::SelStyle, 0);
+    EXPECT_EQ(menu::MenuScript::RunStep, 1002);
     EXPECT_EQ(m->MainPage, 10);
 }
 
 TEST_F(MenuScene, DamagedPageAndFrontierDoNotReachPastTheGrid) {
     store->SetInt("SelPage1", 2000000000);
     store->SetInt("RecordRunMaxC0", 2147483647);
-    MenuScript* m = OpenGrid(1);
-    EXPECT_EQ(MenuScript::SelPage, 0) << "a page past the last one shows the first";
+    menu::MenuScript* m = OpenGrid(1);
+    EXPECT_EQ(menu::MenuScript::SelPage, 0) << "a page past the last one shows the first";
     EXPECT_EQ(CellText(0, "LevelText0"), "1");
-    MenuScript::SelPage = 2000000000;  // as if it came back from a damaged store again
+    menu::MenuScript::SelPage = 2000000000;  // as if it came back from a damaged store again
     m->RunMainProc("Cell15");
     EXPECT_EQ(Scene(), "Menu");
     Frames(1);
     EXPECT_EQ(Scene(), "Menu") << "no level past the table is started";
     m->RunMainProc("Pb_Left");
-    EXPECT_EQ(MenuScript::SelPage, 0);
+    EXPECT_EQ(menu::MenuScript::SelPage, 0);
 }
 
 TEST_F(MenuScene, PageKeysMoveTheViewOneGroupPerPress) {
-    MenuScript* m = EnterMenuAndSettle();
+    menu::MenuScript* m = EnterMenuAndSettle();
     Key(engine::KeyCode::PageUp);
     EXPECT_EQ(m->MenuObjIdx, 1);
     EXPECT_EQ(Pos("CamTarget"), Pos("TarMenuObjects/LevelObjects") + Vector3(0, 0, -17));
@@ -323,11 +323,11 @@ TEST_F(MenuScene, PageKeysMoveTheViewOneGroupPerPress) {
 }
 
 TEST_F(MenuScene, EasyShowsTheTransitionViewThenTheBrowser) {
-    MenuScript* m = EnterMenuAndSettle();
-    MenuScript::SelChallenge = 2;
+    menu::MenuScript* m = EnterMenuAndSettle();
+    menu::MenuScript::SelChallenge = 2;
     m->RunMainProc("Pb_Easy");
     EXPECT_EQ(m->MenuObjIdx, 3);
-    EXPECT_EQ(MenuScript::SelChallenge, 0);
+    EXPECT_EQ(menu::MenuScript::SelChallenge, 0);
     Frames(10);
     EXPECT_EQ(Scene(), "Menu");
     Frames(15);
@@ -336,7 +336,7 @@ TEST_F(MenuScene, EasyShowsTheTransitionViewThenTheBrowser) {
 }
 
 TEST_F(MenuScene, StyleAndSoundButtonsShowTheirState) {
-    MenuScript* m = EnterMenuAndSettle();
+    menu::MenuScript* m = EnterMenuAndSettle();
     EXPECT_EQ(SpriteName("TarMenuObjects/MenuObjects/Pb_Style"), "Menu/pb_pattern1");
     EXPECT_EQ(SpriteName("TarMenuObjects/MenuObjects/Pb_Sound"), "Menu/pb_sound_on");
     const char* patterns[] = {"Menu/pb_pattern2", "Menu/pb_pattern3", "Menu/pb_pattern1"};
@@ -345,7 +345,7 @@ TEST_F(MenuScene, StyleAndSoundButtonsShowTheirState) {
         EXPECT_EQ(SpriteName("TarMenuObjects/MenuObjects/Pb_Style"), want);
     }
     m->RunMainProc("Pb_Sound");
-    EXPECT_FALSE(MenuScript::SelSound);
+    EXPECT_FALSE(menu::MenuScript::SelSound);
     EXPECT_EQ(SpriteName("TarMenuObjects/MenuObjects/Pb_Sound"), "Menu/pb_sound_off");
 }
 
@@ -353,15 +353,15 @@ TEST_F(MenuScene, StoredSettingsOpenTheMenu) {
     store->SetInt("SelStyle", 2);
     store->SetInt("SelSound", 1);
     EnterMenu();
-    EXPECT_EQ(MenuScript::SelStyle, 2);
-    EXPECT_FALSE(MenuScript::SelSound);
+    EXPECT_EQ(menu::MenuScript::SelStyle, 2);
+    EXPECT_FALSE(menu::MenuScript::SelSound);
     EXPECT_EQ(SpriteName("TarMenuObjects/MenuObjects/Pb_Style"), "Menu/pb_pattern3");
     EXPECT_EQ(SpriteName("TarMenuObjects/MenuObjects/Pb_Sound"), "Menu/pb_sound_off");
 }
 
 // A changed setting is stored the moment it changes, on whatever page the player goes on to.
 TEST_F(MenuScene, ChangedSettingsAreStoredTheMomentTheyChange) {
-    MenuScript* m = EnterMenuAndSettle();
+    menu::MenuScript* m = EnterMenuAndSettle();
     m->RunMainProc("Pb_Style");
     EXPECT_EQ(StoredValue("SelStyle"), 1);
     EXPECT_FALSE(Stored("SelSound")) << "only the changed setting is written";
@@ -383,7 +383,7 @@ TEST_F(MenuScene, ChangedSettingsAreStoredTheMomentTheyChange) {
 
 TEST_F(MenuScene, UnchangedSettingsAreNotWrittenWhenLeaving) {
     store->SetInt("RecordRunMaxC0", 5);
-    MenuScript* m = OpenGrid(1);
+    menu::MenuScript* m = OpenGrid(1);
     m->RunMainProc("Pb_Right");
     m->RunMainProc("Pb_Left");
     m->RunMainProc("Cell2");
@@ -396,7 +396,7 @@ TEST_F(MenuScene, UnchangedSettingsAreNotWrittenWhenLeaving) {
 }
 
 TEST_F(MenuScene, BackKeyOnTheMainPageEndsTheApplicationKeepingAChangedStyle) {
-    MenuScript* m = EnterMenuAndSettle();
+    menu::MenuScript* m = EnterMenuAndSettle();
     m->RunMainProc("Pb_Style");
     Key(engine::KeyCode::Escape);
     EXPECT_TRUE(engine::Application::isQuitting());
@@ -406,7 +406,7 @@ TEST_F(MenuScene, BackKeyOnTheMainPageEndsTheApplicationKeepingAChangedStyle) {
 // Back on a sub-page leads to the main page, as the grid's home button or a tap on the help page
 // do; only a second Back, on the main page, ends the game.
 TEST_F(MenuScene, BackKeyOnASubPageReturnsToTheMainPage) {
-    MenuScript* m = EnterMenuAndSettle();
+    menu::MenuScript* m = EnterMenuAndSettle();
     const Vector3 mainView = Pos("TarMenuObjects/MenuObjects") + Vector3(0, 0, -17);
     struct Case {
         const char* open;
@@ -427,25 +427,25 @@ TEST_F(MenuScene, BackKeyOnASubPageReturnsToTheMainPage) {
         EXPECT_NEAR(at.x, mainView.x, 1e-3f);
         EXPECT_NEAR(at.y, mainView.y, 1e-3f);
         if (c.page == 10) {
-            EXPECT_EQ(StoredValue("SelPage" + std::to_string(MenuScript::SelChallenge)), 1)
+            EXPECT_EQ(StoredValue("SelPage" + std::to_string(menu::MenuScript::SelChallenge)), 1)
                 << "leaving the grid stores its page, as its home button does";
         }
     }
     m->RunMainProc("Pb_Style");
-    EXPECT_EQ(MenuScript::SelStyle, 1) << "the main page takes its buttons again";
+    EXPECT_EQ(menu::MenuScript::SelStyle, 1) << "the main page takes its buttons again";
     Key(engine::KeyCode::Escape);
     EXPECT_TRUE(engine::Application::isQuitting()) << "Back on the main page ends the game";
 }
 
 TEST_F(MenuScene, PrivacyButtonFollowsTheConsentPlatformAndReopensTheForm) {
-    MenuScript* m = EnterMenuAndSettle();
+    menu::MenuScript* m = EnterMenuAndSettle();
     EXPECT_FALSE(engine::GameObject::Find("TarMenuObjects/MenuObjects/Pb_Privacy"));
-    StartScript::PrivacyButtonFlag = true;
+    startup::StartScript::PrivacyButtonFlag = true;
     Frames(1);
     ASSERT_TRUE(engine::GameObject::Find("TarMenuObjects/MenuObjects/Pb_Privacy"));
     TapObject("TarMenuObjects/MenuObjects/Pb_Privacy");
     EXPECT_TRUE(log->Contains("ShowPrivacyOptionsForm"));
-    EXPECT_TRUE(StartScript::CallShowPrivacyFlag);
+    EXPECT_TRUE(startup::StartScript::CallShowPrivacyFlag);
     EXPECT_EQ(m->MainPage, 0);
 }
 
@@ -460,7 +460,7 @@ protected:
         engine::Application::SetSystemLanguage(engine::Application::LanguageFromLocale(locale));
         engine::GameObject* holder = engine::GameObject::Create("StartScript");
         holder->SetActive(false);
-        auto* start = holder->AddComponent<StartScript>();
+        auto* start = holder->AddComponent<startup::StartScript>();
         start->SetEnabled(false);
         holder->SetActive(true);  // creation step only: the disabled controller never starts
     }

@@ -12,17 +12,17 @@ protected:
     void SetUp() override {
         MenuFixture::SetUp();
         mast = engine::GameObject::Create("MjMastObj");
-        builder = engine::GameObject::Create("L1 Camera")->AddComponent<QuickShowProc>();
+        builder = engine::GameObject::Create("L1 Camera")->AddComponent<menu::QuickShowProc>();
         Frames(1);
     }
     int Tiles() const { return mast->transform()->childCount(); }
     engine::GameObject* mast = nullptr;
-    QuickShowProc* builder = nullptr;
+    menu::QuickShowProc* builder = nullptr;
 };
 
 TEST_F(Preview, BuildsOneTilePerRecordOfTheEasyTable) {
     for (int level : {0, 57, 99}) {
-        const int records = LevelTileCount(LevelTable0::TabDef0[level]);
+        const int records = levels::LevelTileCount(levels::LevelTable0::TabDef0[level]);
         builder->gameObject()->SendMessage("CreateLevel", level);
         EXPECT_EQ(builder->CardAmount, records) << level;
         Frames(1);
@@ -43,7 +43,7 @@ TEST_F(Preview, NegativeLevelKeepsThePreviewAndRemoveCubeIsIgnored) {
 }
 
 TEST_F(Preview, LevelOutsideTheTablePlacesNothing) {
-    builder->gameObject()->SendMessage("CreateLevel", LevelTable0::Count);
+    builder->gameObject()->SendMessage("CreateLevel", levels::LevelTable0::Count);
     EXPECT_EQ(builder->CardAmount, 0);
 }
 
@@ -70,8 +70,8 @@ TEST_F(Preview, FieldsAreReadByTheirDigitsAlone) {
     EXPECT_NEAR(p.y, -9.0f, 1e-4f);
     EXPECT_NEAR(p.z, 895.0f, 1e-3f);  // "9950.0" reads as 99500
     EXPECT_NEAR(builder->childCubeObj[0]->transform()->eulerAngles().x, 90.0f, 1e-3f);
-    EXPECT_EQ(QuickShowProc::Str2Int("0150"), 150);
-    EXPECT_EQ(QuickShowProc::Str2Int("-12"), 12);
+    EXPECT_EQ(menu::QuickShowProc::Str2Int("0150"), 150);
+    EXPECT_EQ(menu::QuickShowProc::Str2Int("-12"), 12);
 }
 
 TEST_F(Preview, ShortRecordsPlaceNothing) {

@@ -25,7 +25,7 @@ protected:
 };
 
 TEST_F(Rotation, AutoRotateSpinsInOnceAndEndsFacingForward) {
-    auto* spin = Make<AutoRotate>();
+    auto* spin = Make<effects::AutoRotate>();
     spin->Speed = -200.0f;
     Frames(1);
     EXPECT_TRUE(Hidden(spin)) << "hidden from the start";
@@ -54,7 +54,7 @@ TEST_F(Rotation, AutoRotateSpinsInOnceAndEndsFacingForward) {
 }
 
 TEST_F(Rotation, AutoRotateRestartsFromHiddenWhileTurning) {
-    auto* spin = Make<AutoRotate>();
+    auto* spin = Make<effects::AutoRotate>();
     spin->Speed = -200.0f;
     spin->StatusFlag = 1;
     Frames(50);
@@ -68,7 +68,7 @@ TEST_F(Rotation, AutoRotateRestartsFromHiddenWhileTurning) {
 }
 
 TEST_F(Rotation, AutoRotateWithPositiveSpeedSnapsForward) {
-    auto* spin = Make<AutoRotate>();
+    auto* spin = Make<effects::AutoRotate>();
     spin->StatusFlag = 1;
     Frames(33);
     ASSERT_FALSE(Hidden(spin));
@@ -77,7 +77,7 @@ TEST_F(Rotation, AutoRotateWithPositiveSpeedSnapsForward) {
 }
 
 TEST_F(Rotation, AutoFreeRotateTurnsForEverAfterItsWait) {
-    auto* turn = Make<AutoFreeRotate>();
+    auto* turn = Make<effects::AutoFreeRotate>();
     turn->Speed = 90.0f;
     Frames(1);
     EXPECT_FALSE(Hidden(turn)) << "visible until started";
@@ -100,8 +100,8 @@ TEST_F(Rotation, AutoFreeRotateTurnsForEverAfterItsWait) {
 }
 
 TEST_F(Rotation, ZeroFrameTimeHoldsBothWaits) {
-    auto* spin = Make<AutoRotate>();
-    auto* turn = Make<AutoFreeRotate>();
+    auto* spin = Make<effects::AutoRotate>();
+    auto* turn = Make<effects::AutoFreeRotate>();
     spin->StatusFlag = 1;
     turn->StatusFlag = 1;
     Frames(100, 0.0f);
@@ -110,7 +110,7 @@ TEST_F(Rotation, ZeroFrameTimeHoldsBothWaits) {
 }
 
 TEST_F(Rotation, SelfRotateTurnsTenDegreesASecondAboutMinusZ) {
-    auto* self = Make<SelfRotate>();
+    auto* self = Make<effects::SelfRotate>();
     Frames(60);
     const Vector3 e = self->transform()->eulerAngles();
     EXPECT_NEAR(e.z, 350.0f, 0.05f);
@@ -130,7 +130,7 @@ TEST_F(TitleSpin, TitleNeverReadsMirroredWhileItTurns) {
     EnterMenu();
     engine::GameObject* title = engine::GameObject::FindIncludingInactive("TarMenuObjects/MenuObjects/Titles/Title");
     ASSERT_TRUE(title);
-    auto* spin = title->transform()->parent()->gameObject()->GetComponent<AutoRotate>();
+    auto* spin = title->transform()->parent()->gameObject()->GetComponent<effects::AutoRotate>();
     ASSERT_TRUE(spin);
     int seen = 0, edgeOn = 0;
     for (int frame = 0; frame < 240 && (frame < 10 || spin->StatusFlag != 0); ++frame) {

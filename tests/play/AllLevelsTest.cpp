@@ -21,7 +21,7 @@ struct LevelCase {
 std::vector<LevelCase> AllLevels() {
     std::vector<LevelCase> cases;
     for (int mode = 0; mode < 3; ++mode)
-        for (int level = 0; level < LevelCount(mode); ++level) cases.push_back({mode, level});
+        for (int level = 0; level < levels::LevelCount(mode); ++level) cases.push_back({mode, level});
     return cases;
 }
 
@@ -29,20 +29,20 @@ class AllLevelsTest : public PlayFixture, public ::testing::WithParamInterface<L
 
 TEST_P(AllLevelsTest, PlaysToTheFinalPanel) {
     const LevelCase c = GetParam();
-    PlayScript* play = StartLevel(c.mode, c.level);
+    play::PlayScript* play = StartLevel(c.mode, c.level);
     ASSERT_TRUE(play);
     UntilPlayable(kLongFrame);
     app::AutoplayResult r = Autoplay(kLongFrame);
     ASSERT_TRUE(r.finished) << app::AutoplayLine(r) << ": " << r.error;
-    EXPECT_EQ(r.tiles, CopyLevelBuffer0(c.mode, c.level));
+    EXPECT_EQ(r.tiles, levels::CopyLevelBuffer0(c.mode, c.level));
     EXPECT_EQ(r.matches * 3, r.tiles);
-    EXPECT_GE(PlayScript::CurrentScore, r.matches * 10);
-    EXPECT_EQ(MakeCube::CardAmount, 0);
+    EXPECT_GE(play::PlayScript::CurrentScore, r.matches * 10);
+    EXPECT_EQ(board::MakeCube::CardAmount, 0);
 }
 
 // The faces and boxes of the tiles left, as the board has them.
-bool LiveDealFinishable(const MakeCube& board, std::vector<int32_t>& faces) {
-    std::vector<TileBox> boxes;
+bool LiveDealFinishable(const board::MakeCube& board, std::vector<int32_t>& faces) {
+    std::vector<levels::TileBox> boxes;
     faces.clear();
     for (int c = 0; c < board.CellsPlaced; ++c) {
         if (!board.IsLive(c)) continue;
@@ -50,7 +50,7 @@ bool LiveDealFinishable(const MakeCube& board, std::vector<int32_t>& faces) {
         boxes.push_back({c + 1, t->localPosition(), glm::mat3_cast(t->localRotation())});
         faces.push_back(board.Cells[c].Type);
     }
-    return DealFinishable(boxes, faces);
+    return levels::DealFinishable(boxes, faces);
 }
 
 TEST_P(AllLevelsTest, ReshuffleKeepsItFinishableAtTheStartAndMidway) {
@@ -58,19 +58,19 @@ TEST_P(AllLevelsTest, ReshuffleKeepsItFinishableAtTheStartAndMidway) {
     ASSERT_TRUE(StartLevel(c.mode, c.level));
     UntilPlayable(kLongFrame);
     engine::GameObject* scripts = engine::GameObject::Find("Scripts");
-    MakeCube* board = scripts->GetComponent<MakeCube>();
-    const int half = MakeCube::CardDefAmount / 2;
+    board::MakeCube* board = scripts->GetComponent<board::MakeCube>();
+    const int half = board::MakeCube::CardDefAmount / 2;
     for (const char* when : {"start", "midway"}) {
         std::vector<int32_t> before, after;
         ASSERT_TRUE(LiveDealFinishable(*board, before)) << when;
-        PlayScript::ReshuffleCount = 1;
+        play::PlayScript::ReshuffleCount = 1;
         scripts->SendMessage("SetReshuffle", 0);
-        ASSERT_EQ(PlayScript::ReshuffleCount, 0) << when << ": the reshuffle was refused";
+        ASSERT_EQ(play::PlayScript::ReshuffleCount, 0) << when << ": the reshuffle was refused";
         EXPECT_TRUE(LiveDealFinishable(*board, after)) << when;
         EXPECT_NE(before, after) << when;
         // Matches through the board's own messages until half the tiles are gone.
         Frames(32, kLongFrame);
-        while (MakeCube::CardAmount > half) {
+        while (board::MakeCube::CardAmount > half) {
             ASSERT_EQ(board->CheckEnPairAmount(), 6);
             const std::array<int32_t, 3> set = board->enPairHitIdx;
             for (int cell : set) {

@@ -18,13 +18,13 @@ namespace {
 class ButtonsTest : public PlayFixture {};
 
 TEST_F(ButtonsTest, AButtonInTheFirstHalfSecondIsIgnored) {
-    PlayScript* play = StartLevel(0, 1);
+    play::PlayScript* play = StartLevel(0, 1);
     Frames(10, 1.0f / 30.0f);  // 0.33 s
     ShowFinal(play);
     TapElement("FinalPanel/Canvas/PbHome");
     EXPECT_FALSE(log->Contains("GUI Home"));
     EXPECT_EQ(engine::World::Current().activeScene(), "MainGame");
-    EXPECT_FALSE(StartScript::InterstitialShowFlag);
+    EXPECT_FALSE(startup::StartScript::InterstitialShowFlag);
 
     Frames(6, 1.0f / 30.0f);
     TapElement("FinalPanel/Canvas/PbHome");
@@ -33,11 +33,11 @@ TEST_F(ButtonsTest, AButtonInTheFirstHalfSecondIsIgnored) {
 }
 
 TEST_F(ButtonsTest, ASecondPressWithinTheLockOutIsIgnored) {
-    PlayScript* play = StartLevel(1, 0);
+    play::PlayScript* play = StartLevel(1, 0);
     UntilPlayable();
     TapElement("MenuPanel/Canvas/MenuPanel/PbHint");
     EXPECT_EQ(LogCount("GUI Hint"), 1);
-    EXPECT_EQ(PlayScript::HintCount, 2) << "the board showed a hint and spent one";
+    EXPECT_EQ(play::PlayScript::HintCount, 2) << "the board showed a hint and spent one";
     // Touch input is held off for 0.3 s after an accepted hint.
     EXPECT_GT(play->CheckTouchTime1, 0.2f);
     EXPECT_LE(play->CheckTouchTime1, 0.3f);
@@ -60,7 +60,7 @@ TEST_F(ButtonsTest, HintAndReshuffleNeedPlayAndACount) {
     Frames(30, 1.0f / 30.0f);  // past the lock-out, before play begins
     TapElement("MenuPanel/Canvas/MenuPanel/PbHint");
     EXPECT_FALSE(log->Contains("GUI Hint"));
-    EXPECT_EQ(PlayScript::HintCount, 3);
+    EXPECT_EQ(play::PlayScript::HintCount, 3);
 
     UntilPlayable();
     TapElement("MenuPanel/Canvas/MenuPanel/PbReshuffle");
@@ -68,14 +68,14 @@ TEST_F(ButtonsTest, HintAndReshuffleNeedPlayAndACount) {
     EXPECT_EQ(TextOf("MenuPanel/Canvas/MenuPanel/PbReshuffle/Text"), "0");
     Frames(30, 1.0f / 30.0f);
 
-    PlayScript::ReshuffleCount = 1;
+    play::PlayScript::ReshuffleCount = 1;
     TapElement("MenuPanel/Canvas/MenuPanel/PbReshuffle");
     EXPECT_TRUE(log->Contains("GUI Reshuffle"));
-    EXPECT_EQ(PlayScript::ReshuffleCount, 0) << "the board spent it";
-    EXPECT_GT(MakeCube::BusyTime, 0.0f);
+    EXPECT_EQ(play::PlayScript::ReshuffleCount, 0) << "the board spent it";
+    EXPECT_GT(board::MakeCube::BusyTime, 0.0f);
 
     Frames(30, 1.0f / 30.0f);
-    PlayScript::HintCount = 0;
+    play::PlayScript::HintCount = 0;
     TapElement("MenuPanel/Canvas/MenuPanel/PbHint");
     EXPECT_FALSE(log->Contains("GUI Hint"));
 }
@@ -92,25 +92,25 @@ class BackTest : public PlayFixture, public ::testing::WithParamInterface<BackCa
 
 TEST_P(BackTest, LeavesForTheMenuAsHomeDoes) {
     const BackCase c = GetParam();
-    PlayScript* play = StartLevel(1, 0);
+    play::PlayScript* play = StartLevel(1, 0);
     Frames(1);
     if (c.moment == 1) {
         for (int i = 0; i < 300 && play->RunStep < 1103; ++i) Frames(1);
-        ASSERT_FALSE(MakeCube::RunPathFlag) << "still flying in";
+        ASSERT_FALSE(board::MakeCube::RunPathFlag) << "still flying in";
     }
     if (c.moment >= 2) UntilPlayable();
     if (c.moment == 2) {
-        PlayScript* p = Play();
+        play::PlayScript* p = Play();
         TapElement("MenuPanel/Canvas/MenuPanel/PbHint");  // the lock-out of a button does not hold Back
         ASSERT_GT(p->KeyBusyTime, 0.0f);
-        PlayScript::CurrentScore = 120;
+        play::PlayScript::CurrentScore = 120;
     }
     if (c.moment == 3) {
         app::AutoplayResult r = Autoplay();
         ASSERT_TRUE(r.finished) << r.error;
     }
     const std::map<std::string, int> stored = store->Values();
-    StartScript::BannerViewReloadFlag = StartScript::InterstitialShowFlag = false;
+    startup::StartScript::BannerViewReloadFlag = startup::StartScript::InterstitialShowFlag = false;
 
     input.KeyDown(engine::KeyCode::Escape);
     Frames(1);
@@ -118,8 +118,8 @@ TEST_P(BackTest, LeavesForTheMenuAsHomeDoes) {
     Frames(1);
     EXPECT_EQ(engine::World::Current().activeScene(), "Menu");
     EXPECT_EQ(LogCount("GUI Home"), 1);
-    EXPECT_TRUE(StartScript::BannerViewReloadFlag);
-    EXPECT_TRUE(StartScript::InterstitialShowFlag);
+    EXPECT_TRUE(startup::StartScript::BannerViewReloadFlag);
+    EXPECT_TRUE(startup::StartScript::InterstitialShowFlag);
     EXPECT_EQ(store->Values(), stored) << "leaving writes nothing";
     if (c.moment < 3) EXPECT_FALSE(store->HasKey("RecordScoreC0_0"));
     else EXPECT_EQ(store->GetInt("RecordCountC0_0"), 1);
@@ -138,17 +138,18 @@ TEST_F(ButtonsTest, HomeInPlayLeavesWithoutARecord) {
     TapElement("MenuPanel/Canvas/MenuPanel/PbHome");
     EXPECT_EQ(engine::World::Current().activeScene(), "MainGame");
     for (int i = 0; i < 60 && Play()->RunStep < 1103; ++i) Frames(1, 1.0f / 30.0f);
-    ASSERT_FALSE(MakeCube::RunPathFlag);
-    PlayScript::CurrentScore = 50;
+    ASSERT_FALSE(board::MakeCube::RunPathFlag);
+    play::PlayScript::CurrentScore = 50;
     TapElement("MenuPanel/Canvas/MenuPanel/PbHome");
     EXPECT_TRUE(log->Contains("GUI Home"));
-    EXPECT_TRUE(StartScript::BannerViewReloadFlag);
-    EXPECT_TRUE(StartScript::InterstitialShowFlag);
+    EXPECT_TRUE(startup::StartScript::BannerViewReloadFlag);
+    EXPECT_TRUE(startup::StartScript::InterstitialShowFlag);
     EXPECT_EQ(engine::World::Current().activeScene(), "Menu");
     EXPECT_TRUE(store->Values().empty());
 }
 
-// The hint and reshuffle buttons read dimmed while their count is 0, and as made otherwise.
+// The hint button reads dimmed while its count is 0, and as made otherwise; the reshuffle button
+// never does, as at 0 it offers an ad for one more.
 TEST_F(ButtonsTest, AHintButtonAtZeroIsDimmed) {
     StartLevel(0, 0);
     Frames(1);
@@ -165,8 +166,8 @@ TEST_F(ButtonsTest, AHintButtonAtZeroIsDimmed) {
     // At 0 the reshuffle button offers an ad for one, so it is never shown as spent.
     for (const engine::Vector4& c : look("PbReshuffle")) EXPECT_EQ(c.a, 1.0f) << "no reshuffle: still shown as made";
 
-    PlayScript::HintCount = 0;
-    PlayScript::ReshuffleCount = 1;
+    play::PlayScript::HintCount = 0;
+    play::PlayScript::ReshuffleCount = 1;
     Frames(1);
     const auto hintDimmed = look("PbHint");
     for (size_t i = 0; i < hintDimmed.size(); ++i) {
@@ -174,11 +175,11 @@ TEST_F(ButtonsTest, AHintButtonAtZeroIsDimmed) {
         EXPECT_LT(hintDimmed[i].r, hintAsMade[i].r + 1e-6f);
     }
     for (const engine::Vector4& c : look("PbReshuffle")) EXPECT_EQ(c.a, 1.0f);
-    PlayScript::HintCount = 2;
+    play::PlayScript::HintCount = 2;
     Frames(1);
     EXPECT_EQ(look("PbHint"), hintAsMade);
     // Dimmed, it still takes the press: a tap on it never picks a tile behind it.
-    PlayScript::ReshuffleCount = 0;
+    play::PlayScript::ReshuffleCount = 0;
     Frames(1);
     const engine::Vector4 r = engine::GameObject::Find("MenuPanel/Canvas/MenuPanel/PbReshuffle")
                                   ->GetComponent<engine::ui::RectTransform>()
@@ -190,15 +191,15 @@ TEST_F(ButtonsTest, ReshuffleAtZeroOffersARewardedAdWhoseRewardIsAReshuffle) {
     StartLevel(0, 3);
     UntilPlayable();
     const std::string button = "MenuPanel/Canvas/MenuPanel/PbReshuffle";
-    const std::string card = std::string(PlayScript::kReshuffleOfferName) + "/Canvas/Card/";
+    const std::string card = std::string(play::PlayScript::kReshuffleOfferName) + "/Canvas/Card/";
     // No ad loaded yet: one is asked for, and nothing is offered.
-    StartScript::RewardStatus = StartScript::ST_NONE;
-    StartScript::RewarReloadFlag = false;
+    startup::StartScript::RewardStatus = startup::StartScript::ST_NONE;
+    startup::StartScript::RewarReloadFlag = false;
     TapElement(button);
-    EXPECT_TRUE(StartScript::RewarReloadFlag);
+    EXPECT_TRUE(startup::StartScript::RewarReloadFlag);
     EXPECT_EQ(engine::GameObject::Find(card), nullptr);
 
-    StartScript::RewardStatus = StartScript::ST_LOADED;
+    startup::StartScript::RewardStatus = startup::StartScript::ST_LOADED;
     Frames(30, 1.0f / 30.0f);
     TapElement(button);
     ASSERT_NE(engine::GameObject::Find(card), nullptr);
@@ -210,33 +211,33 @@ TEST_F(ButtonsTest, ReshuffleAtZeroOffersARewardedAdWhoseRewardIsAReshuffle) {
     input.TouchUp(0);
     Frames(1, 1.0f / 30.0f);
     EXPECT_EQ(engine::GameObject::Find(card), nullptr);
-    EXPECT_EQ(MakeCube::SeledCount, 0);
-    EXPECT_FALSE(StartScript::RewarShowFlag);
+    EXPECT_EQ(board::MakeCube::SeledCount, 0);
+    EXPECT_FALSE(startup::StartScript::RewarShowFlag);
     Frames(30, 1.0f / 30.0f);
     TapElement(button);
     TapElement(card + "PbNo");
     EXPECT_EQ(engine::GameObject::Find(card), nullptr);
-    EXPECT_FALSE(StartScript::RewarShowFlag);
+    EXPECT_FALSE(startup::StartScript::RewarShowFlag);
 
     Frames(30, 1.0f / 30.0f);
     TapElement(button);
     TapElement(card + "PbYes");
     EXPECT_EQ(engine::GameObject::Find(card), nullptr);
-    EXPECT_TRUE(StartScript::RewarShowFlag) << "the rewarded ad is asked for";
-    EXPECT_EQ(PlayScript::ReshuffleCount, 0);
+    EXPECT_TRUE(startup::StartScript::RewarShowFlag) << "the rewarded ad is asked for";
+    EXPECT_EQ(play::PlayScript::ReshuffleCount, 0);
 
     // The advertising code hands over the reward: one reshuffle, and a new ad is asked for.
-    StartScript::RewarReloadFlag = false;
-    StartScript::GetRewardAmountFlag = true;
+    startup::StartScript::RewarReloadFlag = false;
+    startup::StartScript::GetRewardAmountFlag = true;
     Frames(1);
-    EXPECT_EQ(PlayScript::ReshuffleCount, 1);
-    EXPECT_FALSE(StartScript::GetRewardAmountFlag);
-    EXPECT_TRUE(StartScript::RewarReloadFlag);
+    EXPECT_EQ(play::PlayScript::ReshuffleCount, 1);
+    EXPECT_FALSE(startup::StartScript::GetRewardAmountFlag);
+    EXPECT_TRUE(startup::StartScript::RewarReloadFlag);
     EXPECT_EQ(TextOf(button + "/Text"), "1");
     Frames(30, 1.0f / 30.0f);
     TapElement(button);
     EXPECT_TRUE(log->Contains("GUI Reshuffle"));
-    EXPECT_EQ(PlayScript::ReshuffleCount, 0) << "the board spent it";
+    EXPECT_EQ(play::PlayScript::ReshuffleCount, 0) << "the board spent it";
 }
 
 TEST_F(ButtonsTest, TheEditorBuildShowsSaveAndLoad) {
@@ -244,14 +245,14 @@ TEST_F(ButtonsTest, TheEditorBuildShowsSaveAndLoad) {
     std::filesystem::create_directories(dir);
     const std::string oldPath = engine::Application::persistentDataPath();
     engine::Application::SetPersistentDataPath(dir);
-    PlayScript::EditorMode = true;
-    PlayScript* play = StartLevel(0, 0);
+    play::PlayScript::EditorMode = true;
+    play::PlayScript* play = StartLevel(0, 0);
     ASSERT_TRUE(engine::GameObject::Find("MenuPanel/Canvas/MenuPanel/SaveButton"));
     ASSERT_TRUE(engine::GameObject::Find("MenuPanel/Canvas/MenuPanel/LoadButton"));
     Frames(20, 1.0f / 30.0f);
     TapElement("MenuPanel/Canvas/MenuPanel/SaveButton");
     EXPECT_GT(play->KeyBusyTime, 2.6f) << "the editor buttons lock out for 2.75 s";
-    EXPECT_TRUE(std::filesystem::exists(MakeCube::EditorFilePath()));
+    EXPECT_TRUE(std::filesystem::exists(board::MakeCube::EditorFilePath()));
     // Nothing else is accepted during that time.
     ShowFinal(play);
     Frames(40, 1.0f / 30.0f);

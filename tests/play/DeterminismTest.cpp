@@ -25,13 +25,13 @@ protected:
         if (!StartLevel(mode, level)) return 0;
         UntilPlayable();
         engine::GameObject* scripts = engine::GameObject::Find("Scripts");
-        auto* board = scripts ? scripts->GetComponent<MakeCube>() : nullptr;
+        auto* board = scripts ? scripts->GetComponent<board::MakeCube>() : nullptr;
         if (!board) return 0;
         for (std::int32_t face : board->TabDefBuf) add(face);
         const app::AutoplayResult r = Autoplay();
         EXPECT_TRUE(r.finished) << app::AutoplayLine(r) << ": " << r.error;
         for (std::int64_t v : {std::int64_t{r.matches}, std::int64_t{r.score}, std::int64_t{r.frames},
-                               std::int64_t{PlayScript::CurrentScore}})
+                               std::int64_t{play::PlayScript::CurrentScore}})
             add(v);
         return h;
     }
@@ -48,7 +48,7 @@ TEST_F(DeterminismTest, OneSeedPlaysOneGame) {
     const struct {
         int mode;
         std::uint64_t digest;
-    } kRuns[] = {{kModeEasy, 0xab743a1fd512938bull}, {kModeChallengeB, 0x8bd6551b3d72b27full}};
+    } kRuns[] = {{levels::kModeEasy, 0xab743a1fd512938bull}, {levels::kModeChallengeB, 0x8bd6551b3d72b27full}};
     for (const auto& run : kRuns) {
         const std::uint64_t first = PlayAndDigest(run.mode, 0);
         Restart();

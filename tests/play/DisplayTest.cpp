@@ -43,13 +43,13 @@ TEST_F(DisplayTest, ThePanelMovesDownOnTallScreens) {
 }
 
 TEST_F(DisplayTest, ScoreAndTilesStayEmptyBeforeTheBuild) {
-    PlayScript* play = StartLevel(0, 4);
+    play::PlayScript* play = StartLevel(0, 4);
     EXPECT_EQ(TextOf("MenuPanel/Canvas/MenuPanel/ScoreText"), "");
     EXPECT_EQ(TextOf("MenuPanel/Canvas/MenuPanel/TilesText"), "");
     for (int i = 0; i < 200 && play->RunStep < 1101; ++i) Frames(1);
     Frames(1);
     EXPECT_EQ(TextOf("MenuPanel/Canvas/MenuPanel/ScoreText"), "0");
-    EXPECT_EQ(TextOf("MenuPanel/Canvas/MenuPanel/TilesText"), std::to_string(MakeCube::CardAmount));
+    EXPECT_EQ(TextOf("MenuPanel/Canvas/MenuPanel/TilesText"), std::to_string(board::MakeCube::CardAmount));
 }
 
 TEST_F(DisplayTest, SoundsPlayByIdAtTheirVolumes) {
@@ -67,9 +67,9 @@ TEST_F(DisplayTest, SoundsPlayByIdAtTheirVolumes) {
                           {9, "Sounds/good", 0.45f},      {10, nullptr, 0}};
     for (const Case& c : cases) {
         audio->played.clear();
-        PlayScript::PlaySoundIdx = c.id;
+        play::PlayScript::PlaySoundIdx = c.id;
         Frames(1);
-        EXPECT_EQ(PlayScript::PlaySoundIdx, 0);
+        EXPECT_EQ(play::PlayScript::PlaySoundIdx, 0);
         if (!c.clip) {
             EXPECT_TRUE(audio->played.empty()) << c.id;
             continue;
@@ -79,22 +79,22 @@ TEST_F(DisplayTest, SoundsPlayByIdAtTheirVolumes) {
         EXPECT_EQ(audio->played[0].volume, c.volume);
     }
     // With sound off nothing plays, whatever is asked.
-    MenuScript::SelSound = false;
+    menu::MenuScript::SelSound = false;
     audio->played.clear();
     for (int id = 1; id <= 9; ++id) {
-        PlayScript::PlaySoundIdx = id;
+        play::PlayScript::PlaySoundIdx = id;
         Frames(1);
     }
-    Play()->PlaySound(PlayScript::SD_Start);
+    Play()->PlaySound(play::PlayScript::SD_Start);
     EXPECT_TRUE(audio->played.empty());
 }
 
 TEST_F(DisplayTest, ABonusShowsItsGraphicAndAddsItsPoints) {
-    PlayScript* play = StartLevel(0, 0);
+    play::PlayScript* play = StartLevel(0, 0);
     Frames(1);
-    PlayScript::CurrentScore = 70;
+    play::PlayScript::CurrentScore = 70;
     play->AddBonus(12);  // past the table's end: the last entry
-    EXPECT_EQ(PlayScript::CurrentScore, 570);
+    EXPECT_EQ(play::PlayScript::CurrentScore, 570);
     engine::GameObject* bonus = engine::GameObject::Find("MenuPanel/Canvas/MenuPanel/BonusAdd500");
     ASSERT_TRUE(bonus);
     engine::GameObject* anchor = engine::GameObject::Find("MenuPanel/Canvas/MenuPanel/BonusImageOrg");
@@ -107,21 +107,21 @@ TEST_F(DisplayTest, ABonusShowsItsGraphicAndAddsItsPoints) {
     EXPECT_EQ(audio->played.back().clip, "Sounds/good");
 
     // A pending step from the board becomes a bonus on the next frame, once.
-    PlayScript::BonusIdx = 2;
+    play::PlayScript::BonusIdx = 2;
     Frames(1);
-    EXPECT_EQ(PlayScript::BonusIdx, -1);
-    EXPECT_EQ(PlayScript::CurrentScore, 670);
+    EXPECT_EQ(play::PlayScript::BonusIdx, -1);
+    EXPECT_EQ(play::PlayScript::CurrentScore, 670);
 
     // Nothing for a negative step.
     const size_t sounds = audio->played.size();
     play->AddBonus(-1);
-    EXPECT_EQ(PlayScript::CurrentScore, 670);
+    EXPECT_EQ(play::PlayScript::CurrentScore, 670);
     EXPECT_EQ(audio->played.size(), sounds);
 
     // Sound off: still the points and the graphic, no clip.
-    MenuScript::SelSound = false;
+    menu::MenuScript::SelSound = false;
     play->AddBonus(0);
-    EXPECT_EQ(PlayScript::CurrentScore, 720);
+    EXPECT_EQ(play::PlayScript::CurrentScore, 720);
     EXPECT_TRUE(engine::GameObject::Find("MenuPanel/Canvas/MenuPanel/BonusAdd50"));
     EXPECT_EQ(audio->played.size(), sounds);
 
@@ -134,22 +134,22 @@ TEST_F(DisplayTest, ABonusShowsItsGraphicAndAddsItsPoints) {
 }
 
 TEST_F(DisplayTest, TheTallyClimbsTenAPointAFrame) {
-    PlayScript* play = StartLevel(0, 0);
+    play::PlayScript* play = StartLevel(0, 0);
     Frames(1);
-    PlayScript::CurrentScore = 35;
+    play::PlayScript::CurrentScore = 35;
     Frames(1);
     EXPECT_EQ(play->CurrentScoreo, 10);
     Frames(2);
     EXPECT_EQ(play->CurrentScoreo, 30);
     Frames(1);
     EXPECT_EQ(play->CurrentScoreo, 35);
-    PlayScript::CurrentScore = 20;  // the tally never goes down
+    play::PlayScript::CurrentScore = 20;  // the tally never goes down
     Frames(1);
     EXPECT_EQ(play->CurrentScoreo, 35);
 }
 
 TEST_F(DisplayTest, TheOpeningFlashFollowsTheCamera) {
-    PlayScript* play = StartLevel(0, 0);
+    play::PlayScript* play = StartLevel(0, 0);
     for (int i = 0; i < 300 && play->RunStep < 1102; ++i) Frames(1);
     engine::GameObject* flash = engine::GameObject::Find("MyFlash_StartParticlesB1");
     ASSERT_TRUE(flash);
@@ -172,11 +172,11 @@ TEST_F(DisplayTest, TargetMarkersShowOnlyInTheEditorBuild) {
 }
 
 TEST_F(DisplayTest, KeysQAndCReachTheMarkersAndTheBoard) {
-    PlayScript::EditorMode = true;
+    play::PlayScript::EditorMode = true;
     StartLevel(0, 0);
     UntilPlayable();
     for (int i = 0; i < 5; ++i) ASSERT_TRUE(engine::GameObject::Find("TargetObjBuf" + std::to_string(i)));
-    MakeCube* board = engine::GameObject::Find("Scripts")->GetComponent<MakeCube>();
+    board::MakeCube* board = engine::GameObject::Find("Scripts")->GetComponent<board::MakeCube>();
     const int style = board->SelStyle;
     input.KeyDown(engine::KeyCode::Q);
     input.KeyDown(engine::KeyCode::C);
@@ -201,8 +201,8 @@ TEST_F(UiScriptTest, LaysItsTextsOutForTheScreenWidth) {
         o->AddComponent<engine::ui::RectTransform>();
         if (std::string(n).rfind("Text", 0) == 0) o->AddComponent<engine::ui::Text>();
     }
-    UI_Script::UiTextLevelStr = "stale";
-    engine::GameObject::Create("Layout")->AddComponent<UI_Script>();
+    play::UI_Script::UiTextLevelStr = "stale";
+    engine::GameObject::Create("Layout")->AddComponent<play::UI_Script>();
     Frames(1);
     EXPECT_TRUE(log->Contains("Screen = 540 960 0.5 67.5"));
     auto text = [](const char* path) { return engine::GameObject::Find(path)->GetComponent<engine::ui::Text>(); };
@@ -216,8 +216,8 @@ TEST_F(UiScriptTest, LaysItsTextsOutForTheScreenWidth) {
               engine::Vector2(450.0f, 11.0f));
     EXPECT_EQ(text("/Canvas/TextLevel")->text(), "") << "the shared strings are cleared at start";
 
-    UI_Script::UiTextTimeStr = "12";
-    UI_Script::ProgressBarVal = 0.25f;
+    play::UI_Script::UiTextTimeStr = "12";
+    play::UI_Script::ProgressBarVal = 0.25f;
     Frames(1);
     EXPECT_EQ(text("/Canvas/TextTime")->text(), "12");
     EXPECT_EQ(engine::GameObject::Find("/Canvas/ProgressBar")->transform()->localScale(),

@@ -24,12 +24,12 @@ class ModeFlowTest : public PlayFixture, public ::testing::WithParamInterface<Mo
 TEST_P(ModeFlowTest, PlaysALevelToTheFinalPanelAndWritesItsRecords) {
     const ModeCase c = GetParam();
     const std::string p = c.letter;
-    PlayScript* play = StartLevel(c.mode, 0);
+    play::PlayScript* play = StartLevel(c.mode, 0);
     ASSERT_TRUE(play);
-    EXPECT_TRUE(StartScript::BannerViewCloseFlag);
-    EXPECT_TRUE(StartScript::InterstitialReloadFlag);
-    EXPECT_EQ(ProtectCameraFromWallClip::closestDistance1, 83.0f);
-    EXPECT_EQ(PlayScript::HintCount, 3);
+    EXPECT_TRUE(startup::StartScript::BannerViewCloseFlag);
+    EXPECT_TRUE(startup::StartScript::InterstitialReloadFlag);
+    EXPECT_EQ(play::ProtectCameraFromWallClip::closestDistance1, 83.0f);
+    EXPECT_EQ(play::PlayScript::HintCount, 3);
     EXPECT_EQ(TextOf("MenuPanel/Canvas/MenuPanel/LevelText"), "1");
     EXPECT_EQ(TextOf("MenuPanel/Canvas/MenuPanel/TilesText"), "");
     EXPECT_EQ(TextOf("MenuPanel/Canvas/MenuPanel/ScoreText"), "");
@@ -38,12 +38,12 @@ TEST_P(ModeFlowTest, PlaysALevelToTheFinalPanelAndWritesItsRecords) {
     EXPECT_FALSE(engine::GameObject::Find("MenuPanel/Canvas/MenuPanel/SaveButton"));
     EXPECT_FALSE(engine::GameObject::Find("MenuPanel/Canvas/MenuPanel/TapToStartImage"));
 
-    StartScript::InterstitialReloadFlag = false;
+    startup::StartScript::InterstitialReloadFlag = false;
     UntilPlayable();
-    EXPECT_TRUE(MakeCube::RunPathFlag);
-    EXPECT_TRUE(StartScript::InterstitialReloadFlag) << "raised again once the tiles have flown in";
-    EXPECT_EQ(MakeCube::CardDefAmount, CopyLevelBuffer0(c.mode, 0));
-    EXPECT_EQ(TextOf("MenuPanel/Canvas/MenuPanel/TilesText"), std::to_string(MakeCube::CardDefAmount));
+    EXPECT_TRUE(board::MakeCube::RunPathFlag);
+    EXPECT_TRUE(startup::StartScript::InterstitialReloadFlag) << "raised again once the tiles have flown in";
+    EXPECT_EQ(board::MakeCube::CardDefAmount, levels::CopyLevelBuffer0(c.mode, 0));
+    EXPECT_EQ(TextOf("MenuPanel/Canvas/MenuPanel/TilesText"), std::to_string(board::MakeCube::CardDefAmount));
     EXPECT_EQ(audio->played.front().clip, "Sounds/start");
     EXPECT_EQ(audio->played.front().volume, 0.5f);
 
@@ -55,18 +55,18 @@ TEST_P(ModeFlowTest, PlaysALevelToTheFinalPanelAndWritesItsRecords) {
     EXPECT_FALSE(play->StartRunFlag);
 
     // The final score is every point earned; it is stored as the best score.
-    EXPECT_EQ(PlayScript::CurrentScore, EarnedFromLog());
+    EXPECT_EQ(play::PlayScript::CurrentScore, EarnedFromLog());
     EXPECT_TRUE(log->Contains("WriteRecord RecordScore" + p + "0_0"));
-    EXPECT_EQ(store->GetInt("RecordScore" + p + "0_0"), PlayScript::CurrentScore);
+    EXPECT_EQ(store->GetInt("RecordScore" + p + "0_0"), play::PlayScript::CurrentScore);
     EXPECT_EQ(store->GetInt("RecordCount" + p + "0_0"), 1);
     EXPECT_EQ(store->GetInt("RunAllCount" + p), 1);
     EXPECT_EQ(store->GetInt("RecordRunMax" + p + "0"), 1);
-    EXPECT_EQ(MenuScript::RecordRunMax, 1);
+    EXPECT_EQ(menu::MenuScript::RecordRunMax, 1);
 
     EXPECT_TRUE(engine::GameObject::Find("FinalPanel"));
     EXPECT_FALSE(engine::GameObject::FindIncludingInactive("Final1Panel")->activeSelf());
-    EXPECT_EQ(TextOf("FinalPanel/Canvas/ScoreText"), std::to_string(PlayScript::CurrentScore));
-    EXPECT_EQ(TextOf("FinalPanel/Canvas/BestText"), std::to_string(PlayScript::CurrentScore));
+    EXPECT_EQ(TextOf("FinalPanel/Canvas/ScoreText"), std::to_string(play::PlayScript::CurrentScore));
+    EXPECT_EQ(TextOf("FinalPanel/Canvas/BestText"), std::to_string(play::PlayScript::CurrentScore));
     EXPECT_EQ(audio->played.back().clip, "Sounds/final");
     engine::Camera* camera = engine::Camera::main();
     ASSERT_TRUE(camera);
@@ -84,8 +84,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, ModeFlowTest, ::testing::Values(ModeCase{0, ""},
 TEST_F(FlowTest, AReplayBelowTheRecordKeepsTheRecordAndCountsTheWin) {
     store->SetInt("RecordScore0_3", 99999);
     store->SetInt("RecordCount0_3", 4);
-    MenuScript::RecordRunMax = 500;
-    PlayScript* play = StartLevel(0, 3);
+    menu::MenuScript::RecordRunMax = 500;
+    play::PlayScript* play = StartLevel(0, 3);
     EXPECT_EQ(play->RecordScore, 99999);
     EXPECT_EQ(TextOf("MenuPanel/Canvas/MenuPanel/BestText"), "99999");
     UntilPlayable();
@@ -94,7 +94,7 @@ TEST_F(FlowTest, AReplayBelowTheRecordKeepsTheRecordAndCountsTheWin) {
     EXPECT_EQ(store->GetInt("RecordScore0_3"), 99999);
     EXPECT_EQ(store->GetInt("RecordCount0_3"), 5);
     EXPECT_FALSE(store->HasKey("RecordRunMax0"));
-    EXPECT_EQ(MenuScript::RecordRunMax, 500);
+    EXPECT_EQ(menu::MenuScript::RecordRunMax, 500);
     EXPECT_EQ(TextOf("FinalPanel/Canvas/BestText"), "99999");
 }
 
@@ -118,15 +118,15 @@ TEST_F(FlowTest, AQuickSeriesOfMatchesGivesABonus) {
 
 TEST_F(FlowTest, ATapDuringTheFlyInLandsEveryTileAtOnce) {
     constexpr float kDt = 1.0f / 30.0f;
-    PlayScript* play = StartLevel(0, 4);
+    play::PlayScript* play = StartLevel(0, 4);
     // Two seconds in: the board is built and its tiles are on their way.
     Frames(60, kDt);
     ASSERT_GT(play->RunStep, 1100);
-    ASSERT_FALSE(MakeCube::RunPathFlag);
-    const std::vector<TileBox> places = LevelTileBoxes(LevelString(0, 4));
-    MakeCube* board = engine::GameObject::Find("Scripts")->GetComponent<MakeCube>();
+    ASSERT_FALSE(board::MakeCube::RunPathFlag);
+    const std::vector<levels::TileBox> places = levels::LevelTileBoxes(levels::LevelString(0, 4));
+    board::MakeCube* board = engine::GameObject::Find("Scripts")->GetComponent<board::MakeCube>();
     int away = 0;
-    for (const TileBox& place : places)
+    for (const levels::TileBox& place : places)
         away += glm::length(board->Cells[place.Record - 1].Cobj->transform()->localPosition() - place.Centre) > 0.01f;
     ASSERT_GT(away, 0) << "some tiles are still flying";
 
@@ -135,8 +135,8 @@ TEST_F(FlowTest, ATapDuringTheFlyInLandsEveryTileAtOnce) {
     input.TouchUp(0);
     Frames(1, kDt);
     EXPECT_TRUE(log->Contains("Fly-in skipped"));
-    EXPECT_TRUE(MakeCube::RunPathFlag);
-    for (const TileBox& place : places) {
+    EXPECT_TRUE(board::MakeCube::RunPathFlag);
+    for (const levels::TileBox& place : places) {
         engine::GameObject* tile = board->Cells[place.Record - 1].Cobj.Get();
         EXPECT_LT(glm::length(tile->transform()->localPosition() - place.Centre), 0.01f) << place.Record;
         EXPECT_TRUE(tile->GetComponent<engine::Renderer>()->enabled()) << place.Record;
@@ -145,19 +145,19 @@ TEST_F(FlowTest, ATapDuringTheFlyInLandsEveryTileAtOnce) {
     // Play begins after the short hand-over, and the tap that skipped picked nothing.
     Frames(30, kDt);
     EXPECT_TRUE(play->StartRunFlag);
-    EXPECT_EQ(MakeCube::SeledCount, 0);
-    EXPECT_EQ(FreeLookCam::RotXVal, 0.0f);
+    EXPECT_EQ(board::MakeCube::SeledCount, 0);
+    EXPECT_EQ(play::FreeLookCam::RotXVal, 0.0f);
 }
 
 TEST_F(FlowTest, NextLoadsTheFollowingLevel) {
-    PlayScript* play = StartLevel(1, 5);
-    engine::Ref<PlayScript> old(play);
+    play::PlayScript* play = StartLevel(1, 5);
+    engine::Ref<play::PlayScript> old(play);
     play->KeyBusyTime = -1;
     ShowFinal(play);
     TapElement("FinalPanel/Canvas/PbNext");
     EXPECT_TRUE(log->Contains("OnButtonNext  5 100"));
-    EXPECT_TRUE(StartScript::InterstitialShowFlag);
-    EXPECT_EQ(MenuScript::SelLevel, 6);
+    EXPECT_TRUE(startup::StartScript::InterstitialShowFlag);
+    EXPECT_EQ(menu::MenuScript::SelLevel, 6);
     EXPECT_EQ(engine::World::Current().activeScene(), "MainGame");
     EXPECT_FALSE(old) << "a fresh play scene";
     ASSERT_TRUE(Play());
@@ -165,8 +165,8 @@ TEST_F(FlowTest, NextLoadsTheFollowingLevel) {
 }
 
 TEST_F(FlowTest, NextOnTheLastLevelOfATableGoesToTheLevelBrowser) {
-    const int last = LevelCount(kModeChallengeB) - 1;
-    PlayScript* play = StartLevel(2, last);
+    const int last = levels::LevelCount(levels::kModeChallengeB) - 1;
+    play::PlayScript* play = StartLevel(2, last);
     EXPECT_TRUE(log->Contains("InitMenuPanel " + std::to_string(last) + " " + std::to_string(last + 1)));
     // The last level's panel is "Final1Panel".
     EXPECT_FALSE(engine::GameObject::FindIncludingInactive("FinalPanel")->activeSelf());
@@ -175,29 +175,29 @@ TEST_F(FlowTest, NextOnTheLastLevelOfATableGoesToTheLevelBrowser) {
     EXPECT_TRUE(engine::GameObject::Find("Final1Panel"));
     TapElement("Final1Panel/Canvas/PbNext");
     EXPECT_TRUE(log->Contains("GUI Run to menu"));
-    EXPECT_EQ(MenuScript::SelLevel, 0);
+    EXPECT_EQ(menu::MenuScript::SelLevel, 0);
     EXPECT_EQ(engine::World::Current().activeScene(), "Level");
 }
 
 TEST_F(FlowTest, PlayAgainAndHomeLeaveWithTheirRequests) {
-    PlayScript* play = StartLevel(0, 7);
+    play::PlayScript* play = StartLevel(0, 7);
     Frames(40);
     ShowFinal(play);
     TapElement("FinalPanel/Canvas/PbPlay");
     EXPECT_TRUE(log->Contains("GUI Play"));
     EXPECT_TRUE(log->Contains("Play Again"));
-    EXPECT_TRUE(StartScript::InterstitialShowFlag);
+    EXPECT_TRUE(startup::StartScript::InterstitialShowFlag);
     EXPECT_EQ(engine::World::Current().activeScene(), "MainGame");
-    EXPECT_EQ(MenuScript::SelLevel, 7);
+    EXPECT_EQ(menu::MenuScript::SelLevel, 7);
 
     play = Play();
     Frames(40);
     ShowFinal(play);
-    StartScript::InterstitialShowFlag = false;
+    startup::StartScript::InterstitialShowFlag = false;
     TapElement("FinalPanel/Canvas/PbHome");
     EXPECT_TRUE(log->Contains("GUI Home"));
-    EXPECT_TRUE(StartScript::BannerViewReloadFlag);
-    EXPECT_TRUE(StartScript::InterstitialShowFlag);
+    EXPECT_TRUE(startup::StartScript::BannerViewReloadFlag);
+    EXPECT_TRUE(startup::StartScript::InterstitialShowFlag);
     EXPECT_EQ(engine::World::Current().activeScene(), "Menu");
 }
 
@@ -205,28 +205,28 @@ TEST_F(FlowTest, PlayAgainAndHomeLeaveWithTheirRequests) {
 TEST_F(FlowTest, ALevelIndexOutsideTheTableStartsLevelZero) {
     for (int bad : {100, -3}) {
         log->Clear();
-        PlayScript* play = StartLevel(0, bad);
+        play::PlayScript* play = StartLevel(0, bad);
         EXPECT_TRUE(log->Contains("Level index " + std::to_string(bad) +
                                   " is outside the 100 levels of mode 0: starting level 0"));
         EXPECT_EQ(play->SelLevel, 0);
-        EXPECT_EQ(MenuScript::SelLevel, 0);
+        EXPECT_EQ(menu::MenuScript::SelLevel, 0);
         Frames(30);
         EXPECT_TRUE(log->Contains("Start0  0"));
-        EXPECT_EQ(MakeCube::CardDefAmount, CopyLevelBuffer0(0, 0));
+        EXPECT_EQ(board::MakeCube::CardDefAmount, levels::CopyLevelBuffer0(0, 0));
     }
 }
 
 // A 500 bonus just before the board is cleared still counts in full, though the tally on the top
 // bar has not caught up; the tally goes on climbing under the final card.
 TEST_F(FlowTest, TheFinalScoreIsEveryPointEvenWhenTheTallyLags) {
-    PlayScript* play = StartLevel(0, 0);
+    play::PlayScript* play = StartLevel(0, 0);
     UntilPlayable();
-    PlayScript::CurrentScore = 100;
+    play::PlayScript::CurrentScore = 100;
     play->CurrentScoreo = 100;
-    PlayScript::BonusIdx = 9;
-    MakeCube::FinalFlag = true;
+    play::PlayScript::BonusIdx = 9;
+    board::MakeCube::FinalFlag = true;
     Frames(1);
-    EXPECT_EQ(PlayScript::CurrentScore, 600);
+    EXPECT_EQ(play::PlayScript::CurrentScore, 600);
     EXPECT_EQ(play->RunStep, 10000);
     // The bonus graphic ends before the final card comes over it; then the card shows the whole
     // score, whatever the tally shows.
@@ -235,13 +235,13 @@ TEST_F(FlowTest, TheFinalScoreIsEveryPointEvenWhenTheTallyLags) {
     for (int i = 0; i < 240 && play->RunStep != 10201; ++i) Frames(1);
     EXPECT_EQ(play->RunStep, 10201);
     EXPECT_FALSE(play->BonusOnShow());
-    EXPECT_EQ(PlayScript::CurrentScore, 600);
+    EXPECT_EQ(play::PlayScript::CurrentScore, 600);
     EXPECT_EQ(store->GetInt("RecordScore0_0"), 600);
     EXPECT_EQ(TextOf("FinalPanel/Canvas/ScoreText"), "600");
 }
 
 TEST_F(FlowTest, TheFinalCardWaitsForTheLastBonusGraphicToEnd) {
-    PlayScript* play = StartLevel(0, 1);
+    play::PlayScript* play = StartLevel(0, 1);
     UntilPlayable();
     // Quick matches to the end: the last ones win bonuses.
     const app::AutoplayResult r = Autoplay();
@@ -254,7 +254,7 @@ TEST_F(FlowTest, TheFinalCardWaitsForTheLastBonusGraphicToEnd) {
 }
 
 TEST_F(FlowTest, AfterNextThenHomeTheEasyBrowserOpensOnTheLevelJustPlayed) {
-    PlayScript* play = StartLevel(0, 5);
+    play::PlayScript* play = StartLevel(0, 5);
     play->KeyBusyTime = -1;
     ShowFinal(play);
     TapElement("FinalPanel/Canvas/PbNext");
@@ -287,7 +287,7 @@ TEST_P(FrameRateScoreTest, StoresEveryPointEarned) {
     ASSERT_TRUE(log->Contains("AddBonus MenuPanel 0")) << "a bonus late in the level is what the tally lags behind";
     const int earned = EarnedFromLog();
     EXPECT_EQ(store->GetInt("RecordScoreC0_0"), earned);
-    EXPECT_EQ(PlayScript::CurrentScore, earned);
+    EXPECT_EQ(play::PlayScript::CurrentScore, earned);
     EXPECT_EQ(TextOf("FinalPanel/Canvas/ScoreText"), std::to_string(earned));
 }
 

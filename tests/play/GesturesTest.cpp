@@ -16,7 +16,7 @@ protected:
         PlayFixture::SetUp();
         StartLevel(1, 3);
         UntilPlayable();
-        rig = engine::GameObject::Find("FreeLookCameraRig")->GetComponent<FreeLookCam>();
+        rig = engine::GameObject::Find("FreeLookCameraRig")->GetComponent<play::FreeLookCam>();
     }
     float CameraDistance() const {
         engine::Camera* cam = engine::Camera::main();
@@ -37,36 +37,36 @@ protected:
         input.TouchUp(0);
         Frames(2, kDt);
     }
-    FreeLookCam* rig = nullptr;
+    play::FreeLookCam* rig = nullptr;
 };
 
 TEST_F(GesturesTest, SpreadingStopsJustBelow23) {
-    ProtectCameraFromWallClip::closestDistance1 = 23.5f;
+    play::ProtectCameraFromWallClip::closestDistance1 = 23.5f;
     Pinch(10.0f, 6);
-    EXPECT_NEAR(ProtectCameraFromWallClip::closestDistance1, 22.35f, 1e-4f);
+    EXPECT_NEAR(play::ProtectCameraFromWallClip::closestDistance1, 22.35f, 1e-4f);
     EXPECT_NEAR(CameraDistance(), 22.35f, 1e-3f);
 }
 
 TEST_F(GesturesTest, PinchingStopsJustAbove90) {
-    ProtectCameraFromWallClip::closestDistance1 = 89.5f;
+    play::ProtectCameraFromWallClip::closestDistance1 = 89.5f;
     Pinch(-10.0f, 6);
-    EXPECT_NEAR(ProtectCameraFromWallClip::closestDistance1, 90.65f, 1e-4f);
+    EXPECT_NEAR(play::ProtectCameraFromWallClip::closestDistance1, 90.65f, 1e-4f);
     EXPECT_NEAR(CameraDistance(), 90.65f, 1e-3f);
 }
 
 TEST_F(GesturesTest, TheWheelStopsAtItsBounds) {
-    ProtectCameraFromWallClip::closestDistance1 = 23.5f;
+    play::ProtectCameraFromWallClip::closestDistance1 = 23.5f;
     for (int i = 0; i < 3; ++i) {
         input.Wheel(1.0f);
         Frames(1, kDt);
     }
-    EXPECT_NEAR(ProtectCameraFromWallClip::closestDistance1, 21.775f, 1e-4f);
-    ProtectCameraFromWallClip::closestDistance1 = 89.5f;
+    EXPECT_NEAR(play::ProtectCameraFromWallClip::closestDistance1, 21.775f, 1e-4f);
+    play::ProtectCameraFromWallClip::closestDistance1 = 89.5f;
     for (int i = 0; i < 3; ++i) {
         input.Wheel(-1.0f);
         Frames(1, kDt);
     }
-    EXPECT_NEAR(ProtectCameraFromWallClip::closestDistance1, 91.225f, 1e-4f);
+    EXPECT_NEAR(play::ProtectCameraFromWallClip::closestDistance1, 91.225f, 1e-4f);
 }
 
 TEST_F(GesturesTest, OneFingerTurnsTheBoardAndLiftingStopsIt) {
@@ -78,11 +78,11 @@ TEST_F(GesturesTest, OneFingerTurnsTheBoardAndLiftingStopsIt) {
         input.TouchMove(0, engine::Vector2(40 + 30.0f * static_cast<float>(i + 1), 640));
         Frames(1, kDt);
     }
-    EXPECT_FLOAT_EQ(FreeLookCam::RotXVal, 3.0f) << "30 pixels a frame, unhalved";
+    EXPECT_FLOAT_EQ(play::FreeLookCam::RotXVal, 3.0f) << "30 pixels a frame, unhalved";
     EXPECT_GT(rig->LookAngle(), before + 4 * 3.0f * 1.5f - 1e-3f);
     input.TouchUp(0);
     Frames(3, kDt);
-    EXPECT_EQ(FreeLookCam::RotXVal, 0.0f);
+    EXPECT_EQ(play::FreeLookCam::RotXVal, 0.0f);
     const float stopped = rig->LookAngle();
     Frames(5, kDt);
     EXPECT_EQ(rig->LookAngle(), stopped);
@@ -93,20 +93,20 @@ TEST_F(GesturesTest, OneFingerTurnsTheBoardAndLiftingStopsIt) {
 TEST_F(GesturesTest, AHintHoldsTouchesOffForAMoment) {
     Play()->OnButtonHint();
     ASSERT_TRUE(log->Contains("GUI Hint"));
-    ProtectCameraFromWallClip::closestDistance1 = 50.0f;
+    play::ProtectCameraFromWallClip::closestDistance1 = 50.0f;
     input.TouchDown(0, engine::Vector2(150, 150));
     input.TouchDown(1, engine::Vector2(450, 150));
     for (int i = 0; i < 12; ++i) {  // 0.2 s
         input.TouchMove(1, engine::Vector2(450 + 10.0f * static_cast<float>(i + 1), 150));
         Frames(1, kDt);
     }
-    EXPECT_EQ(ProtectCameraFromWallClip::closestDistance1, 50.0f);
+    EXPECT_EQ(play::ProtectCameraFromWallClip::closestDistance1, 50.0f);
     // Once the hold is over the same pinch zooms.
     for (int i = 12; i < 30; ++i) {
         input.TouchMove(1, engine::Vector2(450 + 10.0f * static_cast<float>(i + 1), 150));
         Frames(1, kDt);
     }
-    EXPECT_LT(ProtectCameraFromWallClip::closestDistance1, 50.0f);
+    EXPECT_LT(play::ProtectCameraFromWallClip::closestDistance1, 50.0f);
     input.TouchUp(1);
     input.TouchUp(0);
 }

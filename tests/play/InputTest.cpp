@@ -44,7 +44,7 @@ protected:
         tile->AddComponent<engine::BoxCollider>()->size = engine::Vector3(1.8f);
         tile->transform()->SetPosition(engine::Vector3(0, 8, 0));
         board = engine::GameObject::Create("Scripts")->AddComponent<BoardRecorder>();
-        play = engine::GameObject::Create("PlayManager")->AddComponent<PlayScript>();
+        play = engine::GameObject::Create("PlayManager")->AddComponent<play::PlayScript>();
         // In play: no lock-outs running.
         play->StartRunFlag = true;
         play->CheckRayTime = -1;
@@ -73,7 +73,7 @@ protected:
 
     engine::GameObject* tile = nullptr;
     BoardRecorder* board = nullptr;
-    PlayScript* play = nullptr;
+    play::PlayScript* play = nullptr;
 };
 
 TEST_F(InputTest, APressPicksTheFirstObjectOnItsRay) {
@@ -103,8 +103,8 @@ class PickRefusedTest : public InputTest, public ::testing::WithParamInterface<P
 
 TEST_P(PickRefusedTest, PicksNothingAndLeavesTheDragToTheTouchCheck) {
     const PickCase c = GetParam();
-    MakeCube::BusyTime = c.busy;
-    MakeCube::RepTime = c.rep;
+    board::MakeCube::BusyTime = c.busy;
+    board::MakeCube::RepTime = c.rep;
     if (c.onButton) {
         engine::GameObject* canvas = engine::GameObject::Create("Canvas");
         canvas->AddComponent<engine::ui::Canvas>();
@@ -176,11 +176,11 @@ TEST_P(TouchDragTest, OneFingerTurnsAtTheMotionRate) {
     play->TouchCountO = 1;
     play->TouchOneTime = 0.5f;
     play->MoveEnableVal = c.threshold;
-    FreeLookCam::RotXVal = FreeLookCam::RotYVal = 9.0f;
+    play::FreeLookCam::RotXVal = play::FreeLookCam::RotYVal = 9.0f;
     engine::Input::SetSnapshot(Motion(c.x, c.y, true));
     play->CheckTouch();
-    EXPECT_NEAR(FreeLookCam::RotXVal, c.rotX, 1e-5f);
-    EXPECT_NEAR(FreeLookCam::RotYVal, c.rotY, 1e-5f);
+    EXPECT_NEAR(play::FreeLookCam::RotXVal, c.rotX, 1e-5f);
+    EXPECT_NEAR(play::FreeLookCam::RotYVal, c.rotY, 1e-5f);
     EXPECT_FLOAT_EQ(play->MoveEnableVal, c.thresholdAfter);
 }
 
@@ -201,11 +201,11 @@ TEST_P(MouseDragTest, ThePrimaryButtonTurnsAtHalfTheRate) {
     play->MouseDownFlag = true;
     play->TouchOneTime = 0.5f;
     play->MoveEnableVal = c.threshold;
-    FreeLookCam::RotXVal = FreeLookCam::RotYVal = 9.0f;
+    play::FreeLookCam::RotXVal = play::FreeLookCam::RotYVal = 9.0f;
     engine::Input::SetSnapshot(Motion(c.x, c.y, false));
     play->CheckMouse();
-    EXPECT_NEAR(FreeLookCam::RotXVal, c.rotX, 1e-5f);
-    EXPECT_NEAR(FreeLookCam::RotYVal, c.rotY, 1e-5f);
+    EXPECT_NEAR(play::FreeLookCam::RotXVal, c.rotX, 1e-5f);
+    EXPECT_NEAR(play::FreeLookCam::RotYVal, c.rotY, 1e-5f);
     EXPECT_FLOAT_EQ(play->MoveEnableVal, c.thresholdAfter);
 }
 
@@ -234,13 +234,13 @@ TEST_F(InputTest, TheTouchCheckStopsOrHoldsTheTurn) {
         play->TouchCountO = c.touches;
         play->TouchOneTime = c.oneTime;
         play->CheckTouchTime1 = c.lockout;
-        FreeLookCam::RotXVal = FreeLookCam::RotYVal = 9.0f;
+        play::FreeLookCam::RotXVal = play::FreeLookCam::RotYVal = 9.0f;
         engine::InputSnapshot s = Motion(1.0f, 1.0f, false);
         for (int i = 0; i < c.touches; ++i) s.touches.push_back(engine::Touch{i, engine::Vector2(100.0f * i, 50)});
         engine::Input::SetSnapshot(s);
         play->CheckTouch();
-        EXPECT_EQ(FreeLookCam::RotXVal, c.expected);
-        EXPECT_EQ(FreeLookCam::RotYVal, c.expected);
+        EXPECT_EQ(play::FreeLookCam::RotXVal, c.expected);
+        EXPECT_EQ(play::FreeLookCam::RotYVal, c.expected);
     }
 }
 
@@ -249,9 +249,9 @@ TEST_F(InputTest, AMouseDragWithoutTouchesDoesNotTurnTheCamera) {
     play->TouchOneTime = 0.5f;
     engine::Input::SetSnapshot(Motion(2.0f, 0.0f, false));
     play->CheckMouse();
-    EXPECT_FLOAT_EQ(FreeLookCam::RotXVal, 1.0f);
+    EXPECT_FLOAT_EQ(play::FreeLookCam::RotXVal, 1.0f);
     play->CheckTouch();
-    EXPECT_FLOAT_EQ(FreeLookCam::RotXVal, 0.0f);
+    EXPECT_FLOAT_EQ(play::FreeLookCam::RotXVal, 0.0f);
 }
 
 // Pinch steps from a start distance; the fingers move apart (+) or together (-) by 10 pixels a
@@ -268,7 +268,7 @@ class PinchTest : public InputTest, public ::testing::WithParamInterface<PinchCa
 
 TEST_P(PinchTest, ZoomsByStepsWithinItsBounds) {
     const PinchCase c = GetParam();
-    ProtectCameraFromWallClip::closestDistance1 = c.start;
+    play::ProtectCameraFromWallClip::closestDistance1 = c.start;
     play->TouchCountO = 2;
     play->TouchTwoTime = 0.5f;
     float gap = 300.0f;
@@ -278,7 +278,7 @@ TEST_P(PinchTest, ZoomsByStepsWithinItsBounds) {
         engine::Input::SetSnapshot(s);
         play->CheckTouch();
     }
-    EXPECT_NEAR(ProtectCameraFromWallClip::closestDistance1, c.result, 1e-4f);
+    EXPECT_NEAR(play::ProtectCameraFromWallClip::closestDistance1, c.result, 1e-4f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bounds, PinchTest,
@@ -301,14 +301,14 @@ class WheelTest : public InputTest, public ::testing::WithParamInterface<WheelCa
 
 TEST_P(WheelTest, ZoomsEachFrameWithinItsBounds) {
     const WheelCase c = GetParam();
-    ProtectCameraFromWallClip::closestDistance1 = c.start;
+    play::ProtectCameraFromWallClip::closestDistance1 = c.start;
     for (int i = 0; i < c.frames; ++i) {
         engine::InputSnapshot s;
         s.wheel = c.wheel;
         engine::Input::SetSnapshot(s);
         play->CheckMouse();
     }
-    EXPECT_NEAR(ProtectCameraFromWallClip::closestDistance1, c.result, 1e-4f);
+    EXPECT_NEAR(play::ProtectCameraFromWallClip::closestDistance1, c.result, 1e-4f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bounds, WheelTest,

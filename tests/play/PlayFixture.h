@@ -4,8 +4,8 @@
 #include <sstream>
 #include <string>
 
-#include "app/Autoplay.h"
-#include "app/DriverContext.h"
+#include "app/automation/Autoplay.h"
+#include "app/automation/DriverContext.h"
 #include "board/MakeCube.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -49,16 +49,16 @@ protected:
     void SetUp() override { TestWorld::SetUp(); }
 
     // Loads the play scene on a level of a mode.
-    PlayScript* StartLevel(int mode, int level) {
-        MenuScript::SelChallenge = mode;
-        MenuScript::SelLevel = level;
+    play::PlayScript* StartLevel(int mode, int level) {
+        menu::MenuScript::SelChallenge = mode;
+        menu::MenuScript::SelLevel = level;
         engine::World::Current().LoadSceneNow("MainGame");
         return Play();
     }
 
-    static PlayScript* Play() {
+    static play::PlayScript* Play() {
         engine::GameObject* o = engine::GameObject::Find("PlayManager");
-        return o ? o->GetComponent<PlayScript>() : nullptr;
+        return o ? o->GetComponent<play::PlayScript>() : nullptr;
     }
 
     // Frames until the player may act (the opening and the fly-in are over).
@@ -82,7 +82,7 @@ protected:
     }
 
     // The end of a level as far as the buttons care: the final panel is up.
-    void ShowFinal(PlayScript* play) {
+    void ShowFinal(play::PlayScript* play) {
         play->ShowFinalObjects(true);
         Frames(1);
     }
@@ -105,7 +105,8 @@ protected:
         int points = 0;
         for (const std::string& t : log->Texts()) {
             if (t.rfind("RepeatTime ", 0) == 0) points += 10;
-            if (t.rfind("AddBonus ", 0) == 0) points += PlayScript::kBonusTable[std::stoi(t.substr(t.rfind(' ') + 1))];
+            if (t.rfind("AddBonus ", 0) == 0)
+                points += play::PlayScript::kBonusTable[std::stoi(t.substr(t.rfind(' ') + 1))];
         }
         return points;
     }

@@ -28,14 +28,14 @@ class WriteRecordTest : public testing_support::TestWorld, public ::testing::Wit
 
 TEST_P(WriteRecordTest, UpdatesTheStoreAsTheRulesSay) {
     const WriteCase c = GetParam();
-    MenuScript::SelChallenge = c.mode;
-    MenuScript::RecordRunMax = c.frontier;
+    menu::MenuScript::SelChallenge = c.mode;
+    menu::MenuScript::RecordRunMax = c.frontier;
     for (auto& [k, v] : c.before) store->SetInt(k, v);
-    PlayScript* play = engine::GameObject::Create("P")->AddComponent<PlayScript>();
+    play::PlayScript* play = engine::GameObject::Create("P")->AddComponent<play::PlayScript>();
     play->ReadRecord(0, c.level);
     play->WriteRecord(0, c.level, c.score);
     EXPECT_EQ(store->Values(), c.after);
-    EXPECT_EQ(MenuScript::RecordRunMax, c.frontierAfter);
+    EXPECT_EQ(menu::MenuScript::RecordRunMax, c.frontierAfter);
     EXPECT_EQ(play->RecordScore, c.recordAfter);
 }
 
@@ -142,10 +142,10 @@ INSTANTIATE_TEST_SUITE_P(
 class RecordsTest : public testing_support::TestWorld {};
 
 TEST_F(RecordsTest, ReadingTakesTheStoredValuesAsTheyAre) {
-    MenuScript::SelChallenge = 2;
+    menu::MenuScript::SelChallenge = 2;
     store->SetInt("RecordScoreD0_3", -4);
     store->SetInt("RecordCountD0_3", 1234567);
-    PlayScript* play = engine::GameObject::Create("P")->AddComponent<PlayScript>();
+    play::PlayScript* play = engine::GameObject::Create("P")->AddComponent<play::PlayScript>();
     play->ReadRecord(0, 3);
     EXPECT_EQ(play->RecordScore, -4);
     EXPECT_EQ(play->RecordCount, 1234567);
@@ -155,9 +155,9 @@ TEST_F(RecordsTest, ReadingTakesTheStoredValuesAsTheyAre) {
 }
 
 TEST_F(RecordsTest, WritingLogsTheBestScoreKey) {
-    MenuScript::SelChallenge = 1;
-    MenuScript::RecordRunMax = 0;
-    PlayScript* play = engine::GameObject::Create("P")->AddComponent<PlayScript>();
+    menu::MenuScript::SelChallenge = 1;
+    menu::MenuScript::RecordRunMax = 0;
+    play::PlayScript* play = engine::GameObject::Create("P")->AddComponent<play::PlayScript>();
     play->WriteRecord(0, 0, 4);
     EXPECT_FALSE(log->Contains("WriteRecord RecordScoreC0_0"));
     play->WriteRecord(0, 0, 40);

@@ -30,7 +30,7 @@ class SmoothDistanceTest : public ::testing::TestWithParam<SmoothCase> {};
 TEST_P(SmoothDistanceTest, MovesAsWorkedOut) {
     const SmoothCase c = GetParam();
     float v = c.velocity;
-    float r = ProtectCameraFromWallClip::SmoothDistance(c.current, c.target, v, c.smoothTime, c.dt);
+    float r = play::ProtectCameraFromWallClip::SmoothDistance(c.current, c.target, v, c.smoothTime, c.dt);
     EXPECT_NEAR(r, c.result, 1e-4f);
     EXPECT_NEAR(v, c.velocityAfter, 1e-4f);
 }
@@ -66,9 +66,9 @@ protected:
         cam->transform()->SetLocalPosition(engine::Vector3(0, 0, -10));
         cam->SetTag("MainCamera");
         cam->AddComponent<engine::Camera>();
-        look = rig->AddComponent<FreeLookCam>();
+        look = rig->AddComponent<play::FreeLookCam>();
         look->m_TurnSmoothing = 0.0f;
-        protect = rig->AddComponent<ProtectCameraFromWallClip>();
+        protect = rig->AddComponent<play::ProtectCameraFromWallClip>();
     }
     void TearDown() override {
         engine::Time::SetTimeScale(1.0f);
@@ -79,14 +79,14 @@ protected:
     engine::GameObject* rig = nullptr;
     engine::GameObject* pivot = nullptr;
     engine::GameObject* cam = nullptr;
-    FreeLookCam* look = nullptr;
-    ProtectCameraFromWallClip* protect = nullptr;
+    play::FreeLookCam* look = nullptr;
+    play::ProtectCameraFromWallClip* protect = nullptr;
 };
 
 TEST_F(RigTest, ZoomDistanceWinsOverWhatThePivotSees) {
     auto* wall = engine::GameObject::Create("Wall")->AddComponent<engine::BoxCollider>();
     wall->transform()->SetPosition(engine::Vector3(0, 8, -4));
-    ProtectCameraFromWallClip::closestDistance1 = 83.0f;
+    play::ProtectCameraFromWallClip::closestDistance1 = 83.0f;
     Frames(3);
     EXPECT_FLOAT_EQ(protect->OriginalDistance(), 10.0f);
     EXPECT_FLOAT_EQ(CameraDistance(), 83.0f);
@@ -95,7 +95,7 @@ TEST_F(RigTest, ZoomDistanceWinsOverWhatThePivotSees) {
 }
 
 TEST_F(RigTest, CameraComesInFrontOfABlockerAndGoesBackWhenItIsGone) {
-    ProtectCameraFromWallClip::closestDistance1 = 0.5f;
+    play::ProtectCameraFromWallClip::closestDistance1 = 0.5f;
     Frames(2);
     EXPECT_FLOAT_EQ(CameraDistance(), 10.0f);
     EXPECT_FALSE(protect->protecting);
@@ -120,7 +120,7 @@ TEST_F(RigTest, CameraComesInFrontOfABlockerAndGoesBackWhenItIsGone) {
 // With nothing moving the casts are not repeated; a blocker switched off or on, or tagged as
 // the player, must still be seen in the next frame.
 TEST_F(RigTest, AStillCameraSeesABlockerSwitchedOrRetagged) {
-    ProtectCameraFromWallClip::closestDistance1 = 0.5f;
+    play::ProtectCameraFromWallClip::closestDistance1 = 0.5f;
     engine::GameObject* tile = engine::GameObject::Create("Tile");
     auto* box = tile->AddComponent<engine::BoxCollider>();
     box->size = engine::Vector3(1.8f);
@@ -141,17 +141,17 @@ TEST_F(RigTest, AStillCameraSeesABlockerSwitchedOrRetagged) {
 
 TEST_F(RigTest, TiltIsClampedAndTheTurnAccumulates) {
     Frames(1);
-    FreeLookCam::RotYVal = 30.0f;
+    play::FreeLookCam::RotYVal = 30.0f;
     Frames(1);
     EXPECT_FLOAT_EQ(look->TiltAngle(), -45.0f);
     Frames(5);
     EXPECT_FLOAT_EQ(look->TiltAngle(), -45.0f);
-    FreeLookCam::RotYVal = -100.0f;
+    play::FreeLookCam::RotYVal = -100.0f;
     Frames(1);
     EXPECT_FLOAT_EQ(look->TiltAngle(), 75.0f);
-    FreeLookCam::RotYVal = 0.0f;
+    play::FreeLookCam::RotYVal = 0.0f;
 
-    FreeLookCam::RotXVal = 2.0f;
+    play::FreeLookCam::RotXVal = 2.0f;
     Frames(10);
     EXPECT_FLOAT_EQ(look->LookAngle(), 30.0f);
     EXPECT_NEAR(rig->transform()->eulerAngles().y, 30.0f, 1e-3f);
@@ -163,38 +163,38 @@ TEST_F(RigTest, TiltIsClampedAndTheTurnAccumulates) {
 TEST_F(RigTest, AutoReturnTiltFollowsTheRateDirectly) {
     look->m_VerticalAutoReturn = true;
     Frames(1);
-    FreeLookCam::RotYVal = 0.5f;
+    play::FreeLookCam::RotYVal = 0.5f;
     Frames(1);
     EXPECT_FLOAT_EQ(look->TiltAngle(), -22.5f);
-    FreeLookCam::RotYVal = -3.0f;
+    play::FreeLookCam::RotYVal = -3.0f;
     Frames(1);
     EXPECT_FLOAT_EQ(look->TiltAngle(), 75.0f);
-    FreeLookCam::RotYVal = 0.0f;
+    play::FreeLookCam::RotYVal = 0.0f;
     Frames(1);
     EXPECT_FLOAT_EQ(look->TiltAngle(), 0.0f);
 }
 
 TEST_F(RigTest, TimeScaleZeroFreezesTheTurnButNotTheDistance) {
-    ProtectCameraFromWallClip::closestDistance1 = 40.0f;
+    play::ProtectCameraFromWallClip::closestDistance1 = 40.0f;
     Frames(2);
     engine::Time::SetTimeScale(0.0f);
-    FreeLookCam::RotXVal = 5.0f;
-    ProtectCameraFromWallClip::closestDistance1 = 60.0f;
+    play::FreeLookCam::RotXVal = 5.0f;
+    play::ProtectCameraFromWallClip::closestDistance1 = 60.0f;
     Frames(3);
     EXPECT_FLOAT_EQ(look->LookAngle(), 0.0f);
     EXPECT_FLOAT_EQ(CameraDistance(), 60.0f);
 }
 
 TEST_F(RigTest, CreationZeroesTheRates) {
-    FreeLookCam::RotXVal = 3.0f;
-    FreeLookCam::RotYVal = 3.0f;
+    play::FreeLookCam::RotXVal = 3.0f;
+    play::FreeLookCam::RotYVal = 3.0f;
     engine::GameObject* other = engine::GameObject::Create("OtherRig");
     engine::GameObject* c = engine::GameObject::Create("OtherCam");
     c->transform()->SetParent(other->transform(), false);
     c->AddComponent<engine::Camera>();
-    other->AddComponent<FreeLookCam>();
-    EXPECT_EQ(FreeLookCam::RotXVal, 0.0f);
-    EXPECT_EQ(FreeLookCam::RotYVal, 0.0f);
+    other->AddComponent<play::FreeLookCam>();
+    EXPECT_EQ(play::FreeLookCam::RotXVal, 0.0f);
+    EXPECT_EQ(play::FreeLookCam::RotYVal, 0.0f);
 }
 
 TEST_F(RigTest, FollowsThePlayerInTheChosenStep) {
@@ -206,7 +206,7 @@ TEST_F(RigTest, FollowsThePlayerInTheChosenStep) {
     Frames(1, 0.02f);  // one fixed step of 0.02 s
     EXPECT_NEAR(rig->transform()->position().x, 10.0f * 0.02f, 1e-4f);
 
-    look->m_UpdateType = AbstractTargetFollower::UpdateType::ManualUpdate;
+    look->m_UpdateType = play::AbstractTargetFollower::UpdateType::ManualUpdate;
     const float x = rig->transform()->position().x;
     Frames(5, 0.02f);
     EXPECT_FLOAT_EQ(rig->transform()->position().x, x);
@@ -227,13 +227,13 @@ class KeyboardZoomTest : public testing_support::TestWorld, public ::testing::Wi
 
 TEST_P(KeyboardZoomTest, MovesWhileItsTimerRuns) {
     const ZoomCase c = GetParam();
-    PlayScript* play = engine::GameObject::Create("P")->AddComponent<PlayScript>();
-    ProtectCameraFromWallClip::closestDistance1 = c.start;
+    play::PlayScript* play = engine::GameObject::Create("P")->AddComponent<play::PlayScript>();
+    play::ProtectCameraFromWallClip::closestDistance1 = c.start;
     (c.in ? play->ZoominTime : play->ZoomoutTime) = 0.2f;
     play->UpdateCloseDistance(0.03f);
-    EXPECT_NEAR(ProtectCameraFromWallClip::closestDistance1, c.afterFirstFrame, 1e-4f);
+    EXPECT_NEAR(play::ProtectCameraFromWallClip::closestDistance1, c.afterFirstFrame, 1e-4f);
     for (int i = 0; i < 30; ++i) play->UpdateCloseDistance(0.03f);
-    EXPECT_NEAR(ProtectCameraFromWallClip::closestDistance1, c.afterAll, 1e-3f);
+    EXPECT_NEAR(play::ProtectCameraFromWallClip::closestDistance1, c.afterAll, 1e-3f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyboardZoomTest,

@@ -20,8 +20,8 @@ class ArrivingScene : public engine::Behaviour {
 public:
     inline static int Clicks = 0;
     void Start() override {
-        StartScript::InterstitialReloadFlag = true;
-        StartScript::BannerViewCloseFlag = true;
+        startup::StartScript::InterstitialReloadFlag = true;
+        startup::StartScript::BannerViewCloseFlag = true;
     }
 };
 
@@ -53,16 +53,16 @@ protected:
 
 TEST_F(AdvertisingTest, FlagsRaisedTogetherAreServedOnePerIdleFrameInPriorityOrder) {
     // The play scene's home button, then the menu's start, all before one frame.
-    StartScript::BannerViewReloadFlag = true;
-    StartScript::InterstitialShowFlag = true;
-    StartScript::InterstitialReloadFlag = true;
-    StartScript::BannerViewReloadFlag = true;
-    StartScript* c = Controller();
+    startup::StartScript::BannerViewReloadFlag = true;
+    startup::StartScript::InterstitialShowFlag = true;
+    startup::StartScript::InterstitialReloadFlag = true;
+    startup::StartScript::BannerViewReloadFlag = true;
+    startup::StartScript* c = Controller();
 
     Frames(1, kDt);  // the show: nothing is loaded, so nothing happens and nothing is logged
-    EXPECT_FALSE(StartScript::InterstitialShowFlag);
-    EXPECT_TRUE(StartScript::InterstitialReloadFlag);
-    EXPECT_TRUE(StartScript::BannerViewReloadFlag);
+    EXPECT_FALSE(startup::StartScript::InterstitialShowFlag);
+    EXPECT_TRUE(startup::StartScript::InterstitialReloadFlag);
+    EXPECT_TRUE(startup::StartScript::BannerViewReloadFlag);
     EXPECT_EQ(c->StepCount, 0);
     EXPECT_TRUE(log->Texts().empty());
 
@@ -74,11 +74,11 @@ TEST_F(AdvertisingTest, FlagsRaisedTogetherAreServedOnePerIdleFrameInPriorityOrd
     Frames(1, kDt);
     EXPECT_EQ(Loads(), 1);
     EXPECT_EQ(c->StepCount, 0);
-    EXPECT_TRUE(StartScript::BannerViewReloadFlag);
+    EXPECT_TRUE(startup::StartScript::BannerViewReloadFlag);
 
     Frames(1, kDt);
     EXPECT_EQ(c->StepCount, 3101);
-    EXPECT_FALSE(StartScript::BannerViewReloadFlag);
+    EXPECT_FALSE(startup::StartScript::BannerViewReloadFlag);
     Frames(5, kDt);
     EXPECT_EQ(Loads(), 1);
     Frames(1, kDt);
@@ -95,10 +95,10 @@ TEST_F(AdvertisingTest, FlagsRaisedTogetherAreServedOnePerIdleFrameInPriorityOrd
 }
 
 TEST_F(AdvertisingTest, ShowsWithNothingLoaded) {
-    StartScript::InterstitialShowFlag = true;
+    startup::StartScript::InterstitialShowFlag = true;
     Frames(2, kDt);
     EXPECT_TRUE(log->Texts().empty());
-    StartScript::RewarShowFlag = true;
+    startup::StartScript::RewarShowFlag = true;
     Frames(1, kDt);
     EXPECT_TRUE(LoggedError("Rewarded ad is not ready yet."));
     Controller()->ShowAppOpenAd();
@@ -108,18 +108,18 @@ TEST_F(AdvertisingTest, ShowsWithNothingLoaded) {
     EXPECT_EQ(Find(kInterstitialCard), nullptr);
 
     // Without a rewarded unit id a load is answered with the platform's error.
-    StartScript::AD_REWARD_ID = "";
-    StartScript::RewardType = "gems";
-    StartScript::RewardAmount = 3;
-    StartScript::RewardStatus = StartScript::ST_CLOSED;
-    StartScript::GetRewardAmountFlag = true;
-    StartScript::RewarReloadFlag = true;
+    startup::StartScript::AD_REWARD_ID = "";
+    startup::StartScript::RewardType = "gems";
+    startup::StartScript::RewardAmount = 3;
+    startup::StartScript::RewardStatus = startup::StartScript::ST_CLOSED;
+    startup::StartScript::GetRewardAmountFlag = true;
+    startup::StartScript::RewarReloadFlag = true;
     Frames(1, kDt);
     EXPECT_TRUE(log->Contains("Requesting Rewarded ad."));
-    EXPECT_EQ(StartScript::RewardType, "");
-    EXPECT_EQ(StartScript::RewardAmount, 0.0);
-    EXPECT_EQ(StartScript::RewardStatus, StartScript::ST_NONE);
-    EXPECT_FALSE(StartScript::GetRewardAmountFlag);
+    EXPECT_EQ(startup::StartScript::RewardType, "");
+    EXPECT_EQ(startup::StartScript::RewardAmount, 0.0);
+    EXPECT_EQ(startup::StartScript::RewardStatus, startup::StartScript::ST_NONE);
+    EXPECT_FALSE(startup::StartScript::GetRewardAmountFlag);
     Seconds(0.6f);
     EXPECT_TRUE(
         LoggedError("Rewarded ad failed to load an ad with error : Invalid request: the ad unit id is empty. (code 1, "
@@ -128,9 +128,9 @@ TEST_F(AdvertisingTest, ShowsWithNothingLoaded) {
 }
 
 TEST_F(AdvertisingTest, InterstitialShowTakesDownBannerAndAppOpenAndIsNotReloadedByClosing) {
-    StartScript* c = Controller();
-    StartScript::InterstitialReloadFlag = true;
-    StartScript::BannerViewReloadFlag = true;
+    startup::StartScript* c = Controller();
+    startup::StartScript::InterstitialReloadFlag = true;
+    startup::StartScript::BannerViewReloadFlag = true;
     c->RequestAndLoadAppOpenAd();
     Seconds(1.0f);
     ASSERT_TRUE(c->interstitialAd && c->bannerView && c->appOpenAd);
@@ -138,7 +138,7 @@ TEST_F(AdvertisingTest, InterstitialShowTakesDownBannerAndAppOpenAndIsNotReloade
     int loads = Loads();
     log->Clear();
 
-    StartScript::InterstitialShowFlag = true;
+    startup::StartScript::InterstitialShowFlag = true;
     Frames(2, kDt);
     ASSERT_NE(Find(kInterstitialCard), nullptr);
     EXPECT_TRUE(c->bannerView->destroyed());
@@ -163,7 +163,7 @@ TEST_F(AdvertisingTest, InterstitialShowTakesDownBannerAndAppOpenAndIsNotReloade
 
     // Shown once: a second request shows nothing.
     log->Clear();
-    StartScript::InterstitialShowFlag = true;
+    startup::StartScript::InterstitialShowFlag = true;
     Frames(2, kDt);
     EXPECT_EQ(Find(kInterstitialCard), nullptr);
     EXPECT_TRUE(log->Texts().empty());
@@ -172,7 +172,7 @@ TEST_F(AdvertisingTest, InterstitialShowTakesDownBannerAndAppOpenAndIsNotReloade
 TEST_F(AdvertisingTest, InterstitialShownAtASceneChangeStaysUntilThePlayerClosesIt) {
     ArrivingScene::Clicks = 0;
     engine::SceneManager::Register("ArrivingScene", BuildArrivingScene);
-    StartScript* c = Controller();
+    startup::StartScript* c = Controller();
     c->RequestAndLoadInterstitialAd();
     Seconds(0.6f);
     ASSERT_TRUE(c->interstitialAd);
@@ -180,12 +180,12 @@ TEST_F(AdvertisingTest, InterstitialShownAtASceneChangeStaysUntilThePlayerCloses
     log->Clear();
 
     // A level started from the grid: the flag, then the scene change.
-    StartScript::InterstitialShowFlag = true;
+    startup::StartScript::InterstitialShowFlag = true;
     engine::World::Current().LoadScene("ArrivingScene");
     Seconds(5.0f);
     ASSERT_NE(Find(kInterstitialCard), nullptr);
-    EXPECT_TRUE(StartScript::InterstitialReloadFlag);  // waiting behind the ad on show
-    EXPECT_TRUE(StartScript::BannerViewCloseFlag);
+    EXPECT_TRUE(startup::StartScript::InterstitialReloadFlag);  // waiting behind the ad on show
+    EXPECT_TRUE(startup::StartScript::BannerViewCloseFlag);
     EXPECT_FALSE(c->interstitialAd->destroyed());
     EXPECT_EQ(Loads(), loads);
 
@@ -203,19 +203,19 @@ TEST_F(AdvertisingTest, InterstitialShownAtASceneChangeStaysUntilThePlayerCloses
     ASSERT_NE(closed, texts.end());
     ASSERT_NE(reload, texts.end());
     EXPECT_LT(closed, reload);
-    EXPECT_FALSE(StartScript::InterstitialReloadFlag);
+    EXPECT_FALSE(startup::StartScript::InterstitialReloadFlag);
     EXPECT_EQ(Loads(), loads + 1);
     Seconds(0.5f);
-    EXPECT_FALSE(StartScript::BannerViewCloseFlag);
+    EXPECT_FALSE(startup::StartScript::BannerViewCloseFlag);
     TapAt({10, 10});
     EXPECT_EQ(ArrivingScene::Clicks, 1);
 }
 
 TEST_F(AdvertisingTest, AnAdDestroyedWhileOnShowStaysUntilClosed) {
-    StartScript* c = Controller();
+    startup::StartScript* c = Controller();
     c->RequestAndLoadInterstitialAd();
     Seconds(0.6f);
-    StartScript::InterstitialShowFlag = true;
+    startup::StartScript::InterstitialShowFlag = true;
     Frames(2, kDt);
     ASSERT_NE(Find(kInterstitialCard), nullptr);
     c->DestroyInterstitialAd();
@@ -232,7 +232,7 @@ TEST_F(AdvertisingTest, AnAdDestroyedWhileOnShowStaysUntilClosed) {
     // A second full-screen ad that cannot open over the first does not free the flags early.
     c->RequestAndLoadInterstitialAd();
     Seconds(0.6f);
-    StartScript::InterstitialShowFlag = true;
+    startup::StartScript::InterstitialShowFlag = true;
     Frames(2, kDt);
     c->RequestAndLoadAppOpenAd();
     Seconds(0.6f);
@@ -240,15 +240,15 @@ TEST_F(AdvertisingTest, AnAdDestroyedWhileOnShowStaysUntilClosed) {
     Frames(2, kDt);
     EXPECT_NE(LineStarting("App open ad failed to open full screen content with error : Another full-screen ad"), "");
     EXPECT_TRUE(c->FullScreenAdOnShow());
-    StartScript::InterstitialReloadFlag = true;
+    startup::StartScript::InterstitialReloadFlag = true;
     Frames(2, kDt);
-    EXPECT_TRUE(StartScript::InterstitialReloadFlag);
+    EXPECT_TRUE(startup::StartScript::InterstitialReloadFlag);
 }
 
 TEST_F(AdvertisingTest, BackClosesAFullScreenAdWithoutReachingTheScene) {
     Controller()->RequestAndLoadInterstitialAd();
     Seconds(0.6f);
-    StartScript::InterstitialShowFlag = true;
+    startup::StartScript::InterstitialShowFlag = true;
     Frames(2, kDt);
     ASSERT_NE(Find(kInterstitialCard), nullptr);
     input.KeyDown(engine::KeyCode::Escape);
@@ -264,7 +264,7 @@ TEST_F(AdvertisingTest, ShowFailureIsReported) {
     Controller()->RequestAndLoadInterstitialAd();
     Seconds(0.6f);
     platform::ads::Settings().showError = true;
-    StartScript::InterstitialShowFlag = true;
+    startup::StartScript::InterstitialShowFlag = true;
     Frames(2, kDt);
     EXPECT_EQ(Find(kInterstitialCard), nullptr);
     EXPECT_TRUE(
@@ -279,7 +279,7 @@ TEST_F(AdvertisingTest, ShowFailureIsReported) {
     ASSERT_TRUE(Controller()->interstitialAd->CanShowAd());
     Seconds(1.0f);
     EXPECT_FALSE(Controller()->interstitialAd->CanShowAd());
-    StartScript::InterstitialShowFlag = true;
+    startup::StartScript::InterstitialShowFlag = true;
     Frames(2, kDt);
     EXPECT_EQ(Find(kInterstitialCard), nullptr);
 }
@@ -300,7 +300,7 @@ TEST_F(AdvertisingTest, LoadErrorsAndAnswersWithNeitherAdNorError) {
          "App open ad failed to load an ad with error : No fill. (code 3, domain ads.local)",
          "Rewarded ad failed to load an ad with error : No fill. (code 3, domain ads.local)"},
     };
-    StartScript* c = Controller();
+    startup::StartScript* c = Controller();
     for (const Case& k : cases) {
         log->Clear();
         platform::ads::Settings().loadError = k.error;
@@ -328,11 +328,11 @@ TEST_F(AdvertisingTest, LoadErrorsAndAnswersWithNeitherAdNorError) {
 }
 
 TEST_F(AdvertisingTest, RewardedAdGrantsItsRewardOnClosing) {
-    StartScript::RewarReloadFlag = true;
+    startup::StartScript::RewarReloadFlag = true;
     Seconds(0.7f);
     ASSERT_TRUE(Controller()->rewardedAd);
-    EXPECT_EQ(StartScript::RewardStatus, StartScript::ST_LOADED);
-    StartScript::RewarShowFlag = true;
+    EXPECT_EQ(startup::StartScript::RewardStatus, startup::StartScript::ST_LOADED);
+    startup::StartScript::RewarShowFlag = true;
     Frames(2, kDt);
     EXPECT_TRUE(log->Contains("Showing rewarded ad."));
     EXPECT_TRUE(log->Contains("Rewarded ad full screen content opened."));
@@ -345,21 +345,21 @@ TEST_F(AdvertisingTest, RewardedAdGrantsItsRewardOnClosing) {
     ASSERT_NE(closed, texts.end());
     EXPECT_LT(granted, closed);
     // Handed over for the play scene to collect.
-    EXPECT_TRUE(StartScript::GetRewardAmountFlag);
-    EXPECT_EQ(StartScript::RewardAmount, 10.0);
-    EXPECT_EQ(StartScript::RewardType, "coins");
-    EXPECT_EQ(StartScript::RewardStatus, StartScript::ST_CLOSED);
+    EXPECT_TRUE(startup::StartScript::GetRewardAmountFlag);
+    EXPECT_EQ(startup::StartScript::RewardAmount, 10.0);
+    EXPECT_EQ(startup::StartScript::RewardType, "coins");
+    EXPECT_EQ(startup::StartScript::RewardStatus, startup::StartScript::ST_CLOSED);
 }
 
 TEST_F(AdvertisingTest, AppOpenAdRequestedAfterItsTimerAndShownOnReturn) {
-    StartScript* c = Controller();
+    startup::StartScript* c = Controller();
     c->ReqOpenAdTime = 6.1f;
     float waited = Until([&] { return log->Contains("Requesting App Open ad."); });
     EXPECT_NEAR(waited, 6.1f, 2 * kDt);
     Seconds(0.6f);
     ASSERT_TRUE(c->appOpenAd);
-    StartScript::InterstitialReloadFlag = true;
-    StartScript::BannerViewReloadFlag = true;
+    startup::StartScript::InterstitialReloadFlag = true;
+    startup::StartScript::BannerViewReloadFlag = true;
     Seconds(1.0f);
     ASSERT_TRUE(c->interstitialAd && c->bannerView);
     log->Clear();
@@ -392,7 +392,7 @@ TEST_F(AdvertisingTest, AppOpenAdRequestedAfterItsTimerAndShownOnReturn) {
 }
 
 TEST_F(AdvertisingTest, ForegroundWorkRunsOncePerRegistration) {
-    StartScript* c = Controller();
+    startup::StartScript* c = Controller();
     c->RequestAndLoadAppOpenAd();
     Seconds(0.6f);
     c->AdsInit();  // as a second completed consent run does
@@ -407,7 +407,7 @@ TEST_F(AdvertisingTest, ForegroundWorkRunsOncePerRegistration) {
     // Off the menu's first page nothing is shown, but the next request is still timed.
     Tap(kCardClose);
     Frames(1, kDt);
-    MenuScript::ScenePage = 1;
+    menu::MenuScript::ScenePage = 1;
     c->ReqOpenAdTime = -1;
     log->Clear();
     local.ads->NotifyAppState(false);
@@ -422,7 +422,7 @@ TEST_F(AdvertisingTest, ForegroundWorkRunsOncePerRegistration) {
 TEST_F(AdvertisingTest, BannerStripSitsAtTheBottomAndOpensItsPageWhenTapped) {
     engine::Screen::SetSize(1080, 2400);
     engine::Screen::SetDpi(420.0f);
-    StartScript::BannerViewReloadFlag = true;
+    startup::StartScript::BannerViewReloadFlag = true;
     Seconds(0.8f);
     ASSERT_NE(Find("AdsOverlay/AdsBanner"), nullptr);
     EXPECT_EQ(Controller()->bannerView->size(),
@@ -442,14 +442,14 @@ TEST_F(AdvertisingTest, BannerStripSitsAtTheBottomAndOpensItsPageWhenTapped) {
     Frames(1, kDt);
     EXPECT_TRUE(log->Contains("Banner view full screen content closed."));
 
-    StartScript::BannerViewCloseFlag = true;
+    startup::StartScript::BannerViewCloseFlag = true;
     Frames(2, kDt);
     EXPECT_EQ(Find("AdsOverlay/AdsBanner"), nullptr);
     EXPECT_TRUE(Controller()->bannerView->destroyed());
 }
 
 TEST_F(AdvertisingTest, AdInspectorListsWhatIsHeld) {
-    StartScript* c = Controller();
+    startup::StartScript* c = Controller();
     c->RequestAndLoadInterstitialAd();
     Seconds(0.6f);
     log->Clear();

@@ -21,9 +21,9 @@ protected:
     }
     // Loads an interstitial, shows it through the scenes' flag and closes it.
     void ShowAndCloseInterstitial() {
-        StartScript::InterstitialReloadFlag = true;
+        startup::StartScript::InterstitialReloadFlag = true;
         Seconds(1.0f);
-        StartScript::InterstitialShowFlag = true;
+        startup::StartScript::InterstitialShowFlag = true;
         Frames(2, kDt);
         ASSERT_NE(Find(kCard), nullptr);
         Tap(kCardClose);
@@ -43,20 +43,20 @@ protected:
 TEST_F(FrequencyCapTest, NoInterstitialWithinTheIntervalOfTheLastClosing) {
     EXPECT_FLOAT_EQ(pads::Settings().fullScreenMinInterval, 180.0f);
     ShowAndCloseInterstitial();
-    StartScript::InterstitialReloadFlag = true;
+    startup::StartScript::InterstitialReloadFlag = true;
     Seconds(1.0f);
     ASSERT_TRUE(Controller()->interstitialAd);
     // Capped: answered as not ready, so the scene change goes on without an ad, and the loaded
     // ad is kept for later.
     EXPECT_FALSE(Controller()->interstitialAd->CanShowAd());
     Seconds(170.0f);
-    StartScript::InterstitialShowFlag = true;
+    startup::StartScript::InterstitialShowFlag = true;
     Frames(2, kDt);
     EXPECT_EQ(Find(kCard), nullptr);
     EXPECT_EQ(Opened(), 1u);
     Seconds(10.0f);  // 180 s after the closing
     EXPECT_TRUE(Controller()->interstitialAd->CanShowAd());
-    StartScript::InterstitialShowFlag = true;
+    startup::StartScript::InterstitialShowFlag = true;
     Frames(2, kDt);
     EXPECT_NE(Find(kCard), nullptr);
     ASSERT_EQ(Opened(), 2u);
@@ -65,7 +65,7 @@ TEST_F(FrequencyCapTest, NoInterstitialWithinTheIntervalOfTheLastClosing) {
 }
 
 TEST_F(FrequencyCapTest, AppOpenAdOnlyAfterALongEnoughStayAway) {
-    StartScript* c = Controller();
+    startup::StartScript* c = Controller();
     EXPECT_FLOAT_EQ(pads::Settings().appOpenMinBackground, 30.0f);
     c->RequestAndLoadAppOpenAd();
     Seconds(0.6f);
@@ -95,23 +95,23 @@ TEST_F(FrequencyCapTest, AppOpenAdOnlyAfterALongEnoughStayAway) {
 }
 
 TEST_F(FrequencyCapTest, AnInterstitialWaitsOutAnAppOpenAdAndBothAtZeroShowAsBefore) {
-    StartScript* c = Controller();
+    startup::StartScript* c = Controller();
     c->RequestAndLoadAppOpenAd();
     Seconds(0.6f);
     Away(40.0f);
     ASSERT_NE(Find(kCard), nullptr);
     Tap(kCardClose);
     Frames(1, kDt);
-    StartScript::InterstitialReloadFlag = true;
+    startup::StartScript::InterstitialReloadFlag = true;
     Seconds(1.0f);
-    StartScript::InterstitialShowFlag = true;
+    startup::StartScript::InterstitialShowFlag = true;
     Frames(2, kDt);
     EXPECT_EQ(Find(kCard), nullptr);
 
     // No caps: the old frequency, an ad at every request.
     pads::Settings().fullScreenMinInterval = 0.0f;
     pads::Settings().appOpenMinBackground = 0.0f;
-    StartScript::InterstitialShowFlag = true;
+    startup::StartScript::InterstitialShowFlag = true;
     Frames(2, kDt);
     ASSERT_NE(Find(kCard), nullptr);
     Tap(kCardClose);

@@ -120,10 +120,10 @@ TEST_F(StartupTest, SettingsFileAppliesWhatIsRightAndNamesWhatIsWrong) {
     EXPECT_NE(LineStarting(path + ": unknown setting \"colour\", ignored"), "");
 
     // The ids reach the start-up controller; empty ones leave its defaults.
-    StartScript::ApplyIdentifiers(s.identifiers);
-    EXPECT_EQ(StartScript::AD_BANNER_ID, "ca-app-pub-1234567890123456/1111111111");
-    EXPECT_EQ(StartScript::AD_INTER_ID, "ca-app-pub-3940256099942544/1033173712");
-    EXPECT_EQ(StartScript::AD_REWARD_ID, "ca-app-pub-3940256099942544/5224354917");
+    startup::StartScript::ApplyIdentifiers(s.identifiers);
+    EXPECT_EQ(startup::StartScript::AD_BANNER_ID, "ca-app-pub-1234567890123456/1111111111");
+    EXPECT_EQ(startup::StartScript::AD_INTER_ID, "ca-app-pub-3940256099942544/1033173712");
+    EXPECT_EQ(startup::StartScript::AD_REWARD_ID, "ca-app-pub-3940256099942544/5224354917");
 
     // Not JSON at all: one line, and the defaults stay.
     pads::ResetSettings();
@@ -201,7 +201,7 @@ TEST_F(StartupTest, ConsentAnswerIsKeptForTheNextRunUntilReset) {
 
     // The next run: the answer is found, no form, ads allowed.
     engine::World::Current().Reset();
-    StartScript::ResetStatics();
+    startup::StartScript::ResetStatics();
     local = pads::InstallLocalAds(store);
     EXPECT_TRUE(local.consent->CanRequestAds());
     log->Clear();
@@ -224,7 +224,7 @@ TEST_F(StartupTest, ConsentAnswerIsKeptForTheNextRunUntilReset) {
     // A stored refusal: no form at the next start either, and the menu as soon as after consent.
     dir.Write("ads-consent.json", "{\"decision\": \"refused\"}");
     engine::World::Current().Reset();
-    StartScript::ResetStatics();
+    startup::StartScript::ResetStatics();
     local = pads::InstallLocalAds(store);
     BootToStart();
     const float started = engine::Time::time();

@@ -39,7 +39,7 @@ protected:
         TestWorld::TearDown();
         platform::ads::UninstallLocalAds();
         platform::ads::ResetSettings();
-        StartScript::ResetStatics();
+        startup::StartScript::ResetStatics();
     }
 
     void Seconds(float s) { Frames(static_cast<int>(std::ceil(s / kDt - 1e-3f)), kDt); }
@@ -62,9 +62,9 @@ protected:
     }
 
     const std::string& scene() const { return engine::World::Current().activeScene(); }
-    StartScript* Controller() const {
+    startup::StartScript* Controller() const {
         auto* o = engine::GameObject::Find("StartScript");
-        return o ? o->GetComponent<StartScript>() : nullptr;
+        return o ? o->GetComponent<startup::StartScript>() : nullptr;
     }
     engine::GameObject* Find(const std::string& path) const { return engine::GameObject::Find(path); }
 

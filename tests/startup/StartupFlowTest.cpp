@@ -22,13 +22,13 @@ TEST_F(StartupTest, FirstSceneWaitsATenthThenStartSurvivesEveryLoad) {
     Frames(1, kDt);
     ASSERT_NE(Controller(), nullptr);
     EXPECT_EQ(local.consent->updateCount(), 1);
-    EXPECT_TRUE(StartScript::PrivacyButtonFlag);  // set at once, before the answer
+    EXPECT_TRUE(startup::StartScript::PrivacyButtonFlag);  // set at once, before the answer
     EXPECT_TRUE(local.ads->pauseOnBackground());
     EXPECT_GT(Controller()->ReqOpenAdTime, 6.0f);  // armed, and held while the gate is closed
     Seconds(1.0f);
     EXPECT_FLOAT_EQ(Controller()->ReqOpenAdTime, 6.1f);
 
-    StartScript* controller = Controller();
+    startup::StartScript* controller = Controller();
     engine::World::Current().LoadScene("StartupTestScene");
     Frames(1, kDt);
     EXPECT_EQ(scene(), "StartupTestScene");
@@ -46,16 +46,16 @@ TEST_F(StartupTest, OnlySimplifiedAndTraditionalChineseSetTheLanguageFlag) {
                           {"zh_MO", true},       {"en_US", false}, {"ja_JP", false},     {"C", false}};
     for (const Case& c : cases) {
         engine::World::Current().Reset();
-        StartScript::LangZhFlag = !c.zh;
+        startup::StartScript::LangZhFlag = !c.zh;
         engine::Application::SetSystemLanguage(engine::Application::LanguageFromLocale(c.locale));
         engine::World::Current().LoadSceneNow("Start");
-        EXPECT_EQ(StartScript::LangZhFlag, c.zh) << c.locale;
+        EXPECT_EQ(startup::StartScript::LangZhFlag, c.zh) << c.locale;
     }
     // The generic Chinese value is not one of the two.
     engine::World::Current().Reset();
     engine::Application::SetSystemLanguage(engine::SystemLanguage::Chinese);
     engine::World::Current().LoadSceneNow("Start");
-    EXPECT_FALSE(StartScript::LangZhFlag);
+    EXPECT_FALSE(startup::StartScript::LangZhFlag);
 }
 
 TEST_F(StartupTest, ConsentRequiredAndGivenShowsTheMenuAMomentLater) {
@@ -65,16 +65,16 @@ TEST_F(StartupTest, ConsentRequiredAndGivenShowsTheMenuAMomentLater) {
     // Unanswered, nothing is decided and the gate stays closed.
     Seconds(1.0f);
     EXPECT_GT(Controller()->AdRequectDelayTime, 0.0f);
-    EXPECT_TRUE(StartScript::PrivacyButtonFlag);
+    EXPECT_TRUE(startup::StartScript::PrivacyButtonFlag);
 
-    float before = StartScript::StartTime;
+    float before = startup::StartScript::StartTime;
     Tap("AdsOverlay/AdsConsentForm/Card/ConsentButton");
     Frames(1, kDt);
     EXPECT_TRUE(log->Contains("A2 True"));  // privacy options are required where consent is
-    EXPECT_TRUE(StartScript::PrivacyButtonFlag);
+    EXPECT_TRUE(startup::StartScript::PrivacyButtonFlag);
     EXPECT_FLOAT_EQ(Controller()->AdRequectDelayTime, -1.0f);
-    EXPECT_LT(StartScript::StartTime, before);
-    EXPECT_LE(StartScript::StartTime, 1.01f);
+    EXPECT_LT(startup::StartScript::StartTime, before);
+    EXPECT_LE(startup::StartScript::StartTime, 1.01f);
     EXPECT_EQ(local.ads->initializeCount(), 2);  // started twice
     EXPECT_EQ(local.ads->appStateListenerCount(), 1u);
     EXPECT_EQ(local.consent->decision(), LocalConsent::Decision::Consented);
@@ -116,20 +116,20 @@ TEST_F(StartupTest, NoConsentRequiredMeansNoFormAndTheMenuSoon) {
     float answered = Until([&] { return Controller()->AdRequectDelayTime < 0; });
     EXPECT_EQ(local.consent->formsShown(), 0);
     EXPECT_TRUE(log->Contains("A2 False"));
-    EXPECT_FALSE(StartScript::PrivacyButtonFlag);
+    EXPECT_FALSE(startup::StartScript::PrivacyButtonFlag);
     float toMenu = Until([&] { return scene() == "Menu"; });
     EXPECT_NEAR(toMenu, 1.01f, 2 * kDt);
     EXPECT_LT(answered + toMenu, 2.0f);
 
     // Privacy options reported as required keep the button even without a consent form.
     engine::World::Current().Reset();
-    StartScript::ResetStatics();
+    startup::StartScript::ResetStatics();
     log->Clear();
     platform::ads::Settings().privacyOptions = platform::ads::PrivacyOptions::Required;
     BootToStart();
     Until([&] { return Controller()->AdRequectDelayTime < 0; });
     EXPECT_TRUE(log->Contains("A2 True"));
-    EXPECT_TRUE(StartScript::PrivacyButtonFlag);
+    EXPECT_TRUE(startup::StartScript::PrivacyButtonFlag);
 }
 
 TEST_F(StartupTest, UpdateFailureStartsAdsAnywayAndKeepsTheFullWait) {
@@ -139,7 +139,7 @@ TEST_F(StartupTest, UpdateFailureStartsAdsAnywayAndKeepsTheFullWait) {
     std::string text = "Network error: the consent information could not be fetched. (code 2, domain consent.local)";
     EXPECT_TRUE(LoggedError(text));
     EXPECT_TRUE(LoggedError("6666 " + text));
-    EXPECT_FALSE(StartScript::PrivacyButtonFlag);
+    EXPECT_FALSE(startup::StartScript::PrivacyButtonFlag);
     EXPECT_EQ(local.ads->initializeCount(), 2);
     EXPECT_EQ(local.consent->formsShown(), 0);
     // The wait is not shortened: the menu comes at 7 s after "Start".
@@ -152,9 +152,9 @@ TEST_F(StartupTest, FormFailureIsLoggedAndTreatedAsCompletion) {
     BootToStart();
     Until([&] { return Controller()->AdRequectDelayTime < 0; });
     EXPECT_TRUE(LoggedError("A1 Timeout: the consent service did not answer in time. (code 4, domain consent.local)"));
-    EXPECT_FALSE(StartScript::PrivacyButtonFlag);
+    EXPECT_FALSE(startup::StartScript::PrivacyButtonFlag);
     EXPECT_EQ(local.ads->initializeCount(), 2);
-    EXPECT_GT(StartScript::StartTime, 6.0f);  // not shortened
+    EXPECT_GT(startup::StartScript::StartTime, 6.0f);  // not shortened
     EXPECT_EQ(LineStarting("A2 "), "");
 }
 
@@ -173,7 +173,7 @@ TEST_F(StartupTest, RefusedConsentShowsTheMenuAsSoonAsConsentAndAdsAreNotPersona
     Until([&] { return scene() == "Menu"; });
     EXPECT_NEAR(engine::Time::time() - answered, 1.01f, 3 * kDt);
 
-    StartScript::InterstitialReloadFlag = true;
+    startup::StartScript::InterstitialReloadFlag = true;
     Seconds(1.0f);
     EXPECT_NE(LineStarting("Interstitial ad loaded with response : "), "");
     EXPECT_NE(LineStarting("Interstitial ad loaded with response : ").find("Personalized: false"), std::string::npos);
@@ -187,18 +187,18 @@ TEST_F(StartupTest, RefusedConsentKeepsTheGateClosedForThirtySecondsWhenSetSo) {
     Frames(2, kDt);
     EXPECT_EQ(local.consent->decision(), LocalConsent::Decision::Refused);
     EXPECT_FALSE(local.consent->CanRequestAds());
-    EXPECT_TRUE(StartScript::PrivacyButtonFlag);  // unchanged from the start of the flow
+    EXPECT_TRUE(startup::StartScript::PrivacyButtonFlag);  // unchanged from the start of the flow
     EXPECT_EQ(local.ads->initializeCount(), 0);
     EXPECT_EQ(LineStarting("A2 "), "");
 
     // The privacy button and a reload wait behind the gate.
-    StartScript::CallShowPrivacyFlag = true;
-    StartScript::InterstitialReloadFlag = true;
+    startup::StartScript::CallShowPrivacyFlag = true;
+    startup::StartScript::InterstitialReloadFlag = true;
     Until([&] { return scene() == "Menu"; });
     EXPECT_NEAR(engine::Time::time(), 7.1f, 3 * kDt);
     Until([&] { return Count("Reload  Interstitial ") > 0; });
     EXPECT_NEAR(engine::Time::time(), 30.1f, 3 * kDt);
-    EXPECT_TRUE(StartScript::CallShowPrivacyFlag);  // one flag per idle frame
+    EXPECT_TRUE(startup::StartScript::CallShowPrivacyFlag);  // one flag per idle frame
     // Ads are requested all the same, but nothing listens to app-state changes.
     Until([&] { return local.ads->loadCount() > 0; });
     EXPECT_EQ(local.ads->appStateListenerCount(), 0u);
@@ -215,15 +215,15 @@ TEST_F(StartupTest, PrivacyButtonErasesConsentAndRunsTheFlowAgain) {
     Seconds(0.5f);
     log->Clear();
 
-    StartScript::CallShowPrivacyFlag = true;
+    startup::StartScript::CallShowPrivacyFlag = true;
     Frames(1, kDt);
     auto texts = log->Texts();
     ASSERT_GE(texts.size(), 2u);
     EXPECT_EQ(texts[0], "CallShowPrivacyFlag 9000");
     EXPECT_EQ(texts[1], "CallShowPrivacyFlag 9000aaaa");
-    EXPECT_FALSE(StartScript::CallShowPrivacyFlag);
+    EXPECT_FALSE(startup::StartScript::CallShowPrivacyFlag);
     EXPECT_EQ(local.consent->decision(), LocalConsent::Decision::None);
-    EXPECT_TRUE(StartScript::PrivacyButtonFlag);
+    EXPECT_TRUE(startup::StartScript::PrivacyButtonFlag);
 
     Until([&] { return Find("AdsOverlay/AdsConsentForm") != nullptr; });
     ASSERT_NE(Find("AdsOverlay/AdsConsentForm"), nullptr);
@@ -243,9 +243,10 @@ TEST_F(StartupTest, ProgressBarFillsWithTheWait) {
     Frames(1, kDt);
     engine::GameObject* bar = Find("Canvas/ProgressBar");
     ASSERT_NE(bar, nullptr);
-    ASSERT_NE(bar->GetComponent<TimeBarScript>(), nullptr);
+    ASSERT_NE(bar->GetComponent<play::TimeBarScript>(), nullptr);
     Seconds(3.5f);
-    float expected = (StartScript::StartTimeOrg - StartScript::StartTime) / StartScript::StartTimeOrg;
+    float expected =
+        (startup::StartScript::StartTimeOrg - startup::StartScript::StartTime) / startup::StartScript::StartTimeOrg;
     EXPECT_NEAR(bar->transform()->localScale().x, expected, 0.01f);
     EXPECT_NEAR(expected, 0.5f, 0.03f);
 }
@@ -264,8 +265,8 @@ TEST_F(StartupTest, ControllerFieldsAreSharedByName) {
                              "AD_REWARD_ID",          "APPID"})
         EXPECT_TRUE(engine::SharedFields::Exists(std::string("StartScript.") + name)) << name;
     ASSERT_TRUE(engine::SharedFields::Set("StartScript.BannerViewCloseFlag", "true"));
-    EXPECT_TRUE(StartScript::BannerViewCloseFlag);
+    EXPECT_TRUE(startup::StartScript::BannerViewCloseFlag);
     ASSERT_TRUE(engine::SharedFields::Set("StartScript.RewardAmount", "2.5"));
-    EXPECT_DOUBLE_EQ(StartScript::RewardAmount, 2.5);
+    EXPECT_DOUBLE_EQ(startup::StartScript::RewardAmount, 2.5);
     EXPECT_EQ(*engine::SharedFields::Get("StartScript.AD_BANNER_ID"), "ca-app-pub-3940256099942544/6300978111");
 }

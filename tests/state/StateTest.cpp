@@ -72,14 +72,14 @@ TEST(State, OneResetBringsEveryFieldBackToWhereTheProcessStarted) {
 TEST(State, OwnersReadTheirGroupsFields) {
     resources::RegisterGame();
     state::ResetAll();
-    MakeCube::CardAmount = 42;
+    board::MakeCube::CardAmount = 42;
     EXPECT_EQ(state::BoardSignals::CardAmount, 42);
     ASSERT_TRUE(engine::SharedFields::Set("MenuScript.ScenePage", "3"));
-    EXPECT_EQ(MenuScript::ScenePage, 3);
+    EXPECT_EQ(menu::MenuScript::ScenePage, 3);
     EXPECT_EQ(engine::SharedFields::Get("MakeCube.CardAmount"), "42");
     state::ResetAll();
-    EXPECT_EQ(MenuScript::ScenePage, 0);
-    EXPECT_EQ(MakeCube::CardAmount, 0);
+    EXPECT_EQ(menu::MenuScript::ScenePage, 0);
+    EXPECT_EQ(board::MakeCube::CardAmount, 0);
 }
 
 }  // namespace

@@ -1,94 +1,62 @@
-// How the folders meet, read from the sources' include lines. The game's subsystems share
-// process-wide fields through state/ and do not include each other's controllers; the few
-// types they share on purpose are listed here, each with the reason.
+// How the folders meet is the build's to say: each folder is a library whose include root holds
+// that folder alone, so a source sees only the folders of the libraries it links (the top
+// CMakeLists.txt). What the build cannot see is a path that climbs out of its folder
+// ("../play/PlayScript.h") or names a file by where it lies on disk: such an include finds its
+// file whatever the source links, so it is refused here.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <map>
+#include <iterator>
 #include <regex>
-#include <set>
 #include <string>
-#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Include {
-    std::string file;    // "board/MakeCube.cpp"
-    std::string target;  // "menu/MenuScript.h"
-    int line;
-};
+const char* const kCodeFolders[] = {"engine", "state", "levels", "effects", "board", "play",
+                                    "menu",   "startup", "resources", "platform", "app"};
 
-std::vector<Include> IncludesUnder(const std::string& folder) {
-    std::vector<Include> out;
+TEST(IncludeGraph, NoIncludeClimbsPastTheBuildsLayers) {
     const fs::path root(TRITILE_SOURCE_DIR);
     const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");
-    for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
-        const std::string ext = entry.path().extension().string();
-        if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
-        std::ifstream in(entry.path());
-        std::string text;
-        for (int n = 1; std::getline(in, text); ++n) {
-            std::smatch m;
-            if (std::regex_search(text, m, include))
-                out.push_back({fs::relative(entry.path(), root).generic_string(), m[1].str(), n});
+    for (const char* folder : kCodeFolders) {
+        int files = 0;
+        for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
+            const std::string ext = entry.path().extension().string();
+            if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
+            ++files;
+            std::ifstream in(entry.path());
+            std::string text;
+            for (int n = 1; std::getline(in, text); ++n) {
+                std::smatch m;
+                if (!std::regex_search(text, m, include)) continue;
+                const std::string target = m[1].str();
+                EXPECT_TRUE(target.find("..") == std::string::npos && target[0] != '/')
+                    << fs::relative(entry.path(), root).generic_string() << ":" << n << " includes " << target
+                    << ": include by the folder-qualified path (\"board/MakeCube.h\"), which the build checks";
+            }
         }
-    }
-    return out;
-}
-
-std::string FolderOf(const std::string& path) {
-    const std::size_t slash = path.find('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
-
-// Headers of one game folder that other game folders may include, and why.
-const std::map<std::string, std::string> kSharedOnPurpose = {
-    {"play/FreeLookCam.h", "the orbit rig, which the menu and the level browser place too"},
-    {"play/PivotBasedCameraRig.h", "the orbit rig's base"},
-    {"play/AbstractTargetFollower.h", "the orbit rig's base"},
-    {"play/ProtectCameraFromWallClip.h", "the orbit rig's camera distance"},
-};
-
-struct Rule {
-    std::string folder;
-    std::set<std::string> may;  // folders it may include besides itself
-    bool shared;                // and the headers shared on purpose
-};
-
-const Rule kRules[] = {
-    {"engine", {}, false},
-    {"levels", {"engine"}, false},
-    {"state", {"engine"}, false},
-    {"platform", {"engine"}, false},
-    {"effects", {"engine"}, false},
-    {"board", {"engine", "state", "levels", "effects"}, true},
-    {"play", {"engine", "state", "levels", "effects"}, true},
-    {"menu", {"engine", "state", "levels", "effects"}, true},
-    {"startup", {"engine", "state", "levels", "effects"}, true},
-};
-
-TEST(IncludeGraph, FoldersMeetOnlyWhereTheyShouldEach) {
-    for (const Rule& rule : kRules) {
-        const std::vector<Include> includes = IncludesUnder(rule.folder);
-        EXPECT_FALSE(includes.empty()) << rule.folder << ": no sources found under " << TRITILE_SOURCE_DIR;
-        for (const Include& inc : includes) {
-            const std::string to = FolderOf(inc.target);
-            if (to.empty() || to == rule.folder || rule.may.count(to)) continue;
-            if (rule.shared && kSharedOnPurpose.count(inc.target)) continue;
-            ADD_FAILURE() << inc.file << ":" << inc.line << " includes " << inc.target << ": " << rule.folder
-                          << "/ may include only itself and " << testing::PrintToString(rule.may)
-                          << (rule.shared ? " and the shared headers listed in this test" : "")
-                          << "; a shared field belongs in state/";
-        }
+        EXPECT_GT(files, 0) << folder << ": no sources found under " << TRITILE_SOURCE_DIR;
     }
 }
 
-TEST(IncludeGraph, EveryHeaderSharedOnPurposeExists) {
-    for (const auto& [header, why] : kSharedOnPurpose)
-        EXPECT_TRUE(fs::exists(fs::path(TRITILE_SOURCE_DIR) / header)) << header << " (" << why << ") is gone";
+// Each folder of the game keeps its names in a namespace of the folder's name, so a name says
+// where it lives and two folders cannot clash.
+TEST(IncludeGraph, EveryGameFolderOpensANamespaceOfItsName) {
+    const fs::path root(TRITILE_SOURCE_DIR);
+    for (const char* folder : {"state", "levels", "effects", "board", "play", "menu", "startup", "resources"}) {
+        const std::regex own("^namespace " + std::string(folder) + "(::\\w+)* \\{", std::regex::multiline);
+        for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
+            const std::string ext = entry.path().extension().string();
+            if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
+            std::ifstream in(entry.path());
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            EXPECT_TRUE(std::regex_search(text, own))
+                << fs::relative(entry.path(), root).generic_string() << " opens no namespace " << folder;
+        }
+    }
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ void FillTriangle(Image& img, int ox, int oy, int size, const std::array<glm::ve
 }
 
 void DrawLevel(Image& img, int ox, int oy, int size, const std::string& level, float yawDeg, float tiltDeg) {
-    const std::vector<TileBox> tiles = LevelTileBoxes(level);
+    const std::vector<levels::TileBox> tiles = levels::LevelTileBoxes(level);
     const float yaw = yawDeg * 3.14159265f / 180.0f, tilt = tiltDeg * 3.14159265f / 180.0f;
     const glm::vec3 pivot(0, 8, 0);
     const glm::vec3 toCam(-std::cos(tilt) * std::sin(yaw), std::sin(tilt), -std::cos(tilt) * std::cos(yaw));
@@ -74,7 +74,7 @@ void DrawLevel(Image& img, int ox, int oy, int size, const std::string& level, f
         const float z = glm::dot(d, fwd);
         return glm::vec3(size * 0.5f + focal * glm::dot(d, right) / z, size * 0.5f - focal * glm::dot(d, up) / z, z);
     };
-    for (const TileBox& t : tiles) {
+    for (const levels::TileBox& t : tiles) {
         for (int k = 0; k < 3; ++k) {
             for (int sgn = -1; sgn <= 1; sgn += 2) {
                 const glm::vec3 n = t.Axes[k] * static_cast<float>(sgn);

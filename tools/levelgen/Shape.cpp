@@ -36,7 +36,7 @@ glm::dvec3 EulerFromMatrix(const glm::dmat3& m) {
     } else {
         b = std::atan2(-m[0][2], m[0][0]);
     }
-    return {StoredAngle(Deg(a)), StoredAngle(Deg(b)), StoredAngle(Deg(c))};
+    return {levels::StoredAngle(Deg(a)), levels::StoredAngle(Deg(b)), levels::StoredAngle(Deg(c))};
 }
 
 glm::dvec3 EulerFacing(const glm::dvec3& normal, const glm::dvec3& upHint) {
@@ -53,7 +53,7 @@ glm::dvec3 EulerFacing(const glm::dvec3& normal, const glm::dvec3& upHint) {
     glm::dvec3 e = EulerFromMatrix(m);
     // Snap values that are a hair off whole tenths (numerical noise) so that upright
     // tiles come out as exactly 270.0.
-    for (int k = 0; k < 3; ++k) e[k] = StoredAngle(std::round(e[k] * 1000.0) / 1000.0);
+    for (int k = 0; k < 3; ++k) e[k] = levels::StoredAngle(std::round(e[k] * 1000.0) / 1000.0);
     return e;
 }
 
@@ -204,7 +204,7 @@ void AddRaster(Shape& s, int cols, int rows, double step, int layers,
             const double u = c - (cols - 1) / 2.0;
             const double v = (rows - 1) / 2.0 - r;
             if (!inside(u, v)) continue;
-            const glm::dvec3 pos(u * step, kOrbitCentreY + v * step, 0.0);
+            const glm::dvec3 pos(u * step, levels::kOrbitCentreY + v * step, 0.0);
             if (layers == 1) {
                 s.AddFront(pos);
             } else {
@@ -229,7 +229,7 @@ void RotateShape(Shape& s, const glm::dmat3& r) {
         t.Pos = r * t.Pos;
         const glm::dmat3 m = r * MatrixFromEuler(t.Euler);
         glm::dvec3 e = EulerFromMatrix(m);
-        for (int k = 0; k < 3; ++k) e[k] = StoredAngle(std::round(e[k] * 1000.0) / 1000.0);
+        for (int k = 0; k < 3; ++k) e[k] = levels::StoredAngle(std::round(e[k] * 1000.0) / 1000.0);
         t.Euler = e;
     }
 }
@@ -242,7 +242,7 @@ void Normalise(Shape& s) {
         hi = glm::max(hi, t.Pos);
     }
     const double height = hi.y - lo.y;
-    const double bottom = std::max(-1.0, kOrbitCentreY - height / 2.0);
+    const double bottom = std::max(-1.0, levels::kOrbitCentreY - height / 2.0);
     const glm::dvec3 shift(-(lo.x + hi.x) / 2.0, bottom - lo.y, -(lo.z + hi.z) / 2.0);
     for (GenTile& t : s.Tiles) {
         t.Pos += shift;
@@ -251,11 +251,11 @@ void Normalise(Shape& s) {
 }
 
 std::string EncodeLevel(const Shape& s) {
-    std::vector<StoredTile> tiles;
+    std::vector<levels::StoredTile> tiles;
     tiles.reserve(s.Tiles.size());
     for (const GenTile& t : s.Tiles)
-        tiles.push_back(NearestStoredTile(static_cast<int>(tiles.size()) + 1, t.Pos, t.Euler));
-    return LevelText(tiles);
+        tiles.push_back(levels::NearestStoredTile(static_cast<int>(tiles.size()) + 1, t.Pos, t.Euler));
+    return levels::LevelText(tiles);
 }
 
 }  // namespace levelgen

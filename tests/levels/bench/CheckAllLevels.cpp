@@ -9,9 +9,9 @@ namespace {
 void CheckAllLevels(benchmark::State& state) {
     for (auto _ : state) {
         int broken = 0;
-        for (int mode : {kModeEasy, kModeChallengeA, kModeChallengeB}) {
-            const LevelTableRef table = LevelTableForMode(mode);
-            for (int i = 0; i < table.Count; ++i) broken += CheckLevel(table.TabDef0[i]).Ok() ? 0 : 1;
+        for (int mode : {levels::kModeEasy, levels::kModeChallengeA, levels::kModeChallengeB}) {
+            const levels::LevelTableRef table = levels::LevelTableForMode(mode);
+            for (int i = 0; i < table.Count; ++i) broken += levels::CheckLevel(table.TabDef0[i]).Ok() ? 0 : 1;
         }
         benchmark::DoNotOptimize(broken);
     }
@@ -19,8 +19,8 @@ void CheckAllLevels(benchmark::State& state) {
 BENCHMARK(CheckAllLevels)->Unit(benchmark::kSecond)->Iterations(1);
 
 void CheckLargestLevel(benchmark::State& state) {
-    const std::string_view level = LevelString(kModeChallengeB, 303);
-    for (auto _ : state) benchmark::DoNotOptimize(CheckLevel(level).HiddenRecords.size());
+    const std::string_view level = levels::LevelString(levels::kModeChallengeB, 303);
+    for (auto _ : state) benchmark::DoNotOptimize(levels::CheckLevel(level).HiddenRecords.size());
 }
 BENCHMARK(CheckLargestLevel)->Unit(benchmark::kMillisecond);
 

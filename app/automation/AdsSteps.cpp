@@ -1,9 +1,9 @@
-#include "app/AdsSteps.h"
+#include "app/automation/AdsSteps.h"
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/DriverContext.h"
+#include "app/automation/DriverContext.h"
 #include "platform/ads/LocalAds.h"
 
 namespace app {

@@ -1,4 +1,4 @@
-#include "app/Monkey.h"
+#include "app/automation/Monkey.h"
 
 #include <map>
 #include <memory>
@@ -7,7 +7,7 @@
 #include <sstream>
 #include <vector>
 
-#include "app/DriverContext.h"
+#include "app/automation/DriverContext.h"
 #include "board/MakeCube.h"
 #include "engine/Camera.h"
 #include "engine/Collider.h"
@@ -101,9 +101,9 @@ private:
 
     void EnterScene(const std::string& scene) {
         RandomAdsSettings();
-        MenuScript::SelChallenge = Uniform(0, 2);
-        MenuScript::SelLevel = Uniform(0, 3);
-        MenuScript::SelStyle = Uniform(0, 2);
+        menu::MenuScript::SelChallenge = Uniform(0, 2);
+        menu::MenuScript::SelLevel = Uniform(0, 3);
+        menu::MenuScript::SelStyle = Uniform(0, 2);
         out_ << "monkey: step " << step_ << " scene " << scene << "\n";
         engine::World::Current().LoadSceneNow(scene);
     }
@@ -128,15 +128,16 @@ private:
         }
     }
 
-    MakeCube* Board() {
+    board::MakeCube* Board() {
         engine::GameObject* scripts = engine::GameObject::Find("Scripts");
-        return scripts ? scripts->GetComponent<MakeCube>() : nullptr;
+        return scripts ? scripts->GetComponent<board::MakeCube>() : nullptr;
     }
 
     void Act() {
         // On the board mostly tiles, so that levels get played down and not only restarted.
-        if (Board() && MakeCube::CardAmount > 0) {
-            if (!MakeCube::RunPathFlag && Uniform(0, 3) != 0) return RunFrames(30);  // mostly let the tiles fly in
+        if (Board() && board::MakeCube::CardAmount > 0) {
+            if (!board::MakeCube::RunPathFlag && Uniform(0, 3) != 0)
+                return RunFrames(30);  // mostly let the tiles fly in
             if (Uniform(0, 9) < 8) return TapTile();
         }
         switch (Uniform(0, 9)) {
@@ -157,7 +158,7 @@ private:
     }
 
     // Whether a press on the tile's middle reaches that tile first.
-    static bool Seen(MakeCube* board, engine::Camera* cam, int cell) {
+    static bool Seen(board::MakeCube* board, engine::Camera* cam, int cell) {
         engine::GameObject* tile = board->Cells[cell].Cobj.Get();
         engine::Vector3 p = cam->WorldToScreenPoint(tile->transform()->position());
         engine::RaycastHit hit;
@@ -167,14 +168,14 @@ private:
     }
 
     void TapTile() {
-        MakeCube* board = Board();
+        board::MakeCube* board = Board();
         engine::Camera* cam = engine::Camera::main();
         if (!board || !cam || board->CellsPlaced == 0) return Tap(AnyPoint());
         int cell = Uniform(0, board->CellsPlaced - 1);
         // Mostly a tile of the face already picked, so that matches happen and the checks see
         // tiles leave the board.
         const int picked = board->TouchLocIdx[0];
-        if (MakeCube::SeledCount > 0 && board->IsLive(picked) && Uniform(0, 3) != 0) {
+        if (board::MakeCube::SeledCount > 0 && board->IsLive(picked) && Uniform(0, 3) != 0) {
             std::vector<int> same;
             for (int c = 0; c < board->CellsPlaced; ++c) {
                 bool chosen = c == board->TouchLocIdx[0] || c == board->TouchLocIdx[1];
@@ -186,12 +187,12 @@ private:
         }
         if (!board->IsLive(cell)) return RunFrames(1);
         engine::Vector3 p = cam->WorldToScreenPoint(board->Cells[cell].Cobj->transform()->position());
-        const int before = MakeCube::CardAmount;
+        const int before = board::MakeCube::CardAmount;
         input_.TouchDown(0, engine::Vector2(p.x, p.y));
         RunFrames(1);
         input_.TouchUp(0);
         RunFrames(5);  // past the pick lock-out after a release
-        if (MakeCube::CardAmount < before) ++matches_;
+        if (board::MakeCube::CardAmount < before) ++matches_;
     }
 
     void Drag() {
@@ -250,7 +251,7 @@ private:
     }
 
     void CheckBoard() {
-        MakeCube* board = Board();
+        board::MakeCube* board = Board();
         if (!board) return;
         int live = 0;
         std::map<int, int> faces;
@@ -260,8 +261,8 @@ private:
             ++faces[board->Cells[cell].Type];
         }
         std::ostringstream why;
-        if (live != MakeCube::CardAmount)
-            why << "CardAmount is " << MakeCube::CardAmount << " with " << live << " live tiles";
+        if (live != board::MakeCube::CardAmount)
+            why << "CardAmount is " << board::MakeCube::CardAmount << " with " << live << " live tiles";
         for (auto& [face, count] : faces) {
             if (count % 3 != 0)
                 why << (why.tellp() ? "; " : "") << "face " << face << " is on " << count << " live tiles";

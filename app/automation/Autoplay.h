@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "app/DriverContext.h"
+#include "app/automation/DriverContext.h"
 
 namespace engine {
 class GameObject;

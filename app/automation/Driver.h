@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/DriverContext.h"
+#include "app/automation/DriverContext.h"
 
 namespace app {
 

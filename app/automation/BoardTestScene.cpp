@@ -1,6 +1,6 @@
 // Scene "BoardTest" for driver scripts: a board without the play scene around it, and a rig
 // that stands in for the play scene's controller.
-#include "app/BoardTestScene.h"
+#include "app/automation/BoardTestScene.h"
 
 #include <algorithm>
 #include <array>
@@ -37,13 +37,13 @@ public:
     inline static int AimedCell = -1;
 
     void Start() override {
-        PlayScript::CurrentScore = 0;
-        PlayScript::BonusIdx = -1;
-        MakeCube::CardAmount = 0;
+        play::PlayScript::CurrentScore = 0;
+        play::PlayScript::BonusIdx = -1;
+        board::MakeCube::CardAmount = 0;
         AimSetMember = -1;
         AimedCell = -1;
         board_ = GameObject::Find("Scripts");
-        if (board_) board_->SendMessage("Start0", MenuScript::SelLevel);
+        if (board_) board_->SendMessage("Start0", menu::MenuScript::SelLevel);
     }
 
     void Update() override {
@@ -52,7 +52,8 @@ public:
             Aim(AimSetMember);
             AimSetMember = -1;
         }
-        if (!MakeCube::RunPathFlag || MakeCube::BusyTime > 0.0f || MakeCube::RepTime > 0.0f) return;
+        if (!board::MakeCube::RunPathFlag || board::MakeCube::BusyTime > 0.0f || board::MakeCube::RepTime > 0.0f)
+            return;
         if (!engine::Input::GetMouseButtonDown(0) || engine::Input::touchCount() > 1) return;
         engine::Camera* camera = engine::Camera::main();
         if (!camera) return;
@@ -64,7 +65,7 @@ public:
 private:
     void Aim(int member) {
         AimedCell = -1;
-        auto* board = board_->GetComponent<MakeCube>();
+        auto* board = board_->GetComponent<board::MakeCube>();
         engine::Camera* camera = engine::Camera::main();
         if (!board || !camera || member > 2) return;
         if (member == 0 || set_[0] < 0 || !board->IsLive(set_[member])) {
@@ -107,12 +108,12 @@ void BuildBoardTestScene() {
     cameraObject->SetTag("MainCamera");
     auto* camera = cameraObject->AddComponent<engine::Camera>();
     camera->fieldOfView = 30.0f;
-    cameraObject->transform()->SetPosition(Vector3(0.0f, kOrbitCentreY, -kCameraDistanceStart));
-    cameraObject->transform()->LookAt(Vector3(0.0f, kOrbitCentreY, 0.0f));
+    cameraObject->transform()->SetPosition(Vector3(0.0f, levels::kOrbitCentreY, -levels::kCameraDistanceStart));
+    cameraObject->transform()->LookAt(Vector3(0.0f, levels::kOrbitCentreY, 0.0f));
     GameObject::Create("MjMastObj");
     GameObject::Create("PathMastObj");
     GameObject::Create("EditorMastObjs");
-    GameObject::Create("Scripts")->AddComponent<MakeCube>();
+    GameObject::Create("Scripts")->AddComponent<board::MakeCube>();
     GameObject::Create("BoardTestRig")->AddComponent<BoardTestRig>();
 }
 

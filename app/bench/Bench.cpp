@@ -1,4 +1,4 @@
-#include "app/Bench.h"
+#include "app/bench/Bench.h"
 
 #include <GLES3/gl3.h>
 #include <fcntl.h>
@@ -138,8 +138,8 @@ int FloorProbe(const BenchOptions& o, int width, int height, bool frames, std::o
 // The largest level at a phone's size: a drawn frame, its draw calls, the logic of a frame
 // without drawing, and the peak memory.
 int FrameProbe(const BenchOptions& o, std::ostream& out, std::ostream& err) {
-    MenuScript::SelChallenge = kLargestMode;
-    MenuScript::SelLevel = LargestLevel(kLargestMode);
+    menu::MenuScript::SelChallenge = kLargestMode;
+    menu::MenuScript::SelLevel = LargestLevel(kLargestMode);
     platform::sdl::WindowApp app;
     if (!OpenWindow(app, Config(o, kFrameWidth, kFrameHeight, true, platform::FrameLoop::Drawing::OnlyWhenAsked), err))
         return 1;
@@ -177,8 +177,8 @@ int IdleProbe(const BenchOptions& o, const std::string& what, std::ostream& out,
     double opening = 2.0;
     if (what == "play" || what == "largest") {
         scene = kPlayScene;
-        MenuScript::SelChallenge = what == "play" ? 0 : kLargestMode;
-        MenuScript::SelLevel = what == "play" ? 0 : LargestLevel(kLargestMode);
+        menu::MenuScript::SelChallenge = what == "play" ? 0 : kLargestMode;
+        menu::MenuScript::SelLevel = what == "play" ? 0 : LargestLevel(kLargestMode);
         opening = 7.0;  // the tiles fly in
     }
     if (!engine::SceneManager::Exists(scene)) {
@@ -246,8 +246,8 @@ int WarmProbe(const BenchOptions& o, std::ostream& err) {
         for (const std::string& scene : {engine::SceneManager::FirstScene(), std::string("Start"), std::string("Menu"),
                                          std::string("Level"), std::string(kPlayScene)}) {
             if (scene == kPlayScene) {
-                MenuScript::SelChallenge = kLargestMode;
-                MenuScript::SelLevel = LargestLevel(kLargestMode);
+                menu::MenuScript::SelChallenge = kLargestMode;
+                menu::MenuScript::SelLevel = LargestLevel(kLargestMode);
             }
             loop.Enter(scene);
             for (int i = 0; i < 60; ++i) loop.Step(kDt, {.draw = true, .present = true});
@@ -343,8 +343,8 @@ std::string Fixed(double v, int decimals, const char* unit) {
 
 int LargestLevel(int mode) {
     int best = 0, bestTiles = -1;
-    for (int i = 0; i < LevelCount(mode); ++i) {
-        int tiles = CopyLevelBuffer0(mode, i);
+    for (int i = 0; i < levels::LevelCount(mode); ++i) {
+        int tiles = levels::CopyLevelBuffer0(mode, i);
         if (tiles > bestTiles) {
             best = i;
             bestTiles = tiles;

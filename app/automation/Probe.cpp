@@ -1,9 +1,9 @@
-#include "app/Probe.h"
+#include "app/automation/Probe.h"
 
 #include <sstream>
 
-#include "app/Autoplay.h"
-#include "app/Driver.h"
+#include "app/automation/Autoplay.h"
+#include "app/automation/Driver.h"
 #include "board/MakeCube.h"
 #include "engine/Camera.h"
 #include "engine/Collider.h"
@@ -66,12 +66,12 @@ std::string Where(const std::string& name) {
 
 std::string Tiles() {
     engine::Camera* cam = engine::Camera::main();
-    const MakeCube* board = nullptr;
+    const board::MakeCube* board = nullptr;
     for (auto& o : engine::World::Current().objects())
-        if (!board && !o->destroyPending()) board = o->GetComponent<MakeCube>();
+        if (!board && !o->destroyPending()) board = o->GetComponent<board::MakeCube>();
     auto selected = [board](const std::string& name) {
         if (!board) return false;
-        for (int i = 0; i < MakeCube::SeledCount && i < 3; ++i)
+        for (int i = 0; i < board::MakeCube::SeledCount && i < 3; ++i)
             if (board->SeledName[static_cast<size_t>(i)] == name) return true;
         return false;
     };

@@ -1,4 +1,4 @@
-#include "app/Driver.h"
+#include "app/automation/Driver.h"
 
 #include <cxxabi.h>
 
@@ -381,9 +381,9 @@ bool ScriptRunner::Startup(const std::string& answer, std::string& error) {
     auto& world = engine::World::Current();
     auto controller = [] {
         engine::GameObject* o = engine::GameObject::Find("StartScript");
-        return o ? o->GetComponent<StartScript>() : nullptr;
+        return o ? o->GetComponent<startup::StartScript>() : nullptr;
     };
-    if (controller() && StartScript::StartTime <= 0.0f) return true;  // started before
+    if (controller() && startup::StartScript::StartTime <= 0.0f) return true;  // started before
     if (!controller()) world.LoadSceneNow(engine::SceneManager::FirstScene());
     namespace pads = platform::ads;
     const std::string form = std::string(pads::Overlay::kCanvasName) + "/" + pads::LocalConsent::kFormName + "/Card/";
@@ -392,7 +392,7 @@ bool ScriptRunner::Startup(const std::string& answer, std::string& error) {
     constexpr float kLimitSeconds = 60.0f;
     const long limit = static_cast<long>(std::ceil(kLimitSeconds / dt_));
     for (long i = 0; i < limit && !world.quitRequested(); ++i) {
-        if (controller() && StartScript::StartTime <= 0.0f && world.activeScene() == "Menu") return true;
+        if (controller() && startup::StartScript::StartTime <= 0.0f && world.activeScene() == "Menu") return true;
         if (engine::GameObject* b = engine::GameObject::Find(button)) {
             if (!answer.empty()) {
                 engine::Vector4 r = b->GetComponent<engine::ui::RectTransform>()->ScreenRect();

@@ -1,4 +1,4 @@
-#include "app/Autoplay.h"
+#include "app/automation/Autoplay.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,10 +43,10 @@ constexpr int kGiveUpViews = 16;
 
 bool IsTileName(const std::string& name) { return name.rfind("Cell:", 0) == 0; }
 
-PlayScript* FindPlayScript() {
+play::PlayScript* FindPlayScript() {
     for (auto& o : engine::World::Current().objects())
         if (!o->destroyPending())
-            if (auto* p = o->GetComponent<PlayScript>()) return p;
+            if (auto* p = o->GetComponent<play::PlayScript>()) return p;
     return nullptr;
 }
 
@@ -91,7 +91,7 @@ struct Autoplayer::Impl {
     int views = 0;         // camera turns since the last match
     int stalledViews = 0;  // camera turns since the selection last grew
     int tiltPhase = 0;
-    engine::Ref<MakeCube> board;
+    engine::Ref<board::MakeCube> board;
     // The tiles the board shows as selected, and their face; a face given up on is not chased
     // again until the next match.
     std::vector<std::string> selected;
@@ -154,7 +154,7 @@ struct Autoplayer::Impl {
     }
 
     void WaitUntilIdle() {
-        while ((MakeCube::BusyTime > 0 || MakeCube::RepTime > 0) && frames < budget) Run(1);
+        while ((board::MakeCube::BusyTime > 0 || board::MakeCube::RepTime > 0) && frames < budget) Run(1);
     }
 
     // Taps the tiles in turn while each one carries the selection forward.
@@ -162,28 +162,28 @@ struct Autoplayer::Impl {
         for (SeenTile* t : tiles) {
             WaitUntilIdle();
             if (!t->object || t->object->name() != t->name) return;
-            const int before = MakeCube::SeledCount;
-            const int tilesBefore = MakeCube::CardAmount;
+            const int before = board::MakeCube::SeledCount;
+            const int tilesBefore = board::MakeCube::CardAmount;
             Tap(*t);
-            if (MakeCube::CardAmount < tilesBefore) return;
-            if (MakeCube::SeledCount != before + 1) return;
+            if (board::MakeCube::CardAmount < tilesBefore) return;
+            if (board::MakeCube::SeledCount != before + 1) return;
         }
     }
 
     void Tap(const SeenTile& tile) {
-        const int before = MakeCube::SeledCount;
-        const int tilesBefore = MakeCube::CardAmount;
+        const int before = board::MakeCube::SeledCount;
+        const int tilesBefore = board::MakeCube::CardAmount;
         ctx.input().TouchDown(kTapFinger, tile.screen);
         Run(1);
         ctx.input().TouchUp(kTapFinger);
         Run(1);
         // The pick lock-out after a release.
         Run(FramesFor(0.05f) + 1);
-        if (MakeCube::CardAmount < tilesBefore) {
+        if (board::MakeCube::CardAmount < tilesBefore) {
             views = 0;
             givenUp.clear();
         }
-        if (MakeCube::CardAmount < tilesBefore || MakeCube::SeledCount > before) stalledViews = 0;
+        if (board::MakeCube::CardAmount < tilesBefore || board::MakeCube::SeledCount > before) stalledViews = 0;
         ReadSelection(nullptr);
     }
 
@@ -192,7 +192,7 @@ struct Autoplayer::Impl {
         selected.clear();
         selectedFace.clear();
         if (!board) return;
-        for (int i = 0; i < MakeCube::SeledCount && i < 3; ++i) selected.push_back(board->SeledName[i]);
+        for (int i = 0; i < board::MakeCube::SeledCount && i < 3; ++i) selected.push_back(board->SeledName[i]);
         if (selected.empty() || !seen) return;
         for (const SeenTile& t : *seen)
             if (t.name == selected.front()) selectedFace = t.face;
@@ -257,17 +257,17 @@ struct Autoplayer::Impl {
 
     AutoplayResult Play() {
         AutoplayResult r;
-        r.mode = MenuScript::SelChallenge;
-        PlayScript* found = FindPlayScript();
+        r.mode = menu::MenuScript::SelChallenge;
+        play::PlayScript* found = FindPlayScript();
         if (!found) {
             r.error = "autoplay needs the play scene (scene MainGame); the active scene is '" +
                       engine::World::Current().activeScene() + "'";
             return r;
         }
-        engine::Ref<PlayScript> play(found);
+        engine::Ref<play::PlayScript> play(found);
         r.level = play->SelLevel;
         if (engine::GameObject* scripts = engine::GameObject::Find("Scripts"))
-            board = scripts->GetComponent<MakeCube>();
+            board = scripts->GetComponent<board::MakeCube>();
         if (!board) {
             r.error = "the play scene has no board (object \"Scripts\" with its controller)";
             return r;
@@ -278,7 +278,7 @@ struct Autoplayer::Impl {
             r.error = "the play scene ended before the level could be played";
             return r;
         }
-        r.tiles = MakeCube::CardDefAmount;
+        r.tiles = board::MakeCube::CardDefAmount;
 
         while (frames < budget) {
             if (!play) {
@@ -289,7 +289,8 @@ struct Autoplayer::Impl {
                 r.finished = true;
                 break;
             }
-            if (MakeCube::CardAmount <= 0 || !play->StartRunFlag || MakeCube::BusyTime > 0 || MakeCube::RepTime > 0) {
+            if (board::MakeCube::CardAmount <= 0 || !play->StartRunFlag || board::MakeCube::BusyTime > 0 ||
+                board::MakeCube::RepTime > 0) {
                 Run(1);
                 continue;
             }
@@ -338,11 +339,11 @@ struct Autoplayer::Impl {
         }
 
         r.frames = frames;
-        r.score = PlayScript::CurrentScore;
-        r.matches = (r.tiles - std::max(MakeCube::CardAmount, 0)) / 3;
+        r.score = play::PlayScript::CurrentScore;
+        r.matches = (r.tiles - std::max(board::MakeCube::CardAmount, 0)) / 3;
         if (!r.finished && r.error.empty())
             r.error = "the level did not end within " + std::to_string(budget) + " frames (" +
-                      std::to_string(MakeCube::CardAmount) + " tiles left)";
+                      std::to_string(board::MakeCube::CardAmount) + " tiles left)";
         return r;
     }
 };
@@ -402,14 +403,14 @@ bool TapButton(DriverContext& ctx, const std::string& path) {
 }
 
 bool RunAll(DriverContext& ctx, int mode, int from, std::string& error) {
-    const int count = LevelCount(mode);
+    const int count = levels::LevelCount(mode);
     if (from >= count) {
         error = "mode " + std::to_string(mode) + " has " + std::to_string(count) + " levels; no level " +
                 std::to_string(from);
         return false;
     }
-    MenuScript::SelChallenge = mode;
-    MenuScript::SelLevel = from;
+    menu::MenuScript::SelChallenge = mode;
+    menu::MenuScript::SelLevel = from;
     engine::World::Current().LoadSceneNow("MainGame");
     long total = 0;
     int played = 0;
@@ -422,7 +423,7 @@ bool RunAll(DriverContext& ctx, int mode, int from, std::string& error) {
         }
         ctx.out() << "autoplay " << AutoplayLine(r) << std::endl;
         ++played;
-        engine::Ref<PlayScript> before(FindPlayScript());
+        engine::Ref<play::PlayScript> before(FindPlayScript());
         const std::string panel = engine::GameObject::Find("FinalPanel") ? "FinalPanel" : "Final1Panel";
         if (!TapButton(ctx, panel + "/Canvas/PbNext")) {
             error = "no Next button on the final panel";
