@@ -20,7 +20,7 @@ namespace {
 const Vector4 kDim{0.0f, 0.0f, 0.0f, 0.55f};
 const Vector4 kInk{0.07f, 0.3f, 0.27f, 1.0f};
 const Vector4 kIvory{0.99f, 0.96f, 0.88f, 1.0f};
-const Vector4 kQuiet{0.62f, 0.45f, 0.12f, 1.0f};
+const Vector4 kGold{1.0f, 0.84f, 0.4f, 1.0f};
 
 GameObject* Element(GameObject* parent, const std::string& name, Vector2 at, Vector2 size) {
     GameObject* o = GameObject::Create(name);
@@ -45,6 +45,21 @@ engine::ui::Text* Words(GameObject* parent, const std::string& name, Vector2 siz
     text->bold = true;
     text->alignment = engine::ui::TextAnchor::MiddleCenter;
     return text;
+}
+
+// Interface texts do not wrap: a question longer than a line of the card is broken at the
+// space nearest its middle.
+std::string TwoLinesIfLong(const std::string& text) {
+    constexpr size_t kLineChars = 24;
+    if (text.size() <= kLineChars) return text;
+    size_t best = std::string::npos;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != ' ') continue;
+        const auto off = [&](size_t at) { return at > text.size() / 2 ? at - text.size() / 2 : text.size() / 2 - at; };
+        if (best == std::string::npos || off(i) < off(best)) best = i;
+    }
+    if (best == std::string::npos) return text;
+    return text.substr(0, best) + "\n" + text.substr(best + 1);
 }
 
 }  // namespace
@@ -77,7 +92,7 @@ ConfirmCard* ConfirmCard::Create(const std::string& name, int sortingOrder) {
         bool yes;
     };
     for (const Choice& choice :
-         {Choice{kYesName, -180.0f, kInk, kIvory, true}, Choice{kNoName, 180.0f, kIvory, kQuiet, false}}) {
+         {Choice{kYesName, -180.0f, kInk, kIvory, true}, Choice{kNoName, 180.0f, kGold, kInk, false}}) {
         auto* button = Fill(back, choice.name, Vector2(choice.x, -140.0f), Vector2(300.0f, 130.0f), "", choice.fill);
         const bool yes = choice.yes;
         button->gameObject()->AddComponent<engine::ui::Button>()->listeners.push_back(
@@ -93,7 +108,7 @@ void ConfirmCard::Ask(const std::string& question, std::function<void()> onYes, 
     onYes_ = std::move(onYes);
     onNo_ = std::move(onNo);
     if (!canvas_) return;
-    if (question_) question_->SetText(question);
+    if (question_) question_->SetText(TwoLinesIfLong(question));
     if (yes_) yes_->SetText(yes);
     if (no_) no_->SetText(no);
     canvas_->SetActive(true);

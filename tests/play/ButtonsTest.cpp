@@ -203,7 +203,8 @@ TEST_F(ButtonsTest, ReshuffleAtZeroOffersARewardedAdWhoseRewardIsAReshuffle) {
     Frames(30, 1.0f / 30.0f);
     TapElement(button);
     ASSERT_NE(engine::GameObject::Find(card), nullptr);
-    EXPECT_EQ(TextOf(card + "Question"), "Watch a short ad for a reshuffle?");
+    // Broken over two lines to fit the card.
+    EXPECT_EQ(TextOf(card + "Question"), "Watch a short ad\nfor a reshuffle?");
     // A tap beside the card is a no, and picks no tile behind it.
     const engine::Vector2 beside(engine::Screen::width() * 0.5f, engine::Screen::height() * 0.8f);
     input.TouchDown(0, beside);

@@ -279,7 +279,7 @@ void help(Image& img, const Fonts& f, Script script) {
     fillShape(img, segment({140, 800}, {w - 140, 800}, 1.2f), pal::gold, 0.8f);
     // Two fingers moving apart, and a mouse wheel: zoom.
     {
-        float y = 905;
+        float y = 925;
         float px0 = 150, py0 = y + 40, px1 = 250, py1 = y - 40;
         fingerDot(img, px0 + 20, py0 - 16, 20);
         fingerDot(img, px1 - 20, py1 + 16, 20);
@@ -306,22 +306,32 @@ void help(Image& img, const Fonts& f, Script script) {
                   730, y - 10, 420);
         else lines({"Pinch, or roll", "the wheel, to zoom"}, 730, y - 10, 420);
     }
-    // What the two counted buttons do: the hint, and the reshuffle that deals the faces of the
-    // tiles left among them again.
-    const std::vector<std::string> foot =
-        !zh ? std::vector<std::string>{"Clear every tile to finish · 3 hints a level",
-                                       "Reshuffle: the tiles left trade faces · watch "
-                                       "an ad for one more"}
-        : trad
-            ? std::vector<std::string>{"消除全部牌即可過關 · 每關三次提示", "重排：剩下的牌互換圖案 · 看廣告可多得一次"}
-            : std::vector<std::string>{"消除全部牌即可过关 · 每关三次提示",
-                                       "重排：剩下的牌互换图案 · 看广告可多得一次"};
+    fillShape(img, segment({140, 1030}, {w - 140, 1030}, 1.2f), pal::gold, 0.8f);
+    // The reshuffle: two tiles trading faces, and what it does.
+    {
+        float y = 1120;
+        miniTile(img, 170, y, 104, 122, false);
+        glyphAt(img, f.cjk, "中", 74, 170, y, pal::suitRed);
+        miniTile(img, 370, y, 104, 122, false);
+        glyphAt(img, f.cjk, "發", 74, 370, y, pal::suitGreen);
+        fillShape(img, arrowRight(232, 308, y - 30, 12, 30), pal::jade);
+        fillShape(img,
+                  unite(segment({232 + 24, y + 30}, {308, y + 30}, 6),
+                        polygon({{232, y + 30}, {262, y + 30 - 21}, {262, y + 30 + 21}})),
+                  pal::jade);
+        if (zh)
+            lines(trad ? std::vector<std::string>{"重排：剩下的牌互換圖案", "用完了？看廣告再得一次"}
+                       : std::vector<std::string>{"重排：剩下的牌互换图案", "用完了？看广告再得一次"},
+                  720, y - 12, 500);
+        else lines({"Reshuffle: the tiles left", "trade faces; none left?", "Watch an ad for one"}, 720, y - 50, 500);
+    }
+    std::string foot = !zh    ? "Clear every tile to finish · 3 hints a level"
+                       : trad ? "消除全部牌即可過關 · 每關三次提示"
+                              : "消除全部牌即可过关 · 每关三次提示";
     const Font& footFont = zh ? f.cjk : f.regular;
-    float fpx = 34.0f;
-    for (const std::string& l : foot) fpx = std::min(fpx, fitSize(footFont, l, 34, w - 2 * 100));
-    fillShape(img, segment({120, h - 134}, {w - 120, h - 134}, 1.5f), pal::gold);
-    drawText(img, footFont, foot[0], fpx, w / 2, h - 88, solid(pal::jadeDark));
-    drawText(img, footFont, foot[1], fpx, w / 2, h - 48, solid(pal::jadeDark));
+    float fpx = fitSize(footFont, foot, 36, w - 2 * 100);
+    fillShape(img, segment({120, h - 118}, {w - 120, h - 118}, 1.5f), pal::gold);
+    drawText(img, footFont, foot, fpx, w / 2, h - 66, solid(pal::jadeDark));
 }
 
 // --- menu buttons ------------------------------------------------------------
