@@ -60,7 +60,9 @@ bool MakeCube::DealReshuffle() {
             if (!turn) turn = tile->AddComponent<TileTurn>();
             // A wave across the board; the last tile lands well inside the board's lock-out.
             turn->Delay = 0.3f * static_cast<float>(i) / static_cast<float>(live.size());
-            turn->Halfway = [this, cell] { ChangeCubeMaterial(cell, 0); };
+            turn->Halfway = [board = engine::Ref<MakeCube>(this), cell] {
+                if (board) board->ChangeCubeMaterial(cell, 0);
+            };
         }
         ++ReshuffleDone;
         return true;
