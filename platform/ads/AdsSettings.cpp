@@ -202,11 +202,13 @@ const std::map<std::string, Key>& Keys() {
                                      SecondsSetter(&s.appOpenExpirySeconds, 1e7)};
         k["fullScreen.minInterval"] = {Kind::Number,
                                        "no interstitial or app-open ad within this many seconds of the last "
-                                       "full-screen ad closing (0: no cap)",
+                                       "full-screen ad closing (default 180; 0: no cap)",
                                        SecondsSetter(&s.fullScreenMinInterval, 1e7)};
-        k["appOpen.minBackground"] = {Kind::Number,
-                                      "an app-open ad only after this many seconds in the background (0: every return)",
-                                      SecondsSetter(&s.appOpenMinBackground, 1e7)};
+        k["appOpen.minBackground"] = {
+            Kind::Number,
+            "an app-open ad only after this many seconds in the background (default 30; 0: every "
+            "return)",
+            SecondsSetter(&s.appOpenMinBackground, 1e7)};
         k["consentRequired"] = {Kind::Bool, "true: the player is asked for consent", BoolSetter(&s.consentRequired)};
         k["consentLatency"] = {Kind::Number, "seconds for a consent update or form load",
                                SecondsSetter(&s.consentLatency, 60)};
