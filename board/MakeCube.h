@@ -11,6 +11,7 @@
 #include "engine/Object.h"
 #include "levels/EditorFile.h"
 #include "state/Board.h"
+#include "state/FaceStyles.h"
 
 namespace engine {
 class GameObject;
@@ -36,7 +37,7 @@ public:
 
     static constexpr int CellsDMax = 1000;  // cells every scan of the board visits
     static constexpr int kMaxTiles = 800;   // most tiles one level may hold (fly-in tables)
-    static constexpr int kFaceCount = 34;
+    static constexpr int kFaceCount = state::kFaceCount;
     static constexpr float MasterStepZ = 0.8f;  // the shockwave sits this far in front of a tapped tile
     static constexpr const char* kEditorFileName = levels::kEditorFileName;
 
@@ -44,10 +45,6 @@ public:
     static constexpr std::array<int32_t, 35> TabDefInit = {1,  2,  3,  4,  5,  6,  7,  8,  9,  17, 18, 19,
                                                            20, 21, 22, 23, 24, 25, 33, 34, 35, 36, 37, 38,
                                                            39, 40, 41, 49, 50, 51, 52, 53, 54, 55, 0};
-    // Picture names by face index (the position of a face id in TabDefInit).
-    static const std::array<const char*, 34> TabMahjongMats;
-    static const std::array<const char*, 34> TabFruitMats;
-    static const std::array<const char*, 34> TabPlantMats;
 
     MakeCube();
 

@@ -6,25 +6,9 @@
 #include "engine/Material.h"
 #include "engine/Renderer.h"
 #include "engine/Resources.h"
+#include "state/FaceStyles.h"
 
 namespace board {
-
-// The fruit and plant sets have no pictures numbered 24 and 33.
-const std::array<const char*, 34> MakeCube::TabMahjongMats = {
-    "mjpng_w1", "mjpng_w2", "mjpng_w3", "mjpng_w4", "mjpng_w5", "mjpng_w6", "mjpng_w7", "mjpng_w8", "mjpng_w9",
-    "mjpng_c1", "mjpng_c2", "mjpng_c3", "mjpng_c4", "mjpng_c5", "mjpng_c6", "mjpng_c7", "mjpng_c8", "mjpng_c9",
-    "mjpng_t1", "mjpng_t2", "mjpng_t3", "mjpng_t4", "mjpng_t5", "mjpng_t6", "mjpng_t7", "mjpng_t8", "mjpng_t9",
-    "mjpng_ee", "mjpng_ss", "mjpng_ww", "mjpng_nn", "mjpng_cc", "mjpng_ff", "mjpng_bb"};
-const std::array<const char*, 34> MakeCube::TabFruitMats = {
-    "frpng_01", "frpng_02", "frpng_03", "frpng_04", "frpng_05", "frpng_06", "frpng_07", "frpng_08", "frpng_09",
-    "frpng_10", "frpng_11", "frpng_12", "frpng_13", "frpng_14", "frpng_15", "frpng_16", "frpng_17", "frpng_18",
-    "frpng_19", "frpng_20", "frpng_21", "frpng_22", "frpng_23", "frpng_25", "frpng_26", "frpng_27", "frpng_28",
-    "frpng_29", "frpng_30", "frpng_31", "frpng_32", "frpng_34", "frpng_35", "frpng_36"};
-const std::array<const char*, 34> MakeCube::TabPlantMats = {
-    "plmat_01", "plmat_02", "plmat_03", "plmat_04", "plmat_05", "plmat_06", "plmat_07", "plmat_08", "plmat_09",
-    "plmat_10", "plmat_11", "plmat_12", "plmat_13", "plmat_14", "plmat_15", "plmat_16", "plmat_17", "plmat_18",
-    "plmat_19", "plmat_20", "plmat_21", "plmat_22", "plmat_23", "plmat_25", "plmat_26", "plmat_27", "plmat_28",
-    "plmat_29", "plmat_30", "plmat_31", "plmat_32", "plmat_34", "plmat_35", "plmat_36"};
 
 namespace {
 const char* LookFolder(int look) { return look == 1 ? "Cells/Material/Mask/" : "Cells/Material/Normal/"; }
@@ -40,12 +24,9 @@ std::string MakeCube::BodyPath(int look) { return std::string(LookFolder(look)) 
 
 std::string MakeCube::FacePicturePath(int look, int style, int faceIndex) {
     if (faceIndex < 0 || faceIndex >= kFaceCount) return {};
-    switch (style) {
-        case 0: return std::string(LookFolder(look)) + "Mahjong/" + TabMahjongMats[faceIndex];
-        case 1: return std::string(LookFolder(look)) + "Fruit/" + TabFruitMats[faceIndex];
-        case 2: return std::string(LookFolder(look)) + "Plant/" + TabPlantMats[faceIndex];
-        default: return {};
-    }
+    if (!state::IsStyle(style)) return {};
+    const state::FaceStyle& s = state::kFaceStyles[static_cast<size_t>(style)];
+    return std::string(LookFolder(look)) + s.folder + "/" + s.faces[static_cast<size_t>(faceIndex)];
 }
 
 void MakeCube::DressTile(engine::GameObject* tile, int32_t faceId, int look) {
@@ -96,7 +77,7 @@ void MakeCube::HideMaskCube() {
 }
 
 void MakeCube::ChangeAllcubeMaterial(int) {
-    SelStyle = SelStyle + 1 >= 3 ? 0 : SelStyle + 1;
+    SelStyle = state::NextStyle(SelStyle);
     for (int cell = 0; cell < CellsDMax; ++cell)
         if (IsLive(cell)) ChangeCubeMaterial(cell, 0);
 }

@@ -1,5 +1,7 @@
 #include "engine/PreferenceStore.h"
 
+#include <algorithm>
+
 namespace engine {
 
 namespace {
@@ -8,6 +10,20 @@ std::shared_ptr<PreferenceStore>& Slot() {
     return store;
 }
 }  // namespace
+
+int PreferenceStore::RaiseInt(const std::string& key, int value) {
+    const int stored = GetInt(key);
+    if (stored >= value) return stored;
+    SetInt(key, value);
+    return value;
+}
+
+int PreferenceStore::IncrementInt(const std::string& key, int limit) {
+    const int stored = std::max(GetInt(key), 0);
+    if (stored >= limit) return stored;
+    SetInt(key, stored + 1);
+    return stored + 1;
+}
 
 PreferenceStore& PreferenceStore::Current() { return *Slot(); }
 

@@ -13,6 +13,12 @@ public:
     // Durable before it returns: a crash right after loses nothing acknowledged.
     virtual void SetInt(const std::string& key, int value) = 0;
     virtual bool HasKey(const std::string& key) const = 0;
+    // Records never go down, whichever running copy of the game wrote last, and counts from
+    // two copies add up: each reads and writes its value as one change. RaiseInt stores
+    // `value` if it is above the stored one; IncrementInt adds one (a negative count taken as
+    // 0) unless the count has reached `limit`. Both return the value stored afterwards.
+    virtual int RaiseInt(const std::string& key, int value);
+    virtual int IncrementInt(const std::string& key, int limit);
     // Tries again to save values whose write failed (a full disk); the interface calls it now
     // and then while the player is told that progress cannot be saved.
     virtual void RetryPendingWrites() {}

@@ -35,26 +35,27 @@ std::string DirectoryOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// Temporary files of this name left by a writer that was killed before its rename: removed
-// once they are old enough that no running writer can still be filling them.
-void RemoveStaleTemporaries(const std::string& path) {
-    const std::string dir = DirectoryOf(path);
-    const std::string base = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
-    const std::string prefix = base + ".tmp-";
+}  // namespace
+
+void RemoveStaleTemporaries(const std::string& dir, const std::string& name) {
     DIR* d = ::opendir(dir.c_str());
     if (!d) return;
     const time_t now = ::time(nullptr);
+    const std::string marker = ".tmp-";
     while (dirent* e = ::readdir(d)) {
-        const std::string name = e->d_name;
-        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
-        const std::string full = dir + "/" + name;
+        const std::string entry = e->d_name;
+        // NAME.tmp-XXXXXX, as WriteFileReplacing makes them: the six characters mkstemp chose.
+        const size_t at = entry.size() >= marker.size() + 6 ? entry.size() - marker.size() - 6 : std::string::npos;
+        if (at == std::string::npos || at == 0 || entry.compare(at, marker.size(), marker) != 0) continue;
+        if (!name.empty() && entry.compare(0, at, name) != 0) continue;
+        const std::string full = dir + "/" + entry;
         struct stat st {};
-        if (::lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode) && now - st.st_mtime > 600) ::unlink(full.c_str());
+        if (::lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode) && now - st.st_mtime > kStaleTemporarySeconds) {
+            ::unlink(full.c_str());
+        }
     }
     ::closedir(d);
 }
-
-}  // namespace
 
 FileText ReadFileCapped(const std::string& path, size_t maxBytes) {
     FileText out;
@@ -139,7 +140,8 @@ bool WriteFileReplacing(const std::string& path, const std::string& bytes, std::
         ::unlink(temp.c_str());
         return false;
     }
-    RemoveStaleTemporaries(path);
+    const size_t slash = path.find_last_of('/');
+    RemoveStaleTemporaries(DirectoryOf(path), slash == std::string::npos ? path : path.substr(slash + 1));
     // The rename itself lasts only once the directory is on disk.
     if (int dir = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
         ::fsync(dir);
@@ -167,6 +169,37 @@ int OpenForAppend(const std::string& path, std::string& error) {
     ::fcntl(fd, F_SETFL, O_APPEND);
     error.clear();
     return fd;
+}
+
+std::string WhyNotOwnPlainFile(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return {};
+    if (S_ISDIR(st.st_mode)) return "a directory";
+    if (S_ISLNK(st.st_mode)) return "a symbolic link";
+    if (!S_ISREG(st.st_mode)) return "not a plain file";
+    if (st.st_nlink > 1) return "a file with " + std::to_string(st.st_nlink) + " names (hard links)";
+    // Root may use anyone's files; anyone else only their own.
+    const uid_t me = ::geteuid();
+    if (me != 0 && st.st_uid != me) return "owned by another user (uid " + std::to_string(st.st_uid) + ")";
+    return {};
+}
+
+std::string MoveAside(const std::string& path, std::string& error) {
+    const time_t now = ::time(nullptr);
+    std::tm utc{};
+    ::gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%S", &utc);
+    const std::string base = path + ".aside-" + stamp;
+    std::string target = base;
+    struct stat taken {};
+    for (int n = 2; ::lstat(target.c_str(), &taken) == 0; ++n) target = base + "-" + std::to_string(n);
+    if (::rename(path.c_str(), target.c_str()) != 0) {
+        error = Why("move aside", path, errno);
+        return {};
+    }
+    error.clear();
+    return target;
 }
 
 }  // namespace engine

@@ -17,6 +17,9 @@ struct FileText {
     bool ok() const { return status == ReadStatus::Ok; }
 };
 
+// The largest asset file (picture, sound, font, glyph table) the game reads.
+constexpr size_t kMaxAssetBytes = size_t{64} << 20;
+
 // Reads a whole regular file of at most `maxBytes`, following links, without waiting on a
 // FIFO or a device: anything but a plain file is refused (NotAFile), a larger one is refused
 // before it is read (TooLarge).
@@ -30,9 +33,25 @@ FileText ReadFileCapped(const std::string& path, size_t maxBytes);
 // `error` sentence when it could not be done; the old file is then untouched.
 bool WriteFileReplacing(const std::string& path, const std::string& bytes, std::string& error);
 
+// Removes the temporary files that WriteFileReplacing left in `dir` when its writer was
+// killed before the rename (of the file `name` only, or of any name when empty): those older
+// than kStaleTemporarySeconds, which no running writer can still be filling.
+void RemoveStaleTemporaries(const std::string& dir, const std::string& name = "");
+constexpr long kStaleTemporarySeconds = 600;
+
 // Opens `path` for appending, creating it (mode 0644) if missing, without following a link
 // at the name and without waiting on a FIFO; -1 and an `error` sentence when it is not a
 // regular file or cannot be opened. The caller closes the descriptor.
 int OpenForAppend(const std::string& path, std::string& error);
+
+// Why the file at `path` must not be opened as the game's own: anything but a plain file (a
+// directory, a symbolic link, a device, a FIFO), a file of more than one name (a hard link,
+// whose other name would be written too) or one that belongs to another user (which this user
+// may not be able to write, as after a run as root). Empty when it may, or when it is missing.
+std::string WhyNotOwnPlainFile(const std::string& path);
+
+// Renames `path` to `<path>.aside-<UTC time>` (with a number when that is taken) without
+// following anything at either name. The new name, or empty with `error` set.
+std::string MoveAside(const std::string& path, std::string& error);
 
 }  // namespace engine

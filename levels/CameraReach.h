@@ -18,8 +18,9 @@ inline constexpr float kCameraDistanceStart = 83.0f;
 inline constexpr float kCameraDistanceStartTall = 88.5f;
 
 // Pinch and wheel zoom take a step only while the distance is beyond (zooming in) or short
-// of (zooming out) these.
-inline constexpr float kGestureZoomNearest = 23.0f;
+// of (zooming out) these. The nearest is close enough for the tiles of every level to stand a
+// thumb apart on a phone.
+inline constexpr float kGestureZoomNearest = 20.0f;
 inline constexpr float kGestureZoomFarthest = 90.0f;
 
 // The same for the zoom keys, which reach further both ways.

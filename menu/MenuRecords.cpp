@@ -4,6 +4,7 @@
 
 #include "engine/PreferenceStore.h"
 #include "menu/MenuScript.h"
+#include "state/FaceStyles.h"
 #include "state/RecordKeys.h"
 
 namespace menu {
@@ -11,7 +12,7 @@ namespace menu {
 void MenuScript::ReadSetting() {
     engine::PreferenceStore& store = engine::PreferenceStore::Current();
     SelStyle = store.GetInt(state::RecordKeys::kSelStyle);
-    if (SelStyle < 0 || SelStyle > 2) SelStyle = 0;
+    if (!state::IsStyle(SelStyle)) SelStyle = 0;
     SelSound = store.GetInt(state::RecordKeys::kSelSound) != 1;
 }
 
@@ -45,6 +46,14 @@ void MenuScript::ReadRecord() {
         RecordCount[level] = count >= 1000 ? 999 : count;
     }
     if (RecordRunMax < 0) RecordRunMax = 0;
+}
+
+void MenuScript::OnStoreChanged() {
+    ReadRecord();
+    if (!SettingChangeFlag) ReadSetting();
+    SetLevelObjStatus();
+    SetStyleStatus();
+    SetSoundStatus();
 }
 
 }  // namespace menu

@@ -14,6 +14,7 @@
 #include "engine/Time.h"
 #include "levels/LevelTables.h"
 #include "menu/Shake.h"
+#include "state/FaceStyles.h"
 #include "state/Rig.h"
 #include "state/Startup.h"
 
@@ -22,7 +23,7 @@ namespace menu {
 using engine::GameObject;
 using engine::Vector3;
 
-MenuScript::MenuScript() = default;
+MenuScript::MenuScript() { on("StoreChanged", &MenuScript::OnStoreChanged); }
 
 GameObject* MenuScript::CamTarget() {
     if (!camTarget_) camTarget_ = GameObject::Find("CamTarget");
@@ -251,7 +252,7 @@ void MenuScript::RunMainProc(const std::string& str) {
             SetMenuShapePos(false);
             if (HelpDialogObject) HelpDialogObject->SetActive(true);
         } else if (str == "Pb_Style") {
-            SelStyle = SelStyle + 1 > 2 ? 0 : SelStyle + 1;
+            SelStyle = state::NextStyle(SelStyle);
             SettingChangeFlag = true;
             SetStyleStatus();
             StoreStyle();
@@ -383,8 +384,8 @@ void MenuScript::SetLevelObjStatus() {
 }
 
 void MenuScript::SetStyleStatus() {
-    if (SelStyle < 0 || SelStyle > 2) return;
-    ChangeSpriteRender(PbStyle.Get(), "Menu/pb_pattern" + std::to_string(SelStyle + 1));
+    if (!state::IsStyle(SelStyle)) return;
+    ChangeSpriteRender(PbStyle.Get(), state::kFaceStyles[static_cast<size_t>(SelStyle)].menuPicture);
 }
 
 void MenuScript::SetSoundStatus() {

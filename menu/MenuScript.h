@@ -93,6 +93,9 @@ public:
     // game from the main page, where no other write happens.
     static void StoreStyle();
     static void StoreSound();
+    // Another copy of the game changed the store: the grid and the settings show its values
+    // (a setting changed here and not yet stored stays).
+    void OnStoreChanged();
 
     inline static const engine::Vector4 kLevelTextColor{0.866f, 0.866f, 0.866f, 1.0f};
     inline static const engine::Vector4 kNextLevelTextColor{1.0f, 0.9f, 0.5f, 1.0f};

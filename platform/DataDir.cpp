@@ -1,5 +1,6 @@
 #include "platform/DataDir.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -45,6 +46,16 @@ CacheDirEnv CacheDirEnv::FromProcess() { return {EnvValue("XDG_CACHE_HOME"), Env
 
 std::string ChooseCacheDir(const CacheDirEnv& env) { return BaseDir(env.xdgCacheHome, env.home, "/.cache"); }
 
+int MakeDirectories(const fs::path& dir) {
+    std::error_code ec;
+    if (fs::is_directory(dir, ec)) return 0;
+    if (dir.has_parent_path() && dir.parent_path() != dir) {
+        if (int err = MakeDirectories(dir.parent_path()); err != 0) return err;
+    }
+    if (::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST) return 0;
+    return errno;
+}
+
 namespace {
 
 // Creates `chosen` with its parents and checks that a file can be made in it; `what` names it
@@ -58,9 +69,8 @@ DataDirResult PrepareDir(const std::string& chosen, const std::string& what) {
     std::string shown = dir.string();
     if (shown.size() > 1 && shown.back() == '/') shown.pop_back();
 
-    fs::create_directories(dir, ec);
-    if (ec) {
-        result.error = "Cannot create the " + what + " " + shown + ": " + ec.message() + ".";
+    if (int err = MakeDirectories(dir); err != 0) {
+        result.error = "Cannot create the " + what + " " + shown + ": " + std::strerror(err) + ".";
         return result;
     }
     if (!fs::is_directory(dir, ec)) {
@@ -72,11 +82,16 @@ DataDirResult PrepareDir(const std::string& chosen, const std::string& what) {
     std::string probe = shown + "/.write-test-XXXXXX";
     int fd = ::mkstemp(probe.data());
     if (fd < 0) {
-        result.error = "Cannot write in the " + what + " " + shown + ": " + std::strerror(errno) + ".";
-        return result;
+        // A folder that is there but takes no new file (a read-only mount, no free inodes, no
+        // permission) still holds what was saved: the game reads it and says nothing is saved.
+        if (errno != EROFS && errno != EACCES && errno != EPERM && errno != ENOSPC && errno != EDQUOT) {
+            result.error = "Cannot write in the " + what + " " + shown + ": " + std::strerror(errno) + ".";
+            return result;
+        }
+    } else {
+        ::close(fd);
+        ::unlink(probe.c_str());
     }
-    ::close(fd);
-    ::unlink(probe.c_str());
 
     result.path = shown;
     return result;

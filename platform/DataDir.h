@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <string>
 
 namespace platform {
@@ -36,8 +37,9 @@ struct DataDirResult {
 // no candidate is known.
 std::string ChooseDataDir(const std::string& flagValue, const DataDirEnv& env);
 
-// Chooses the directory, creates it with its parents and checks that a file can be created
-// in it.
+// Chooses the directory, creates it with its parents (mode 700) and checks that a file can be
+// created in it. One that is there but takes no new file (a read-only mount, no free inodes,
+// no permission) is still taken: the game reads what it holds, and says that it saves nothing.
 DataDirResult PrepareDataDir(const std::string& flagValue, const DataDirEnv& env = DataDirEnv::FromProcess());
 
 // Where the log goes: the --data-dir directory when given (everything stays in the one
@@ -52,6 +54,11 @@ DataDirResult PrepareLogDir(const std::string& flagValue, const StateDirEnv& env
 // else $HOME/.cache/tritile (a relative XDG_CACHE_HOME is ignored); empty when neither is known.
 // Not under --data-dir: what is there is the player's, and a cache holds nothing of theirs.
 std::string ChooseCacheDir(const CacheDirEnv& env = CacheDirEnv::FromProcess());
+
+// Creates `dir` and each missing parent with mode 700 (the folders hold one player's files, as
+// the XDG base directory rules ask); folders already there keep their mode. 0, or the errno
+// of the step that failed.
+int MakeDirectories(const std::filesystem::path& dir);
 
 std::string PreferenceStorePath(const std::string& dataDir);  // <dir>/prefs.sqlite3
 std::string LogFilePath(const std::string& logDir);           // <dir>/tritile.log

@@ -37,15 +37,45 @@ std::string LogTimestamp(std::chrono::system_clock::time_point when) {
     return text;
 }
 
+namespace {
+
+// Gives the log's old name to `path`, whatever sits at that name now (a directory, another
+// user's file); false when even that fails.
+bool RotateTo(const std::string& path) {
+    const std::string old = path + ".old";
+    if (::rename(path.c_str(), old.c_str()) == 0) return true;
+    std::string error;
+    return !engine::MoveAside(old, error).empty() && ::rename(path.c_str(), old.c_str()) == 0;
+}
+
+}  // namespace
+
 std::unique_ptr<LogFile> LogFile::Open(const std::string& path, std::string& error) {
-    if (SizeAt(path) > kRotateBytes) ::rename(path.c_str(), (path + ".old").c_str());
+    // What sits at the name and is not the game's own plain file goes aside, unfollowed: the
+    // log is never written through a link into another file.
+    std::string moved;
+    if (std::string why = engine::WhyNotOwnPlainFile(path); !why.empty()) {
+        std::string target = engine::MoveAside(path, error);
+        if (target.empty()) {
+            error = "Cannot open the log file " + path + ": it is " + why + " and cannot be moved aside (" + error + ").";
+            return nullptr;
+        }
+        moved = "The log file " + path + " was " + why + "; moved it to " + target;
+    }
+    const bool cannotRotate = SizeAt(path) > kRotateBytes && !RotateTo(path);
     int fd = engine::OpenForAppend(path, error);
     if (fd < 0) {
         error = "Cannot open the log file " + path + ": " + error.substr(error.find(": ") + 2) + ".";
         return nullptr;
     }
+    // Without a place for the old lines they go: the cap holds whatever is in the way.
+    if (cannotRotate && ::ftruncate(fd, 0) != 0) {
+        // Nothing more can be done here; the lines written in the run are still capped.
+    }
     error.clear();
-    return std::unique_ptr<LogFile>(new LogFile(path, fd));
+    std::unique_ptr<LogFile> log(new LogFile(path, fd));
+    if (!moved.empty()) engine::Log::Error(moved);
+    return log;
 }
 
 LogFile::LogFile(std::string path, int fd) : path_(std::move(path)), fd_(fd) {
@@ -72,9 +102,12 @@ LogFile::LogFile(std::string path, int fd) : path_(std::move(path)), fd_(fd) {
 
 void LogFile::Rotate() {
     // Within a run too: a game left running (or a flood of lines) must not fill the disk.
+    if (!RotateTo(path_)) {
+        // Without a place for the old lines they go: the cap holds whatever is in the way.
+        if (::ftruncate(fd_, 0) == 0) size_ = 0;
+        return;
+    }
     ::close(fd_);
-    fd_ = -1;
-    ::rename(path_.c_str(), (path_ + ".old").c_str());
     std::string error;
     fd_ = engine::OpenForAppend(path_, error);
     size_ = 0;

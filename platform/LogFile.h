@@ -16,10 +16,11 @@ class LogFile {
 public:
     // Opens `path` for appending and adds the sink; the sink is removed when the LogFile is
     // destroyed. A file above kRotateBytes, at open or once the game's lines take it past
-    // that, is renamed to `<path>.old` (replacing an older one) and a new one started, so the
-    // log cannot grow without bound. A link, FIFO or directory at `path` is refused rather
-    // than followed or waited on. Returns null and sets `error` when the file cannot be
-    // opened.
+    // that, is renamed to `<path>.old` (replacing an older one; whatever else is at that name
+    // is moved aside, and if even that fails the log starts again empty) and a new one
+    // started, so the log cannot grow without bound. A link, FIFO, directory, hard link or
+    // another user's file at `path` is moved aside (one error line in the new log) rather than
+    // followed or waited on. Returns null and sets `error` when the file cannot be opened.
     static std::unique_ptr<LogFile> Open(const std::string& path, std::string& error);
 
     ~LogFile();

@@ -1,19 +1,26 @@
 #include "platform/SqlitePreferenceStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <stdio.h>
 #include <sys/resource.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <vector>
 
 #include "engine/Log.h"
 #include "engine/PlayerNotice.h"
+#include "engine/SafeFile.h"
 #include "platform/StoreFiles.h"
+#include "platform/StoreVfs.h"
 #include "platform/UtcStamp.h"
 
 namespace platform {
@@ -118,7 +125,7 @@ bool IsFull(int rc, int sysErr, const std::string& path) {
     return (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN) && NoRoomFor(path);
 }
 
-enum class Verdict { Ours, Empty, Damaged, Unreadable };
+enum class Verdict { Ours, Empty, Newer, Damaged, Unreadable };
 
 struct Inspection {
     Verdict verdict = Verdict::Ours;
@@ -126,9 +133,9 @@ struct Inspection {
 };
 
 // Whether an open connection holds a store of ours, an empty database that may be set up as
-// one, a damaged file or one that is not ours, or a file that cannot be read now (no space for
-// the shared-memory index, an I/O error): only damage may set a file aside. Throws StoreError
-// when the file is locked by another program.
+// one, a store of a newer version, a damaged file or one that is not ours, or a file that
+// cannot be read now (no space for the shared-memory index, an I/O error): only damage may
+// set a file aside. Throws StoreError when the file is locked by another program.
 Inspection Inspect(sqlite3* db, const std::string& path) {
     auto failed = [db](const QueryResult& q) {
         std::string why = q.error;
@@ -161,7 +168,11 @@ Inspection Inspect(sqlite3* db, const std::string& path) {
     if (appId.rows[0][0] != std::to_string(SqlitePreferenceStore::kApplicationId)) {
         return {Verdict::Damaged, "not a preference store of this game"};
     }
-    if (version.rows[0][0] != std::to_string(SqlitePreferenceStore::kSchemaVersion)) {
+    const long long storeVersion = std::atoll(version.rows[0][0].c_str());
+    if (storeVersion > SqlitePreferenceStore::kSchemaVersion) {
+        return {Verdict::Newer, "saved by a newer version of the game (store version " + version.rows[0][0] + ")"};
+    }
+    if (storeVersion != SqlitePreferenceStore::kSchemaVersion) {
         return {Verdict::Damaged, "unknown store version " + version.rows[0][0]};
     }
     // cid, name, type, notnull, default, pk
@@ -172,11 +183,40 @@ Inspection Inspect(sqlite3* db, const std::string& path) {
     return {};
 }
 
+enum class Access {
+    ReadWrite,
+    // Keeps the lock and the log index in memory, which reads a store on a disk too full for
+    // the shared-memory file.
+    Exclusive,
+    ReadOnly,
+    // Reads the main file alone, for a folder where not even the side files can be made; only
+    // taken when there is no write-ahead log to miss.
+    Immutable,
+};
+
+// A URI names the file for the immutable open: the characters a URI gives meaning to are
+// escaped.
+std::string FileUri(const std::string& path) {
+    std::string uri = "file:";
+    for (unsigned char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            uri += hex;
+        } else {
+            uri += static_cast<char>(c);
+        }
+    }
+    return uri + "?immutable=1";
+}
+
 // Opens an existing file and inspects it; `db` stays open unless it is damaged or unreadable.
-// With `exclusive` the connection keeps its lock and its log index in memory, which reads a
-// store on a disk too full for the shared-memory file.
-Inspection OpenExisting(const std::string& path, bool exclusive, sqlite3*& db) {
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+Inspection OpenExisting(const std::string& path, const char* vfs, Access access, sqlite3*& db) {
+    const bool readOnly = access == Access::ReadOnly || access == Access::Immutable;
+    const std::string name = access == Access::Immutable ? FileUri(path) : path;
+    int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
+                (access == Access::Immutable ? SQLITE_OPEN_URI : 0);
+    int rc = sqlite3_open_v2(name.c_str(), &db, flags, vfs);
     if (rc != SQLITE_OK) {
         Inspection r{IsDamage(rc) ? Verdict::Damaged : Verdict::Unreadable, OpenFailure(db)};
         CloseDb(db);
@@ -186,7 +226,7 @@ Inspection OpenExisting(const std::string& path, bool exclusive, sqlite3*& db) {
     // Closing a connection folds the write-ahead log into the main file; a file we reject must
     // be set aside as it was found, so that waits until it passed.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    if (exclusive) Query(db, "PRAGMA locking_mode=EXCLUSIVE");
+    if (access == Access::Exclusive) Query(db, "PRAGMA locking_mode=EXCLUSIVE");
     Inspection r;
     try {
         r = Inspect(db, path);
@@ -195,7 +235,9 @@ Inspection OpenExisting(const std::string& path, bool exclusive, sqlite3*& db) {
         throw;
     }
     if (r.verdict == Verdict::Ours || r.verdict == Verdict::Empty) {
-        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+        if (!readOnly) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    } else if (r.verdict == Verdict::Newer) {
+        Query(db, "PRAGMA query_only=1");  // the newer game's file is left as it was
     } else {
         CloseDb(db);
     }
@@ -258,91 +300,227 @@ std::string SetAside(const std::string& path, const std::string& reason) {
     return target;
 }
 
+// A place the store cannot be made in or written to, as against a failing disk.
+bool IsReadOnlyPlace(int rc, int sysErr) {
+    return (rc & 0xff) == SQLITE_READONLY || sysErr == EROFS || sysErr == EACCES || sysErr == EPERM;
+}
+
+bool HasLogData(const std::string& path) {
+    std::error_code ec;
+    auto size = fs::file_size(path + "-wal", ec);
+    return !ec && size > 0;
+}
+
+void SyncDirectoryOf(const std::string& path) {
+    std::string dir = fs::path(path).parent_path().string();
+    if (int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+int ClampToInt(sqlite3_int64 v) {
+    if (v < INT_MIN) return INT_MIN;
+    if (v > INT_MAX) return INT_MAX;
+    return static_cast<int>(v);
+}
+
 }  // namespace
 
 std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::string& path) {
-    sqlite3* db = nullptr;
-    std::string setAside;
-    auto setAsideDamaged = [&](std::string reason) {
-        reason = OneLine(reason);
-        setAside = SetAside(path, reason);
-        engine::Log::Error("Preference store " + path + " is damaged (" + reason + "); moved it to " + setAside +
-                           " and started a fresh store");
-    };
-
-    // Trouble with a side file is not damage of the store: only the side file goes.
-    for (const std::string& line : MoveOddSideFiles(path)) engine::Log::Error(line);
-    if (std::string reason = DamageBeforeOpen(path, kApplicationId); !reason.empty()) setAsideDamaged(reason);
-
-    bool needsSetUp = true;
-    if (Exists(path)) {
-        if (::access(path.c_str(), R_OK | W_OK) != 0) {
-            throw StoreError("Cannot read and write the preference store " + path + ": " + std::strerror(errno));
-        }
-        Inspection found = OpenExisting(path, false, db);
-        if (found.verdict == Verdict::Unreadable) found = OpenExisting(path, true, db);
-        switch (found.verdict) {
-            case Verdict::Ours: needsSetUp = false; break;
-            case Verdict::Empty: break;
-            case Verdict::Damaged: setAsideDamaged(found.reason); break;
-            case Verdict::Unreadable:
-                throw StoreError("Cannot read the preference store " + path + ": " + OneLine(found.reason));
-        }
+    if (path.size() > kMaxPathBytes) {
+        throw StoreError("The preference store's path " + path.substr(0, 60) + "... is " + std::to_string(path.size()) +
+                         " bytes long; SQLite takes paths of at most " + std::to_string(kMaxPathBytes) +
+                         " bytes: choose a data directory with a shorter path (--data-dir).");
     }
-
-    std::unique_ptr<SqlitePreferenceStore> store(new SqlitePreferenceStore(path, db));
-    store->setAside_ = setAside;
-    if (!db) {
-        store->Create(true);
-    } else if (needsSetUp) {
-        if (!SetUp(db)) store->SetUpFailed(true);
-    }
-    if (store->db_) {
-        SyncEveryCommit(store->db_);
-        store->Prepare();
-        store->LoadAll();
-    }
+    std::unique_ptr<SqlitePreferenceStore> store(new SqlitePreferenceStore(path, std::make_unique<StoreVfs>()));
+    store->OpenFiles();
     return store;
 }
 
+SqlitePreferenceStore::SqlitePreferenceStore(std::string path, std::unique_ptr<StoreVfs> vfs)
+    : path_(std::move(path)), vfs_(std::move(vfs)) {}
+
+void SqlitePreferenceStore::NoteMovedAside(const std::string& target) {
+    setAside_ = target;
+    engine::PlayerNotice::Set(kFileNoticeSource, kSetAsideNotice + target);
+}
+
+void SqlitePreferenceStore::SetAsideDamaged(const std::string& why) {
+    std::string reason = OneLine(why);
+    std::string target = SetAside(path_, reason);
+    engine::Log::Error("Preference store " + path_ + " is damaged (" + reason + "); moved it to " + target +
+                       " and started a fresh store");
+    NoteMovedAside(target);
+}
+
+void SqlitePreferenceStore::UseReadOnly(const char* notice, const std::string& why) {
+    readOnly_ = true;
+    engine::PlayerNotice::Set(kFileNoticeSource, notice);
+    engine::Log::Error("Preference store " + path_ + ": " + OneLine(why) + "; reading it only, changes stay in memory");
+}
+
+void SqlitePreferenceStore::OpenFiles() {
+    // A new store that a kill stopped while it was being set up under its temporary name.
+    engine::RemoveStaleTemporaries(fs::path(path_).parent_path().string(), fs::path(path_).filename().string());
+    // Trouble with a side file is not damage of the store: only the side file goes.
+    OddFiles odd = MoveAsideOddFiles(path_);
+    for (const std::string& line : odd.lines) engine::Log::Error(line);
+    if (!odd.mainMovedTo.empty()) NoteMovedAside(odd.mainMovedTo);
+    if (std::string reason = DamageBeforeOpen(path_, kApplicationId); !reason.empty()) SetAsideDamaged(reason);
+
+    if (!Exists(path_)) {
+        Create(true);
+        Ready();
+        return;
+    }
+    if (::access(path_.c_str(), R_OK) != 0) {
+        throw StoreError("Cannot read the preference store " + path_ + ": " + std::strerror(errno));
+    }
+    const bool writable = ::access(path_.c_str(), W_OK) == 0;
+    const std::string cannotWrite = writable ? "" : std::strerror(errno);
+
+    // A read that fails is tried again by the file layer and then with a fresh connection;
+    // what the check calls damage counts only when every read behind it worked.
+    Inspection found;
+    Access access = Access::ReadWrite;
+    bool clean = false;
+    for (int attempt = 0; attempt < StoreVfs::kReadAttempts; ++attempt) {
+        const uint64_t failedBefore = vfs_->FailedReads();
+        std::vector<Access> ways = {Access::ReadOnly};
+        if (writable) ways = {Access::ReadWrite, Access::Exclusive, Access::ReadOnly};
+        if (!HasLogData(path_)) ways.push_back(Access::Immutable);
+        for (Access way : ways) {
+            access = way;
+            found = OpenExisting(path_, vfs_->Name(), way, db_);
+            if (found.verdict != Verdict::Unreadable) break;
+        }
+        clean = vfs_->FailedReads() == failedBefore;
+        if (found.verdict != Verdict::Damaged && found.verdict != Verdict::Unreadable) break;
+        if (found.verdict == Verdict::Damaged && clean) break;
+    }
+
+    const bool readOnlyOpen = access == Access::ReadOnly || access == Access::Immutable;
+    switch (found.verdict) {
+        case Verdict::Ours:
+            if (readOnlyOpen) {
+                UseReadOnly(kReadOnlyPlaceNotice,
+                            "cannot be written (" + (writable ? "its folder cannot be written" : cannotWrite) + ")");
+            }
+            break;
+        case Verdict::Empty:
+            CloseDb(db_);
+            if (readOnlyOpen) {
+                UseReadOnly(kReadOnlyPlaceNotice, "an empty file that cannot be set up");
+            } else {
+                // Nothing in it to keep: a store is made in its place as on a first start.
+                ::unlink(path_.c_str());
+                Create(true);
+            }
+            break;
+        case Verdict::Newer: UseReadOnly(kNewerVersionNotice, found.reason); break;
+        case Verdict::Damaged:
+        case Verdict::Unreadable:
+            if (clean && found.verdict == Verdict::Damaged) {
+                SetAsideDamaged(found.reason);
+                Create(true);
+            } else if (clean) {
+                throw StoreError("Cannot read the preference store " + path_ + ": " + OneLine(found.reason));
+            } else {
+                CloseDb(db_);
+                UseReadOnly(kUnreadableNotice, "cannot be read (" + found.reason + ")");
+            }
+            break;
+    }
+    Ready();
+}
+
+void SqlitePreferenceStore::Ready() {
+    if (!db_) return;
+    if (!readOnly_) SyncEveryCommit(db_);
+    try {
+        Prepare();
+    } catch (const StoreError& e) {
+        // A newer version's table may not be one this game can read.
+        if (!readOnly_) throw;
+        engine::Log::Error(e.what());
+        sqlite3_finalize(select_);
+        select_ = nullptr;
+        CloseDb(db_);
+        return;
+    }
+    LoadAll();
+}
+
 bool SqlitePreferenceStore::Create(bool throwUnlessFull) {
-    sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) {
-        std::string why = OpenFailure(db);
-        int sysErr = db ? sqlite3_system_errno(db) : 0;
-        CloseDb(db);
-        if (throwUnlessFull && !IsFull(rc, sysErr, path_)) {
+    auto failed = [&](int rc, int sysErr, const std::string& why) {
+        const bool full = IsFull(rc, sysErr, path_);
+        const bool readOnlyPlace = IsReadOnlyPlace(rc, sysErr);
+        if (throwUnlessFull && !full && !readOnlyPlace) {
             throw StoreError("Cannot create the preference store " + path_ + ": " + why);
         }
-        ReportWriteFailure("cannot create the store: " + why, IsFull(rc, sysErr, path_));
+        ReportWriteFailure("cannot create the store: " + why, full, readOnlyPlace);
         return false;
+    };
+    // The store is made whole under a name of its own and then given its name, which fails
+    // if another copy of the game got there first: no copy ever sees a store half set up, and
+    // no rollback journal of ours ever sits beside the store.
+    std::string temp = path_ + ".tmp-XXXXXX";
+    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        int err = errno;
+        return failed(SQLITE_CANTOPEN, err, std::strerror(err));
+    }
+    ::close(fd);
+    auto removeTemp = [&temp] {
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"}) ::unlink((temp + suffix).c_str());
+    };
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(temp.c_str(), &db, SQLITE_OPEN_READWRITE, vfs_->Name());
+    if (rc == SQLITE_OK) {
+        Configure(db);
+        SyncEveryCommit(db);
+    }
+    if (rc != SQLITE_OK || !SetUp(db)) {
+        int code = db ? sqlite3_extended_errcode(db) : rc;
+        int sysErr = db ? sqlite3_system_errno(db) : 0;
+        std::string why = OpenFailure(db);
+        CloseDb(db);
+        removeTemp();
+        return failed(code, sysErr, why);
+    }
+    CloseDb(db);  // folds its log into the file
+    const bool named = ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path_.c_str(), RENAME_NOREPLACE) == 0;
+    const int nameErr = errno;
+    removeTemp();
+    if (!named && nameErr != EEXIST) return failed(SQLITE_CANTOPEN, nameErr, std::strerror(nameErr));
+    SyncDirectoryOf(path_);
+
+    rc = sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE, vfs_->Name());
+    if (rc != SQLITE_OK) {
+        int sysErr = db ? sqlite3_system_errno(db) : 0;
+        std::string why = OpenFailure(db);
+        CloseDb(db);
+        return failed(rc, sysErr, why);
     }
     Configure(db);
+    if (!named) {
+        // Another copy made it a moment ago: it must be a store like this one's.
+        Inspection found = Inspect(db, path_);
+        if (found.verdict != Verdict::Ours) {
+            CloseDb(db);
+            return failed(SQLITE_CANTOPEN, 0, "another program made " + path_ + " at the same time: " + found.reason);
+        }
+    }
     db_ = db;
-    if (!SetUp(db)) return SetUpFailed(throwUnlessFull);
     return true;
 }
-
-bool SqlitePreferenceStore::SetUpFailed(bool throwUnlessFull) {
-    int rc = sqlite3_extended_errcode(db_);
-    int sysErr = sqlite3_system_errno(db_);
-    std::string why = OpenFailure(db_);
-    CloseDb(db_);
-    // Without space the game goes on and keeps what it would save in memory until it can.
-    if (throwUnlessFull && !IsFull(rc, sysErr, path_))
-        throw StoreError("Cannot set up the preference store " + path_ + ": " + why);
-    ReportWriteFailure("cannot set up the store: " + why, IsFull(rc, sysErr, path_));
-    return false;
-}
-
-SqlitePreferenceStore::SqlitePreferenceStore(std::string path, sqlite3* db) : path_(std::move(path)), db_(db) {}
 
 SqlitePreferenceStore::~SqlitePreferenceStore() {
     if (!pending_.empty()) Flush();
     if (writeFailing_) engine::PlayerNotice::Clear(kNoticeSource);
     sqlite3_finalize(select_);
-    sqlite3_finalize(upsert_);
+    for (sqlite3_stmt* stmt : changes_) sqlite3_finalize(stmt);
     sqlite3_close_v2(db_);
 }
 
@@ -353,17 +531,18 @@ void SqlitePreferenceStore::Prepare() {
         }
     };
     prepare("SELECT value FROM prefs WHERE key = ?1", &select_);
+    if (readOnly_) return;
+    // Each change reads the stored value and writes the new one in one statement, inside the
+    // write lock, so another game's change between the two cannot be lost.
     prepare("INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value",
-            &upsert_);
+            &changes_[static_cast<int>(Change::Set)]);
+    prepare("INSERT INTO prefs (key, value) VALUES (?1, ?2) "
+            "ON CONFLICT (key) DO UPDATE SET value = max(value, excluded.value)",
+            &changes_[static_cast<int>(Change::Raise)]);
+    prepare("INSERT INTO prefs (key, value) VALUES (?1, min(1, ?2)) ON CONFLICT (key) DO UPDATE SET value = "
+            "CASE WHEN value < 0 THEN min(1, ?2) WHEN value < ?2 THEN value + 1 ELSE value END",
+            &changes_[static_cast<int>(Change::Increment)]);
 }
-
-namespace {
-int ClampToInt(sqlite3_int64 v) {
-    if (v < INT_MIN) return INT_MIN;
-    if (v > INT_MAX) return INT_MAX;
-    return static_cast<int>(v);
-}
-}  // namespace
 
 void SqlitePreferenceStore::LoadAll() {
     if (!db_) return;
@@ -391,29 +570,49 @@ bool SqlitePreferenceStore::Read(const std::string& key, int& value) const {
     return found;
 }
 
+int SqlitePreferenceStore::WithPending(const std::string& key, int value) const {
+    for (const Pending& p : pending_) {
+        if (p.key != key) continue;
+        switch (p.change) {
+            case Change::Set: value = p.value; break;
+            case Change::Raise: value = std::max(value, p.value); break;
+            case Change::Increment:
+                value = std::max(value, 0);
+                if (value < p.value) ++value;
+                break;
+        }
+    }
+    return value;
+}
+
 int SqlitePreferenceStore::GetInt(const std::string& key) const {
-    if (auto it = pending_.find(key); it != pending_.end()) return it->second;
-    if (db_) {
+    int value = 0;
+    bool read = false;
+    if (db_ && select_) {
         try {
-            int value = 0;
             if (Read(key, value)) {
                 known_[key] = value;
             } else {
                 known_.erase(key);
             }
             readFailing_ = false;
-            return value;
+            read = true;
         } catch (const std::exception& e) {
             ReportReadFailure(std::string("cannot read \"") + key + "\": " + e.what());
         }
     }
-    auto it = known_.find(key);
-    return it == known_.end() ? 0 : it->second;
+    if (!read) {
+        auto it = known_.find(key);
+        value = it == known_.end() ? 0 : it->second;
+    }
+    return WithPending(key, value);
 }
 
 bool SqlitePreferenceStore::HasKey(const std::string& key) const {
-    if (pending_.count(key)) return true;
-    if (db_) {
+    for (const Pending& p : pending_) {
+        if (p.key == key) return true;
+    }
+    if (db_ && select_) {
         try {
             int value = 0;
             bool found = Read(key, value);
@@ -426,9 +625,26 @@ bool SqlitePreferenceStore::HasKey(const std::string& key) const {
     return known_.count(key) != 0;
 }
 
-void SqlitePreferenceStore::SetInt(const std::string& key, int value) {
-    pending_[key] = value;
+void SqlitePreferenceStore::Queue(Change change, const std::string& key, int value) {
+    // A value set replaces whatever was waiting for its key.
+    if (change == Change::Set) {
+        pending_.erase(std::remove_if(pending_.begin(), pending_.end(), [&](const Pending& p) { return p.key == key; }),
+                       pending_.end());
+    }
+    pending_.push_back({change, key, value});
     Flush();
+}
+
+void SqlitePreferenceStore::SetInt(const std::string& key, int value) { Queue(Change::Set, key, value); }
+
+int SqlitePreferenceStore::RaiseInt(const std::string& key, int value) {
+    Queue(Change::Raise, key, value);
+    return GetInt(key);
+}
+
+int SqlitePreferenceStore::IncrementInt(const std::string& key, int limit) {
+    Queue(Change::Increment, key, limit);
+    return GetInt(key);
 }
 
 void SqlitePreferenceStore::RetryPendingWrites() {
@@ -436,6 +652,7 @@ void SqlitePreferenceStore::RetryPendingWrites() {
 }
 
 bool SqlitePreferenceStore::Flush() {
+    if (readOnly_) return false;
     if (!db_) {
         if (!Create(false)) return false;
         SyncEveryCommit(db_);
@@ -443,10 +660,13 @@ bool SqlitePreferenceStore::Flush() {
             Prepare();
         } catch (const StoreError& e) {
             sqlite3_finalize(select_);
-            sqlite3_finalize(upsert_);
-            select_ = upsert_ = nullptr;
+            select_ = nullptr;
+            for (sqlite3_stmt*& stmt : changes_) {
+                sqlite3_finalize(stmt);
+                stmt = nullptr;
+            }
             CloseDb(db_);
-            ReportWriteFailure(e.what(), false);
+            ReportWriteFailure(e.what(), false, false);
             return false;
         }
         // What the file holds counts for the keys not changed since.
@@ -455,28 +675,42 @@ bool SqlitePreferenceStore::Flush() {
         LoadAll();
         for (auto& [key, value] : mine) known_[key] = value;
     }
-    // One autocommit statement per value: each is its own transaction, synced before step
-    // returns. A value that cannot be written stays pending, is still what GetInt answers,
-    // and is tried again with the next write.
-    for (auto it = pending_.begin(); it != pending_.end();) {
-        sqlite3_reset(upsert_);
-        sqlite3_bind_text(upsert_, 1, it->first.data(), static_cast<int>(it->first.size()), SQLITE_STATIC);
-        sqlite3_bind_int64(upsert_, 2, it->second);
-        int rc = sqlite3_step(upsert_);
-        std::string error = rc == SQLITE_DONE ? "" : sqlite3_errmsg(db_);
+    if (pending_.empty()) return true;
+    // Every waiting change in one transaction, synced before COMMIT returns: all of them land
+    // or none does, and the ones that did not stay pending, are still what GetInt answers, and
+    // are tried again with the next change.
+    auto fail = [this](const std::string& what) {
+        std::string error = sqlite3_errmsg(db_);
         int extended = sqlite3_extended_errcode(db_);
         int sysErr = sqlite3_system_errno(db_);
-        sqlite3_reset(upsert_);
-        sqlite3_clear_bindings(upsert_);
-        if (!error.empty()) {
-            if (sysErr != 0) error += std::string(" (") + std::strerror(sysErr) + ")";
-            ReportWriteFailure("cannot save \"" + it->first + "\" = " + std::to_string(it->second) + ": " + error,
-                               IsFull(extended, sysErr, path_));
-            return false;
-        }
-        known_[it->first] = it->second;
-        it = pending_.erase(it);
+        if (sqlite3_get_autocommit(db_) == 0) Query(db_, "ROLLBACK");
+        if (sysErr != 0) error += std::string(" (") + std::strerror(sysErr) + ")";
+        ReportWriteFailure(what + ": " + error, IsFull(extended, sysErr, path_), IsReadOnlyPlace(extended, sysErr));
+        return false;
+    };
+    if (!Query(db_, "BEGIN IMMEDIATE").ok()) return fail("cannot save \"" + pending_.front().key + "\"");
+    std::map<std::string, int> written;
+    for (const Pending& p : pending_) {
+        sqlite3_stmt* stmt = changes_[static_cast<int>(p.change)];
+        sqlite3_reset(stmt);
+        sqlite3_bind_text(stmt, 1, p.key.data(), static_cast<int>(p.key.size()), SQLITE_STATIC);
+        sqlite3_bind_int64(stmt, 2, p.value);
+        int rc = sqlite3_step(stmt);
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        if (rc != SQLITE_DONE) return fail("cannot save \"" + p.key + "\" = " + std::to_string(p.value));
+        written[p.key] = 0;
     }
+    for (auto& [key, value] : written) {
+        try {
+            Read(key, value);
+        } catch (const std::exception&) {
+            return fail("cannot read back \"" + key + "\"");
+        }
+    }
+    if (!Query(db_, "COMMIT").ok()) return fail("cannot save \"" + pending_.front().key + "\"");
+    for (auto& [key, value] : written) known_[key] = value;
+    pending_.clear();
     if (writeFailing_) {
         writeFailing_ = false;
         engine::PlayerNotice::Clear(kNoticeSource);
@@ -485,8 +719,9 @@ bool SqlitePreferenceStore::Flush() {
     return true;
 }
 
-void SqlitePreferenceStore::ReportWriteFailure(const std::string& what, bool full) {
-    engine::PlayerNotice::Set(kNoticeSource, full ? kDiskFullNotice : kCannotSaveNotice);
+void SqlitePreferenceStore::ReportWriteFailure(const std::string& what, bool full, bool readOnlyPlace) {
+    engine::PlayerNotice::Set(kNoticeSource,
+                              full ? kDiskFullNotice : readOnlyPlace ? kReadOnlyPlaceNotice : kCannotSaveNotice);
     if (writeFailing_) return;
     writeFailing_ = true;
     engine::Log::Error("Preference store " + path_ + ": " + OneLine(what) +

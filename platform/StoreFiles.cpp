@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/SafeFile.h"
 #include "platform/SqlitePreferenceStore.h"
-#include "platform/UtcStamp.h"
 
 namespace platform {
 
@@ -25,13 +25,22 @@ uint32_t Big32(const unsigned char* p) {
     return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
 }
 
-// Reads up to `n` bytes at `offset` of an open file; fewer at its end.
+struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+};
+
+// A read of the disk that failed: no verdict on the files can be made from it.
+struct ReadFailed {};
+
+// Reads up to `n` bytes at `offset` of an open file; fewer at its end. Throws ReadFailed.
 size_t ReadAt(int fd, unsigned char* out, size_t n, off_t offset) {
     size_t got = 0;
     while (got < n) {
         ssize_t r = ::pread(fd, out + got, n - got, offset + static_cast<off_t>(got));
         if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) break;
+        if (r < 0) throw ReadFailed{};
+        if (r == 0) break;
         got += static_cast<size_t>(r);
     }
     return got;
@@ -71,37 +80,36 @@ bool ValidPageSize(uint32_t size) { return size >= 512 && size <= 65536 && (size
 
 }  // namespace
 
-std::vector<std::string> MoveOddSideFiles(const std::string& path) {
-    std::vector<std::string> moved;
-    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
-        std::string side = path + suffix;
+OddFiles MoveAsideOddFiles(const std::string& path) {
+    OddFiles out;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        const std::string name = path + suffix;
+        std::string kind = engine::WhyNotOwnPlainFile(name);
         struct stat st {};
-        if (::lstat(side.c_str(), &st) != 0 || S_ISREG(st.st_mode)) continue;
-        std::string base = side + ".aside-" + UtcStamp();
-        std::string target = base;
-        struct stat taken {};
-        for (int n = 2; ::lstat(target.c_str(), &taken) == 0; ++n) target = base + "-" + std::to_string(n);
-        if (::rename(side.c_str(), target.c_str()) != 0) {
-            throw StoreError("The preference store's side file " + side +
-                             " is not a plain file and cannot be moved aside: " + std::strerror(errno) +
+        if (kind.empty() && std::string(suffix) == "-journal" && ::lstat(name.c_str(), &st) == 0) {
+            kind = "a rollback journal, which a store of this game never has";
+        }
+        if (kind.empty()) continue;
+        const std::string what = *suffix ? "The preference store's side file " + name : "The preference store " + name;
+        std::string error;
+        const std::string target = engine::MoveAside(name, error);
+        if (target.empty()) {
+            throw StoreError(what + " is " + kind + " and cannot be moved aside: " + error +
                              ". Remove it while the game is not running.");
         }
-        const char* kind = S_ISDIR(st.st_mode)   ? "a directory"
-                           : S_ISLNK(st.st_mode) ? "a symbolic link"
-                                                 : "not a plain file";
-        moved.push_back("The preference store's side file " + side + " was " + kind + "; moved it to " + target);
+        out.lines.push_back(what + " was " + kind + "; moved it to " + target);
+        if (!*suffix) out.mainMovedTo = target;
     }
-    return moved;
+    return out;
 }
 
-std::string DamageBeforeOpen(const std::string& path, int applicationId) {
+namespace {
+
+std::string DamageFound(const std::string& path, int applicationId) {
     struct stat walStat {};
     int wal = OpenPlain(path + "-wal", walStat);
     if (wal < 0) return {};
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closeWal{wal};
+    Closer closeWal{wal};
     const auto walBytes = static_cast<uint64_t>(walStat.st_size);
     if (walBytes == 0) return {};
 
@@ -109,8 +117,8 @@ std::string DamageBeforeOpen(const std::string& path, int applicationId) {
     unsigned char dbHeader[kDbHeaderBytes] = {};
     size_t dbHeaderBytes = 0;
     if (int db = OpenPlain(path, mainStat); db >= 0) {
+        Closer closeDb{db};
         dbHeaderBytes = ReadAt(db, dbHeader, sizeof dbHeader, 0);
-        ::close(db);
     }
     if (dbHeaderBytes < kDbHeaderBytes) {
         return "the main file is " + std::string(dbHeaderBytes == 0 ? "empty or missing" : "shorter than its header") +
@@ -159,6 +167,17 @@ std::string DamageBeforeOpen(const std::string& path, int applicationId) {
         }
     }
     return {};
+}
+
+}  // namespace
+
+std::string DamageBeforeOpen(const std::string& path, int applicationId) {
+    try {
+        return DamageFound(path, applicationId);
+    } catch (const ReadFailed&) {
+        // The store's own reads meet the same disk and are tried again there.
+        return {};
+    }
 }
 
 }  // namespace platform

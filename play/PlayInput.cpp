@@ -1,4 +1,5 @@
 // Touch, mouse and keys: picks through the play camera, camera turns, pinch and wheel zoom.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Collider.h"
@@ -10,53 +11,83 @@
 #include "play/FreeLookCam.h"
 #include "play/PlayScript.h"
 #include "play/ProtectCameraFromWallClip.h"
+#include "play/TappableTiles.h"
 #include "state/Board.h"
 
 namespace play {
 
 namespace {
-// A motion of this much in one frame is the jump of a finger landing, not a drag.
+// The fastest turn a motion gives in one frame: a swipe faster than this still turns, at this
+// rate. Beyond it lies the jump of a finger landing, which the settling time keeps out.
 constexpr float kMotionJump = 7.5f;
 constexpr float kTurnStarted = 0.01f;
 constexpr float kTouchSettle = 0.15f;
 constexpr float kPinchStep = 1.85f;
 constexpr float kZoomStep = 1.15f;
 constexpr float kWheelStep = 1.725f;
+// A finger lifted while it still turned the view (its last turning motion no longer ago than
+// this, two frames at 20 frames a second) lets the view run on, slowing with this time
+// constant, until the rates are this small.
+constexpr float kFlickWindow = 0.1f;
+constexpr float kFlickDecay = 0.08f;
+constexpr float kFlickStop = 0.05f;
+
+bool BoardBusy() { return state::BoardSignals::BusyTime > 0 || state::BoardSignals::RepTime > 0; }
 }  // namespace
 
 void PlayScript::DragTurn(float scale) {
     const float x = engine::Input::GetAxis("Mouse X");
     const float y = engine::Input::GetAxis("Mouse Y");
-    if (std::fabs(x) < kMotionJump && std::fabs(x) > MoveEnableVal) {
+    if (std::fabs(x) > MoveEnableVal) {
         MoveEnableVal = kTurnStarted;
-        FreeLookCam::RotXVal = x * scale;
+        FreeLookCam::RotXVal = std::clamp(x, -kMotionJump, kMotionJump) * scale;
+        TurnMotionTime = 0.0f;
     }
-    if (std::fabs(y) < kMotionJump && std::fabs(y) > MoveEnableVal) {
+    if (std::fabs(y) > MoveEnableVal) {
         MoveEnableVal = kTurnStarted;
-        FreeLookCam::RotYVal = y * scale;
+        FreeLookCam::RotYVal = std::clamp(y, -kMotionJump, kMotionJump) * scale;
+        TurnMotionTime = 0.0f;
     }
+}
+
+void PlayScript::Flick(float dt) {
+    if (FlickRotX == 0.0f && FlickRotY == 0.0f) return;
+    const float keep = std::exp(-dt / kFlickDecay);
+    FlickRotX *= keep;
+    FlickRotY *= keep;
+    if (std::fabs(FlickRotX) < kFlickStop && std::fabs(FlickRotY) < kFlickStop) FlickRotX = FlickRotY = 0.0f;
 }
 
 void PlayScript::Checkray() {
     if (!StartRunFlag) return;
     if (CheckRayTime >= 0) {
         CheckRayTime -= engine::Time::deltaTime();
-        return;
+    } else if (!BoardBusy() && engine::Input::touchCount() < 2 && engine::Input::GetMouseButtonDown(0)) {
+        const engine::Vector3 pointer = engine::Input::mousePosition();
+        // A press on an on-screen button belongs to the button, not to the tile behind it.
+        if (!engine::ui::EventSystem::ButtonAt(engine::Vector2(pointer.x, pointer.y))) {
+            MouseDownFlag = true;
+            CheckRayTime = 0.05f;
+            CheckTouchTime = 0.05f;
+        }
     }
-    if (state::BoardSignals::BusyTime > 0 || state::BoardSignals::RepTime > 0) return;
-    if (engine::Input::touchCount() >= 2 || !engine::Input::GetMouseButtonDown(0)) return;
-    const engine::Vector3 pointer = engine::Input::mousePosition();
-    // A press on an on-screen button belongs to the button, not to the tile behind it.
-    if (engine::ui::EventSystem::ButtonAt(engine::Vector2(pointer.x, pointer.y))) return;
+    // The pick waits for the release: a press that turns the view was never meant for a tile.
+    if (MouseDownFlag && Tap.released() && !BoardBusy()) PickAt(Tap.position());
+}
 
-    MouseDownFlag = true;
-    CheckRayTime = 0.05f;
-    CheckTouchTime = 0.05f;
-
+void PlayScript::PickAt(engine::Vector2 at) {
     if (!_camPlayer) return;
     engine::RaycastHit hit;
-    if (engine::Physics::Raycast(_camPlayer->ScreenPointToRay(pointer), hit, _fDistance) && hit.collider)
-        SendToBoard("SeledObject", hit.collider->gameObject()->name());
+    std::string hitName;
+    if (engine::Physics::Raycast(_camPlayer->ScreenPointToRay(engine::Vector3(at, 0.0f)), hit, _fDistance) &&
+        hit.collider)
+        hitName = hit.collider->gameObject()->name();
+    if (!IsTileName(hitName)) {
+        if (engine::GameObject* meant = NearMissTile(*_camPlayer, FindTappableTiles(*_camPlayer, _fDistance), at))
+            hitName = meant->name();
+    }
+    // Whatever else the ray hit goes to the board too, which takes only tiles.
+    if (!hitName.empty()) SendToBoard("SeledObject", hitName);
 }
 
 void PlayScript::CheckMouse() {
@@ -101,6 +132,12 @@ void PlayScript::CheckTouch() {
     }
     if (GameOverType != 0) return;
 
+    const bool oneFinger = n == 1 && TouchOneTime > kTouchSettle;
+    // A finger that leaves while its turn still runs flicks the view on; any finger stops it.
+    const bool flicked = n == 0 && ScrTouchTurning && TurnMotionTime <= kFlickWindow;
+    ScrTouchTurning = oneFinger;
+    if (n != 0) FlickRotX = FlickRotY = 0.0f;
+
     if (n == 2 && TouchTwoTime > kTouchSettle) {
         ScrTouch0 = engine::Input::GetTouch(0);
         ScrTouch1 = engine::Input::GetTouch(1);
@@ -117,14 +154,27 @@ void PlayScript::CheckTouch() {
         if (diff > 0 && c > levels::kGestureZoomNearest) distance -= kZoomStep;
         else if (diff < 0 && c < levels::kGestureZoomFarthest) distance += kZoomStep;
         ScrTouchDistanceo = d;
-    } else if (n == 1 && TouchOneTime > kTouchSettle) {
+    } else if (oneFinger) {
         ScrTouch0 = engine::Input::GetTouch(0);
         ScrZoom = false;
         DragTurn(1.0f);
+        if (ScrTouch0.phase != engine::TouchPhase::Ended) {
+            TouchRotX = FreeLookCam::RotXVal;
+            TouchRotY = FreeLookCam::RotYVal;
+        } else if (TurnMotionTime <= kFlickWindow) {
+            // The mouse check has stopped the turn as the finger lifts; a flick carries it on.
+            FreeLookCam::RotXVal = TouchRotX;
+            FreeLookCam::RotYVal = TouchRotY;
+        }
     } else {
         ScrZoom = false;
-        FreeLookCam::RotXVal = 0.0f;
-        FreeLookCam::RotYVal = 0.0f;
+        if (flicked) {
+            FlickRotX = TouchRotX;
+            FlickRotY = TouchRotY;
+        }
+        FreeLookCam::RotXVal = FlickRotX;
+        FreeLookCam::RotYVal = FlickRotY;
+        Flick(dt);
     }
 }
 

@@ -26,29 +26,21 @@ void PlayScript::WriteRecord(int ret, int rel, int val) {
     const std::string p = state::RecordKeys::PlayModeLetter(state::Selection::SelChallenge);
     auto& store = engine::PreferenceStore::Current();
 
-    const std::string games = state::RecordKeys::RunAllCount(p);
-    int a = store.GetInt(games);
-    if (a < 0) a = 0;
-    if (a < state::RecordKeys::kRunAllCountMax) store.SetInt(games, a + 1);
+    // Each change reads and writes its one value together: another copy of the game playing
+    // on the same store at the same time keeps its wins and records too.
+    store.IncrementInt(state::RecordKeys::RunAllCount(p), state::RecordKeys::kRunAllCountMax);
 
     const std::string best = state::RecordKeys::RecordScore(p, ret, rel);
     engine::Log::Info("WriteRecord " + best);
-    const int b = store.GetInt(best);
-    if (b < 2 || val > b) {
-        store.SetInt(best, val);
-        RecordScore = val;
-    }
-
-    const std::string wins = state::RecordKeys::RecordCount(p, ret, rel);
-    const int c = store.GetInt(wins);
-    if (c < state::RecordKeys::kRecordCountStoreMax) store.SetInt(wins, c + 1);
+    // A stored best below 2 is replaced by any final score of 5 or more, which a raise does.
+    RecordScore = store.RaiseInt(best, val);
+    store.IncrementInt(state::RecordKeys::RecordCount(p, ret, rel), state::RecordKeys::kRecordCountStoreMax);
 
     if (state::Selection::RecordRunMax < rel + 1) {
         // Only the grid loads the in-memory frontier: a level started another way (the
         // driver's autoplay of a whole table) may see a stale one, and a stored frontier never
         // goes down.
-        const std::string frontier = state::RecordKeys::RecordRunMax(p, ret);
-        if (store.GetInt(frontier) < rel + 1) store.SetInt(frontier, rel + 1);
+        store.RaiseInt(state::RecordKeys::RecordRunMax(p, ret), rel + 1);
         state::Selection::RecordRunMax += 1;
     }
 }

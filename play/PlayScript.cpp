@@ -53,8 +53,7 @@ void PlayScript::Awake() {
     InitMenuPanel();
     InitBonus();
 
-    ProtectCameraFromWallClip::closestDistance1 =
-        RateWH > 1.99f ? levels::kCameraDistanceStartTall : levels::kCameraDistanceStart;
+    ProtectCameraFromWallClip::closestDistance1 = OpeningDistance();
 
     ReadRecord(SelDiff, SelLevel);
     RememberEasyLevel();
@@ -78,6 +77,7 @@ void PlayScript::AdvanceTimers(float dt) {
     if (TouchOneTime < 99) TouchOneTime += dt;
     if (TouchTwoTime < 99) TouchTwoTime += dt;
     if (StepCount >= 0) StepCount -= dt;
+    if (TurnMotionTime < 99) TurnMotionTime += dt;
 }
 
 void PlayScript::Update() {
@@ -104,6 +104,7 @@ void PlayScript::Update() {
     }
 
     AdvanceTimers(dt);
+    Tap.Update(dt);
     SkipFlyInOnTap();
     RunMainProc();
 

@@ -13,6 +13,7 @@
 #include "engine/Object.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "play/TapGesture.h"
 #include "state/Play.h"
 
 namespace engine {
@@ -31,7 +32,7 @@ namespace play {
 //
 // The class is split by concern: PlayScript.cpp (creation and the frame), PlayFlow.cpp (step
 // machine), PlayScore.cpp (tally, bonus, effects), PlayRecords.cpp, PlayInput.cpp,
-// PlayDisplay.cpp, PlayButtons.cpp.
+// PlayView.cpp (the opening distance), PlayDisplay.cpp, PlayButtons.cpp.
 class PlayScript : public engine::Behaviour, public state::PlayCounters {
 public:
     // Its process-wide fields are inherited from state::PlayCounters.
@@ -106,6 +107,14 @@ public:
     float ScrTouchDistanceo = 0.0f;
     float ZoominTime = 0.0f;
     float ZoomoutTime = 0.0f;
+    // Tells taps from turns; picks and whatever else answers a tap ask it.
+    TapGesture Tap;
+    // The flick: whether the last touch check turned the view with one finger, the rates it left,
+    // the seconds since a motion last set a rate, and the rates of a flick running on (0 when none).
+    bool ScrTouchTurning = false;
+    float TouchRotX = 0.0f, TouchRotY = 0.0f;
+    float TurnMotionTime = 99.0f;
+    float FlickRotX = 0.0f, FlickRotY = 0.0f;
 
     void Checkray();
     void CheckMouse();
@@ -128,6 +137,15 @@ public:
     ButtonLook HintLook, ReshuffleLook;
     engine::Ref<engine::GameObject> FinalObjects;
     engine::Ref<engine::ui::Text> FinalTimeObjText, FinalBestObjText;
+
+    // The part of the screen the shape may fill at the opening, in pixels (x, y of the
+    // bottom-left corner, width, height): between the top bar and the bottom buttons, inside a
+    // margin of this part of the screen's short side.
+    static constexpr float kViewMargin = 0.04f;
+    engine::Vector4 PlayArea() const;
+    // The camera distance at which the level's shape, turned any way about the orbit axis, fits
+    // the play area (PlayView.cpp).
+    float OpeningDistance() const;
 
     void InitMenuPanel();
     void ShowUI();
@@ -163,6 +181,10 @@ private:
     void AdvanceTimers(float dt);
     // Turn rates from the motion axes of this frame; scale halves them for the mouse.
     void DragTurn(float scale);
+    // Casts the picking ray through a tap and sends the board the tile it was meant for.
+    void PickAt(engine::Vector2 at);
+    // Slows a running flick by one frame.
+    void Flick(float dt);
     // A selection from a damaged store must not read past the level table.
     void GuardLevelIndex();
 };

@@ -22,6 +22,7 @@
 #include "levels/LevelCheck.h"
 #include "resources/GameRegistry.h"
 #include "resources/SceneLayout.h"
+#include "state/FaceStyles.h"
 
 using engine::GameObject;
 using engine::Vector3;
@@ -52,7 +53,7 @@ void RegisterMaterial(const std::string& path, const std::string& normalPath) {
 void RegisterFaceMaterials() {
     for (int look = 0; look < 2; ++look) {
         RegisterMaterial(board::MakeCube::BodyPath(look), board::MakeCube::BodyPath(0));
-        for (int style = 0; style < 3; ++style)
+        for (int style = 0; style < state::kStyleCount; ++style)
             for (int face = 0; face < board::MakeCube::kFaceCount; ++face)
                 RegisterMaterial(board::MakeCube::FacePicturePath(look, style, face),
                                  board::MakeCube::FacePicturePath(0, style, face));

@@ -27,6 +27,7 @@
 #include "play/ProtectCameraFromWallClip.h"
 #include "resources/GameRegistry.h"
 #include "resources/SceneLayout.h"
+#include "state/FaceStyles.h"
 
 using engine::GameObject;
 using engine::Vector3;
@@ -72,7 +73,7 @@ void BuildMainPage(GameObject* root) {
     WorldPicture(page, "Pb_ChallengeA", Vector3(0, -1.0f, 0), "Menu/pb_challenge_a", 2.1f, true);
     WorldPicture(page, "Pb_ChallengeB", Vector3(0, -5.1f, 0), "Menu/pb_challenge_b", 2.1f, true);
 
-    WorldPicture(page, "Pb_Style", Vector3(-3.8f, -10.0f, 0), "Menu/pb_pattern1", 1.15f, true);
+    WorldPicture(page, "Pb_Style", Vector3(-3.8f, -10.0f, 0), state::kFaceStyles[0].menuPicture, 1.15f, true);
     WorldPicture(page, "Pb_Sound", Vector3(0.0f, -10.0f, 0), "Menu/pb_sound_on", 1.15f, true);
     WorldPicture(page, "Pb_Help", Vector3(3.8f, -10.0f, 0), "Menu/pb_help", 1.5f, true);
     // Shown only where the consent platform asks for a privacy-options entry: a corner above the

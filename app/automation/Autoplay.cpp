@@ -23,7 +23,9 @@
 #include "engine/ui/RectTransform.h"
 #include "levels/LevelTables.h"
 #include "menu/MenuScript.h"
+#include "play/FreeLookCam.h"
 #include "play/PlayScript.h"
+#include "play/TappableTiles.h"
 
 namespace app {
 
@@ -33,15 +35,14 @@ constexpr int kTapFinger = 0;
 constexpr int kDragFinger = 1;
 constexpr float kPickDistance = 200.0f;  // the play scene's pick ray length
 constexpr float kEdgeMargin = 12.0f;     // pixels kept clear of the screen's edge
-constexpr float kDragStep = 40.0f;       // pixels a frame: a turn, well below the jump filter
-constexpr int kYawFrames = 7;            // about 50 degrees of turn with the release frame
-constexpr int kTiltFrames = 5;
+constexpr float kDragStep = 40.0f;       // pixels a frame: a turn, below the fastest one
+constexpr int kYawFrames = 4;            // 50 to 70 degrees of turn with the release and the flick
+constexpr int kTiltFrames = 3;
+constexpr float kSettleLimit = 2.0f;  // seconds to wait at most for the view to stop turning
 // Views tried without any set in sight before the player starts collecting a set across views.
 constexpr int kViewsBeforeCollecting = 10;
 // Views tried for the rest of a collected set before the player gives up on it for now.
 constexpr int kGiveUpViews = 16;
-
-bool IsTileName(const std::string& name) { return name.rfind("Cell:", 0) == 0; }
 
 play::PlayScript* FindPlayScript() {
     for (auto& o : engine::World::Current().objects())
@@ -110,7 +111,7 @@ struct Autoplayer::Impl {
         std::vector<SeenTile> seen;
         engine::Camera* cam = engine::Camera::main();
         for (auto& o : engine::World::Current().objects()) {
-            if (!IsTileName(o->name()) || o->destroyPending() || !o->activeInHierarchy()) continue;
+            if (!play::IsTileName(o->name()) || o->destroyPending() || !o->activeInHierarchy()) continue;
             auto* collider = o->GetComponent<engine::Collider>();
             auto* renderer = o->GetComponent<engine::MeshRenderer>();
             if (!collider || !collider->Hittable() || !renderer || !renderer->enabled()) continue;
@@ -198,33 +199,12 @@ struct Autoplayer::Impl {
             if (t.name == selected.front()) selectedFace = t.face;
     }
 
-    // A point where a press picks nothing: no tile under it and no button.
-    bool EmptyPoint(engine::Vector2& out) const {
-        engine::Camera* cam = engine::Camera::main();
-        if (!cam) return false;
-        const float w = static_cast<float>(engine::Screen::width());
-        const float h = static_cast<float>(engine::Screen::height());
-        for (float fy : {0.3f, 0.7f, 0.5f, 0.2f, 0.8f})
-            for (float fx : {0.06f, 0.94f, 0.15f, 0.85f, 0.3f, 0.7f}) {
-                engine::Vector2 p(w * fx, h * fy);
-                if (engine::ui::EventSystem::ButtonAt(p)) continue;
-                engine::RaycastHit hit;
-                if (engine::Physics::Raycast(cam->ScreenPointToRay(engine::Vector3(p, 0.0f)), hit, kPickDistance))
-                    continue;
-                out = p;
-                return true;
-            }
-        return false;
-    }
-
-    // One-finger drag: hold until the touch counts as a drag, move, lift.
+    // One-finger drag: hold until the touch counts as a drag, move, lift, and wait for the flick
+    // to run out. A press that moves picks nothing, so it may start anywhere off the buttons.
     void Drag(engine::Vector2 delta, int steps) {
-        engine::Vector2 p;
-        // With no empty point the press lands on a tile and picks it; the selection is read
-        // back from the board afterwards.
-        if (!EmptyPoint(p)) p = engine::Vector2(engine::Screen::width() * 0.5f, engine::Screen::height() * 0.5f);
         const float w = static_cast<float>(engine::Screen::width());
         const float h = static_cast<float>(engine::Screen::height());
+        engine::Vector2 p(w * 0.5f, h * 0.5f);
         // Keep the whole stroke on the screen.
         if (p.x + delta.x * steps > w || p.x + delta.x * steps < 0) delta.x = -delta.x;
         if (p.y + delta.y * steps > h || p.y + delta.y * steps < 0) delta.y = -delta.y;
@@ -238,8 +218,11 @@ struct Autoplayer::Impl {
         }
         ctx.input().TouchUp(kDragFinger);
         Run(1);
-        // Rates back to 0 and the pick lock-out after the release.
+        // The pick lock-out after the release, then the view coming to rest.
         Run(FramesFor(0.05f) + 1);
+        for (int i = FramesFor(kSettleLimit);
+             i > 0 && (play::FreeLookCam::RotXVal != 0 || play::FreeLookCam::RotYVal != 0); --i)
+            Run(1);
     }
 
     void TurnCamera() {

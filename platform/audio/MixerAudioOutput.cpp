@@ -10,6 +10,7 @@
 #include "engine/AudioClip.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/SafeFile.h"
 
 namespace platform::audio {
 
@@ -75,7 +76,18 @@ Mix_Chunk* MixerAudioOutput::ChunkFor(const std::string& file) {
     if (size_t dot = path.rfind('.'); dot != std::string::npos && !std::filesystem::exists(path))
         path = path.substr(0, dot) + ".mp3";
 #endif
+#ifdef __EMSCRIPTEN__
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+#else
+    // Through the bounded reader: a FIFO or a device at a sound's name must not hang the game.
+    engine::FileText bytes = engine::ReadFileCapped(path, engine::kMaxAssetBytes);
+    Mix_Chunk* chunk = nullptr;
+    if (!bytes.ok()) {
+        SDL_SetError("%s", bytes.error.empty() ? "missing" : bytes.error.c_str());
+    } else {
+        chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.text.data(), static_cast<int>(bytes.text.size())), 1);
+    }
+#endif
     if (!chunk) {
         // Once per file: a missing sound must not flood the log at every play.
         failed_.insert(file);

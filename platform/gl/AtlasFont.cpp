@@ -8,6 +8,7 @@
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/SafeFile.h"
 
 #if defined(__GNUC__)
 #pragma GCC diagnostic push
@@ -45,9 +46,9 @@ std::shared_ptr<AtlasFont> AtlasFont::LoadBaked(const std::string& jsonPath, std
         if (error) *error = jsonPath + ": " + why;
         return nullptr;
     };
-    std::ifstream in(jsonPath, std::ios::binary);
-    if (!in) return fail("cannot open");
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    engine::FileText text = engine::ReadFileCapped(jsonPath, engine::kMaxAssetBytes);
+    if (!text.ok()) return fail(text.error.empty() ? "cannot open" : text.error);
+    nlohmann::json doc = nlohmann::json::parse(text.text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) return fail("not a glyph table");
     try {
         auto font = std::make_shared<AtlasFont>();
@@ -87,9 +88,9 @@ std::shared_ptr<AtlasFont> AtlasFont::LoadBaked(const std::string& jsonPath, std
 
 namespace {
 bool ReadFile(const std::string& path, std::vector<unsigned char>& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    engine::FileText file = engine::ReadFileCapped(path, engine::kMaxAssetBytes);
+    if (!file.ok()) return false;
+    out.assign(file.text.begin(), file.text.end());
     return !out.empty();
 }
 }  // namespace

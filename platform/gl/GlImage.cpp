@@ -1,9 +1,13 @@
 #include "platform/gl/GlImage.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+
+#include "engine/SafeFile.h"
 
 #if defined(__GNUC__)
 #pragma GCC diagnostic push
@@ -32,7 +36,15 @@ namespace {
 // The file's pixels in the channels it stores (free with stbi_image_free); null, with the
 // decoder's reason in `error`, when it cannot be read.
 unsigned char* Decode(const std::string& path, int& w, int& h, int& channels, std::string* error) {
-    unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, 0);
+    // Read whole through the bounded reader first: a FIFO or a device at an asset's name must
+    // not hang or exhaust the start.
+    engine::FileText file = engine::ReadFileCapped(path, engine::kMaxAssetBytes);
+    if (!file.ok()) {
+        if (error) *error = file.error.empty() ? "missing" : file.error;
+        return nullptr;
+    }
+    unsigned char* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(file.text.data()),
+                                                static_cast<int>(file.text.size()), &w, &h, &channels, 0);
     if (!data && error) *error = std::string(stbi_failure_reason() ? stbi_failure_reason() : "unreadable");
     return data;
 }
@@ -165,11 +177,25 @@ Image ResizeImage(const Image& in, int width, int height) {
 }
 
 bool WritePng(const std::string& path, int width, int height, const uint8_t* rgba, std::string* error) {
-    if (!stbi_write_png(path.c_str(), width, height, 4, rgba, width * 4)) {
-        if (error) *error = std::strerror(errno);
-        return false;
+    std::string why;
+    // Only a plain file is ever written: a FIFO would block, a device (/dev/full) would take
+    // the picture and lose it; either is refused, and a link is replaced, not followed.
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
+        why = S_ISDIR(st.st_mode) ? "it is a directory" : "it is not a plain file";
+    } else {
+        int bytes = 0;
+        unsigned char* png = stbi_write_png_to_mem(rgba, width * 4, width, height, 4, &bytes);
+        if (!png) {
+            why = "cannot encode the picture";
+        } else {
+            // Every write and the sync are checked, so a full disk is an error, not an empty file.
+            engine::WriteFileReplacing(path, std::string(reinterpret_cast<const char*>(png), bytes), why);
+            STBIW_FREE(png);
+        }
     }
-    return true;
+    if (error) *error = why;
+    return why.empty();
 }
 
 }  // namespace platform::gl

@@ -8,6 +8,7 @@
 
 #include "engine/Hash.h"
 #include "engine/SafeFile.h"
+#include "platform/DataDir.h"
 
 namespace platform::gl {
 
@@ -25,7 +26,11 @@ std::string GlText(GLenum name) {
 
 }  // namespace
 
-void ProgramCache::SetDirectory(const std::string& dir) { Dir() = dir; }
+void ProgramCache::SetDirectory(const std::string& dir) {
+    Dir() = dir;
+    // A write killed before its rename leaves a temporary that no later start would replace.
+    if (!dir.empty()) engine::RemoveStaleTemporaries(dir);
+}
 
 const std::string& ProgramCache::Directory() { return Dir(); }
 
@@ -126,9 +131,7 @@ void ProgramCache::Store(GLuint program, const char* vertexSource, const char* f
     header.length = static_cast<uint32_t>(bytes.size());
     header.checksum = Checksum(bytes);
 
-    std::error_code ec;
-    std::filesystem::create_directories(Dir(), ec);
-    if (ec) return;
+    if (MakeDirectories(Dir()) != 0) return;
     std::string file(reinterpret_cast<const char*>(&header), sizeof header);
     file.append(bytes.data(), bytes.size());
     // Replaced whole, so a reader never sees half a file; a start that cannot write simply

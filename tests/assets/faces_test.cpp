@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -76,10 +77,15 @@ struct Inks {
     int redLow = 0, darkHigh = 0;  // red in the lower half, dark ink in the upper half
 };
 
-Inks inks(const Picture& p) {
+// The characters and winds carry an index in the top left corner, coloured by number rather than
+// by suit: `skipIndex` leaves that corner out.
+constexpr int kIndexCorner = 80;  // pixels from the top left
+
+Inks inks(const Picture& p, bool skipIndex = false) {
     Inks k;
     for (int y = 16; y < p.h - 16; ++y)
         for (int x = 16; x < p.w - 16; ++x) {
+            if (skipIndex && x < kIndexCorner && y < kIndexCorner) continue;
             int r = p.at(x, y)[0], g = p.at(x, y)[1], b = p.at(x, y)[2];
             if (r > g + 70 && r > b + 70) {
                 ++k.red;
@@ -97,10 +103,10 @@ Inks inks(const Picture& p) {
 }
 
 TEST(FacePictures, MahjongFacesAreColouredByTheirSuit) {
-    const Inks one = inks(picture(facePath("Normal", "Mahjong", "mjpng_w1")));
+    const Inks one = inks(picture(facePath("Normal", "Mahjong", "mjpng_w1")), true);
     for (int i = 1; i <= 9; ++i) {
         const std::string n = std::to_string(i);
-        Inks w = inks(picture(facePath("Normal", "Mahjong", "mjpng_w" + n)));
+        Inks w = inks(picture(facePath("Normal", "Mahjong", "mjpng_w" + n)), true);
         EXPECT_GT(w.redLow, 200) << "character " << n << ": red wan sign expected below";
         EXPECT_GT(w.darkHigh, 150) << "character " << n << ": dark numeral expected above";
         // Only the sign is red, and it is the same on every character face.
@@ -114,14 +120,10 @@ TEST(FacePictures, MahjongFacesAreColouredByTheirSuit) {
     }
     for (const char* wind : {"ee", "ss", "ww", "nn"}) {
         const Picture& p = picture(facePath("Normal", "Mahjong", std::string("mjpng_") + wind));
-        Inks k = inks(p);
+        // Plain ink but for the index in the corner.
+        Inks k = inks(p, true);
         EXPECT_GT(k.dark, 300) << wind;
-        // The letter in the top left corner may be coloured; the character below it is ink.
-        Picture lower = p;
-        lower.h = p.h / 2;
-        lower.rgba.assign(p.rgba.begin() + long(p.rgba.size() / 2), p.rgba.end());
-        Inks c = inks(lower);
-        EXPECT_LT(c.red + c.green + c.blue, 40) << wind << ": winds are plain ink";
+        EXPECT_LT(k.red + k.green + k.blue, 40) << wind << ": winds are plain ink";
     }
     Inks red = inks(picture(facePath("Normal", "Mahjong", "mjpng_cc")));
     Inks green = inks(picture(facePath("Normal", "Mahjong", "mjpng_ff")));
@@ -291,8 +293,10 @@ void toLab(const float* rgb, float* lab) {
     lab[2] = 200 * (f[1] - f[2]);
 }
 
-Seen seen(const Picture& p) {
-    const std::vector<float> soft = blurred(reduced(p, Seen::kPx), Seen::kPx, 1.0f);
+// `softening` is the blur in pixels of the 44-pixel view: 1 for the screen's own filtering; about
+// 3 leaves only what a glance takes in, the outline and the main colours, and loses the detail.
+Seen seen(const Picture& p, float softening) {
+    const std::vector<float> soft = blurred(reduced(p, Seen::kPx), Seen::kPx, softening);
     Seen s;
     s.lab.resize(size_t(Seen::kInner) * Seen::kInner * 3);
     for (int y = 0; y < Seen::kInner; ++y)
@@ -300,6 +304,17 @@ Seen seen(const Picture& p) {
             toLab(&soft[(size_t(y + Seen::kMargin) * Seen::kPx + size_t(x + Seen::kMargin)) * 3],
                   &s.lab[(size_t(y) * Seen::kInner + size_t(x)) * 3]);
     return s;
+}
+
+// The face turned by a quarter turn clockwise: a cube can show its face any way up.
+Seen quarterTurned(const Seen& s) {
+    constexpr int n = Seen::kInner;
+    Seen t = s;
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x)
+            for (size_t c = 0; c < 3; ++c)
+                t.lab[(size_t(x) * n + size_t(n - 1 - y)) * 3 + c] = s.lab[(size_t(y) * n + size_t(x)) * 3 + c];
+    return t;
 }
 
 // Root mean square colour difference (CIELAB delta E) of two seen faces.
@@ -312,29 +327,118 @@ float deltaE(const Seen& a, const Seen& b) {
     return float(std::sqrt(sum / double(a.lab.size() / 3)));
 }
 
+// Faces that players mixed up at play size, by style: each must stand apart from the others of
+// its group by more than any two faces must. (The characters six and eight, seven and nine are
+// told apart by their corner index, checked below.)
+const std::map<std::string, std::vector<std::vector<std::string>>>& mixedUp() {
+    static const std::map<std::string, std::vector<std::vector<std::string>>> groups = {
+        {"Mahjong", {{"mjpng_c8", "mjpng_c9"}, {"mjpng_c4", "mjpng_c6"}, {"mjpng_t6", "mjpng_t7", "mjpng_t9"}}},
+        // milk, shaved ice and bubble tea; kiwi, avocado and coconut; custard pudding and pie
+        {"Fruit",
+         {{"frpng_27", "frpng_02", "frpng_17"}, {"frpng_16", "frpng_18", "frpng_15"}, {"frpng_13", "frpng_36"}}},
+        // the pink flowers (blossom, tulip, lotus, hibiscus); rose and wilted rose; tanabata tree and
+        // pine decoration; maple and fallen leaf
+        {"Plant",
+         {{"plmat_01", "plmat_06", "plmat_07", "plmat_03"},
+          {"plmat_02", "plmat_10"},
+          {"plmat_26", "plmat_27"},
+          {"plmat_22", "plmat_23"}}},
+    };
+    return groups;
+}
+
+bool sameGroup(const std::string& style, const std::string& a, const std::string& b) {
+    for (const std::vector<std::string>& g : mixedUp().at(style))
+        if (std::count(g.begin(), g.end(), a) && std::count(g.begin(), g.end(), b)) return true;
+    return false;
+}
+
 }  // namespace
 
 // Two faces of a style differ clearly when, at 44 pixels, what differs between them is a large
-// share of what either face shows over the plain tile: the difference of the two divided by the
-// smaller of their differences from the blank tile. One numeral on an otherwise equal character
-// face, or two round red fruits, come to 0.3 to 0.6; faces a player tells apart at a glance are
-// above 0.7.
-TEST(FacePictures, EveryPairOfFacesOfAStyleDiffersClearlyAtPhoneSize) {
-    constexpr float kMinShare = 0.7f;
-    const Seen blank = seen(picture(facePath("Normal", "Mahjong", "mjpng_xx")));
-    for (const std::string& style : styleFolders()) {
-        const std::vector<std::string> names = faceNames(style);
-        std::vector<Seen> faces;
-        std::vector<float> ink;
-        for (const std::string& n : names) {
-            faces.push_back(seen(picture(facePath("Normal", style, n))));
-            ink.push_back(deltaE(faces.back(), blank));
-        }
-        for (size_t a = 0; a < names.size(); ++a)
-            for (size_t b = a + 1; b < names.size(); ++b) {
-                const float share = deltaE(faces[a], faces[b]) / std::min(ink[a], ink[b]);
-                EXPECT_GE(share, kMinShare)
-                    << style << ": " << names[a] << " and " << names[b] << " differ by a share of " << share << " only";
+// share of what the faces show over the plain tile, however either is turned. Two views:
+// - detail (the screen's softening): the difference of the two divided by the smaller of their
+//   differences from the blank tile. One numeral on an otherwise equal character face, or two
+//   round red fruits, come to 0.3 to 0.6; faces a player tells apart at a glance are above 0.7.
+// - outline and main colour (softened so far that strokes, dots and small parts melt): the
+//   difference divided by the larger of the two faces' differences from the blank tile, so that
+//   a faint face does not pass for different from everything. Characters that only their numeral
+//   told apart came down to 0.33, and the faces players mixed up to 0.43 to 0.58: every pair
+//   must reach 0.44, those once mixed up 0.6.
+TEST(FacePictures, EveryPairOfFacesOfAStyleDiffersClearlyAtPhoneSizeAnyWayUp) {
+    struct View {
+        const char* what;
+        float softening, minShare, minShareMixedUp;
+        bool overLarger;
+    };
+    constexpr View kViews[] = {{"in detail", 1.0f, 0.7f, 0.7f, false},
+                               {"in outline and main colour", 3.0f, 0.44f, 0.6f, true}};
+    for (const View& view : kViews) {
+        const Seen blank = seen(picture(facePath("Normal", "Mahjong", "mjpng_xx")), view.softening);
+        for (const std::string& style : styleFolders()) {
+            const std::vector<std::string> names = faceNames(style);
+            std::vector<std::array<Seen, 4>> faces;  // by quarter turns
+            std::vector<float> ink;
+            for (const std::string& n : names) {
+                std::array<Seen, 4> turns;
+                turns[0] = seen(picture(facePath("Normal", style, n)), view.softening);
+                for (size_t q = 1; q < 4; ++q) turns[q] = quarterTurned(turns[q - 1]);
+                faces.push_back(turns);
+                ink.push_back(deltaE(turns[0], blank));
             }
+            for (size_t a = 0; a < names.size(); ++a)
+                for (size_t b = a + 1; b < names.size(); ++b) {
+                    const bool mixed = sameGroup(style, names[a], names[b]);
+                    const float minShare = mixed ? view.minShareMixedUp : view.minShare;
+                    const float base = view.overLarger ? std::max(ink[a], ink[b]) : std::min(ink[a], ink[b]);
+                    for (size_t q = 0; q < 4; ++q) {
+                        const float share = deltaE(faces[a][0], faces[b][q]) / base;
+                        EXPECT_GE(share, minShare)
+                            << style << ": " << names[a] << " and " << names[b] << (mixed ? " (once mixed up)" : "")
+                            << " turned by " << q * 90 << " degrees differ " << view.what << " by a share of " << share
+                            << " only";
+                    }
+                }
+        }
+    }
+}
+
+// Players who do not read the characters tell the character faces and the winds apart by the
+// index in their top left corner: a disc whose colour differs from one face to the next.
+TEST(FacePictures, CharactersAndWindsCarryIndicesOfDistinctColours) {
+    auto indexColour = [](const Picture& p) {
+        // A ring inside the disc, clear of the sign cut out of its middle.
+        const float cx = 29.0f * float(p.w) / 128.0f, r0 = 16.0f * float(p.w) / 128.0f,
+                    r1 = 19.0f * float(p.w) / 128.0f;
+        std::array<float, 3> sum{};
+        int n = 0;
+        for (int y = 0; y < p.h / 2; ++y)
+            for (int x = 0; x < p.w / 2; ++x) {
+                const float d = std::hypot(float(x) + 0.5f - cx, float(y) + 0.5f - cx);
+                if (d < r0 || d > r1) continue;
+                for (size_t c = 0; c < 3; ++c) sum[c] += float(p.at(x, y)[c]);
+                ++n;
+            }
+        std::array<float, 3> rgb{}, lab{};
+        for (size_t c = 0; c < 3; ++c) rgb[c] = sum[c] / float(n);
+        toLab(rgb.data(), lab.data());
+        return lab;
+    };
+    auto apart = [](const std::array<float, 3>& a, const std::array<float, 3>& b) {
+        return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
+    };
+    const std::array<float, 3> ivory = indexColour(picture(facePath("Normal", "Mahjong", "mjpng_xx")));
+    const std::vector<std::vector<std::string>> groups = {{"w1", "w2", "w3", "w4", "w5", "w6", "w7", "w8", "w9"},
+                                                          {"ee", "ss", "ww", "nn"}};
+    for (const std::vector<std::string>& group : groups) {
+        std::vector<std::array<float, 3>> colours;
+        for (const std::string& g : group) {
+            colours.push_back(indexColour(picture(facePath("Normal", "Mahjong", "mjpng_" + g))));
+            EXPECT_GT(apart(colours.back(), ivory), 30.0f) << g << " has no coloured index";
+        }
+        for (size_t a = 0; a < group.size(); ++a)
+            for (size_t b = a + 1; b < group.size(); ++b)
+                EXPECT_GT(apart(colours[a], colours[b]), 25.0f)
+                    << group[a] << " and " << group[b] << " have indices of nearly the same colour";
     }
 }

@@ -3,6 +3,7 @@
 
 #include "engine/Resources.h"
 #include "engine/Texture.h"
+#include "state/FaceStyles.h"
 #include "tests/board/BoardFixture.h"
 
 using namespace board_test;
@@ -57,7 +58,7 @@ TEST_F(FacesTest, EveryMaterialIsItsOwnTileMaterialAndBothLooksShareTheFacePictu
     for (int look = 0; look < 2; ++look) {
         std::vector<std::pair<std::string, std::string>> paths = {
             {board::MakeCube::BodyPath(look), board::MakeCube::BodyPath(0)}};
-        for (int style = 0; style < 3; ++style)
+        for (int style = 0; style < state::kStyleCount; ++style)
             for (int face = 0; face < board::MakeCube::kFaceCount; ++face)
                 paths.emplace_back(board::MakeCube::FacePicturePath(look, style, face),
                                    board::MakeCube::FacePicturePath(0, style, face));

@@ -1,12 +1,16 @@
 // Scene "Menu": pages, picking, the level grid, buttons and when settings are stored.
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "effects/AutoRotate.h"
 #include "engine/Application.h"
 #include "engine/Input.h"
 #include "engine/Screen.h"
 #include "menu/Shake.h"
+#include "state/FaceStyles.h"
 #include "tests/menu/MenuFixture.h"
 
 namespace menu_tests {
@@ -488,17 +492,28 @@ TEST_F(ChineseMenu, ChineseLocalesGetTheChineseTitleAndHelp) {
     }
 }
 
+// Every picture the menu shows, each style's button among them, is a sprite whose baked file is
+// there.
 TEST(MenuPictures, EveryMenuPictureIsARealPictureFile) {
     resources::RegisterGame();
-    for (const char* name :
-         {"Menu/title", "Menu/title_zh", "Menu/title_zh_hant", "Menu/help", "Menu/help_zh", "Menu/help_zh_hant",
-          "Menu/pb_pattern1", "Menu/pb_pattern2", "Menu/pb_pattern3", "Menu/pb_sound_on", "Menu/pb_sound_off"}) {
+    const std::string root = engine::Resources::AssetRoot();
+    engine::Resources::SetAssetRoot(TRITILE_ASSET_DIR);
+    std::vector<std::string> names = {"Menu/title",   "Menu/title_zh",     "Menu/title_zh_hant", "Menu/help",
+                                      "Menu/help_zh", "Menu/help_zh_hant", "Menu/pb_sound_on",   "Menu/pb_sound_off"};
+    for (const state::FaceStyle& style : state::kFaceStyles) names.push_back(style.menuPicture);
+    for (const std::string& name : names) {
         auto sprite = engine::Resources::Load<engine::Sprite>(name);
         ASSERT_TRUE(sprite) << name;
         ASSERT_TRUE(sprite->texture) << name;
-        EXPECT_EQ(sprite->texture->file, engine::Resources::AssetFile(std::string(name) + ".png"));
+        // Named under the asset root of the registration, which an earlier test may have made.
+        const std::string file = engine::Resources::AssetFile(name + ".png");
+        EXPECT_TRUE(sprite->texture->file.ends_with("/" + name + ".png")) << sprite->texture->file;
         EXPECT_GT(sprite->size.x, 0.0f) << name;
+#ifndef __EMSCRIPTEN__  // the browser's tests see the host's disk, not the page's asset package
+        EXPECT_TRUE(std::filesystem::is_regular_file(file)) << file << " was not baked";
+#endif
     }
+    engine::Resources::SetAssetRoot(root);
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ TEST_P(ModeFlowTest, PlaysALevelToTheFinalPanelAndWritesItsRecords) {
     ASSERT_TRUE(play);
     EXPECT_TRUE(startup::StartScript::BannerViewCloseFlag);
     EXPECT_TRUE(startup::StartScript::InterstitialReloadFlag);
-    EXPECT_EQ(play::ProtectCameraFromWallClip::closestDistance1, 83.0f);
+    EXPECT_EQ(play::ProtectCameraFromWallClip::closestDistance1, play->OpeningDistance());
     EXPECT_EQ(play::PlayScript::HintCount, 3);
     EXPECT_EQ(TextOf("MenuPanel/Canvas/MenuPanel/LevelText"), "1");
     EXPECT_EQ(TextOf("MenuPanel/Canvas/MenuPanel/TilesText"), "");

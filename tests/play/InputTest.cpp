@@ -2,6 +2,7 @@
 // frames of input, on a bare scene with one tile and a board that records what it is sent.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "board/MakeCube.h"
@@ -9,6 +10,7 @@
 #include "engine/Collider.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -71,25 +73,89 @@ protected:
         return s;
     }
 
+    static engine::InputSnapshot Release(engine::Vector2 at) {
+        engine::InputSnapshot s;
+        s.buttonUp[0] = true;
+        s.pointer = at;
+        s.touches.push_back(engine::Touch{0, at, engine::Vector2(0.0f), engine::TouchPhase::Ended});
+        return s;
+    }
+
+    // One frame of the play controller's input: the tap gesture, then the checks in their order.
+    void Frame(const engine::InputSnapshot& s) {
+        engine::Input::SetSnapshot(s);
+        play->Tap.Update(kDt);
+        play->Checkray();
+        play->CheckMouse();
+    }
+
     engine::GameObject* tile = nullptr;
     BoardRecorder* board = nullptr;
     play::PlayScript* play = nullptr;
 };
 
-TEST_F(InputTest, APressPicksTheFirstObjectOnItsRay) {
-    engine::Input::SetSnapshot(Press(TileOnScreen()));
-    play->Checkray();
-    ASSERT_EQ(board->picked, std::vector<std::string>{"Cell:0007"});
+TEST_F(InputTest, ATapPicksTheFirstObjectOnItsRayWhenReleased) {
+    Frame(Press(TileOnScreen()));
+    EXPECT_TRUE(board->picked.empty()) << "the press alone picks nothing";
     EXPECT_TRUE(play->MouseDownFlag);
     EXPECT_FLOAT_EQ(play->CheckRayTime, 0.05f);
-    EXPECT_FLOAT_EQ(play->CheckTouchTime, 0.05f);
+    EXPECT_FLOAT_EQ(play->CheckTouchTime, 0.05f - kDt) << "set, and counted down by the mouse check";
+    Frame(Release(TileOnScreen()));
+    ASSERT_EQ(board->picked, std::vector<std::string>{"Cell:0007"});
+    EXPECT_FALSE(play->MouseDownFlag);
+    EXPECT_FLOAT_EQ(play->CheckRayTime, 0.05f);
 
-    // A press on empty space is accepted but picks nothing.
+    // A press and its release within one frame are a tap too.
     play->CheckRayTime = -1;
-    engine::Input::SetSnapshot(Press(engine::Vector2(5, 5)));
-    play->Checkray();
-    EXPECT_EQ(board->picked.size(), 1u);
-    EXPECT_TRUE(play->MouseDownFlag);
+    engine::InputSnapshot quick = Press(TileOnScreen());
+    quick.buttonUp[0] = true;
+    Frame(quick);
+    EXPECT_EQ(board->picked.size(), 2u);
+
+    // A tap on empty space far from the tile picks nothing.
+    play->CheckRayTime = -1;
+    Frame(Press(engine::Vector2(5, 5)));
+    Frame(Release(engine::Vector2(5, 5)));
+    EXPECT_EQ(board->picked.size(), 2u);
+}
+
+// A press followed for some frames: how far it wanders (a part of the screen's short side) and
+// for how long, and whether a second finger joins; only a tap picks.
+TEST_F(InputTest, OnlyAPressThatStaysPutAndEndsSoonIsATap) {
+    struct Case {
+        const char* name;
+        float wander;
+        float seconds;
+        bool secondFinger;
+        bool picks;
+    } const cases[] = {
+        {"StaysPut", 0.0f, 0.1f, false, true},
+        {"WithinTheSlop", 0.015f, 0.1f, false, true},
+        {"PastTheSlopAndBack", 0.03f, 0.1f, false, false},
+        {"AlmostTooLong", 0.0f, 0.45f, false, true},
+        {"TooLong", 0.0f, 0.6f, false, false},
+        {"ASecondFingerJoins", 0.0f, 0.1f, true, false},
+    };
+    const float side = static_cast<float>(std::min(engine::Screen::width(), engine::Screen::height()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        board->picked.clear();
+        play->CheckRayTime = -1;
+        const engine::Vector2 at = TileOnScreen();
+        Frame(Press(at));
+        const int frames = static_cast<int>(c.seconds / kDt);
+        for (int i = 1; i < frames; ++i) {
+            // Out to the furthest point half way, then back.
+            const float out = i <= frames / 2 ? static_cast<float>(i) / (frames / 2) : 1.0f;
+            engine::InputSnapshot held =
+                Press(at + engine::Vector2(c.wander * side * out, 0.0f), c.secondFinger ? 2 : 1);
+            if (i == frames - 1) held.pointer = at;
+            held.buttonDown[0] = false;
+            Frame(held);
+        }
+        Frame(Release(at));
+        EXPECT_EQ(board->picked.size(), c.picks ? 1u : 0u);
+    }
 }
 
 struct PickCase {
@@ -114,10 +180,12 @@ TEST_P(PickRefusedTest, PicksNothingAndLeavesTheDragToTheTouchCheck) {
         b->AddComponent<engine::ui::Button>();
         engine::ui::Canvas::FitAll();
     }
-    engine::Input::SetSnapshot(Press(TileOnScreen(), c.touches));
-    play->Checkray();
-    EXPECT_TRUE(board->picked.empty());
+    Frame(Press(TileOnScreen(), c.touches));
     EXPECT_FALSE(play->MouseDownFlag);
+    engine::InputSnapshot up = Release(TileOnScreen());
+    if (c.touches == 2) up.touches.push_back(engine::Touch{1, TileOnScreen() + engine::Vector2(100, 0)});
+    Frame(up);
+    EXPECT_TRUE(board->picked.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PickRefusedTest,
@@ -127,28 +195,55 @@ INSTANTIATE_TEST_SUITE_P(Cases, PickRefusedTest,
                                            PickCase{"OnAButton", 0, 0, 1, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(InputTest, ASecondPressWithinTheLockOutAfterAReleasePicksNothing) {
-    engine::Input::SetSnapshot(Press(TileOnScreen()));
-    play->Checkray();
-    play->CheckRayTime = -1;
-    engine::InputSnapshot up;
-    up.buttonUp[0] = true;
-    engine::Input::SetSnapshot(up);
-    play->CheckMouse();
+TEST_F(InputTest, ASecondTapWithinTheLockOutAfterAReleasePicksNothing) {
+    Frame(Press(TileOnScreen()));
+    Frame(Release(TileOnScreen()));
+    ASSERT_EQ(board->picked.size(), 1u);
     EXPECT_FLOAT_EQ(play->CheckRayTime, 0.05f);
     EXPECT_FLOAT_EQ(play->MoveEnableVal, 0.25f);
-    EXPECT_FALSE(play->MouseDownFlag);
-    // Frames: the lock-out counts down through 0.05, 0.033, 0.017, ~0 before picks resume.
-    for (int frame = 0; frame < 3; ++frame) {
-        engine::Input::SetSnapshot(Press(TileOnScreen()));
-        play->Checkray();
-    }
+    // The lock-out counts down through 0.05, 0.033, 0.017, ~0 before presses count again.
+    Frame(Press(TileOnScreen()));
+    Frame(Release(TileOnScreen()));
     EXPECT_EQ(board->picked.size(), 1u);
-    for (int frame = 0; frame < 3; ++frame) {
-        engine::Input::SetSnapshot(Press(TileOnScreen()));
-        play->Checkray();
-    }
+    Frame(engine::InputSnapshot{});
+    Frame(engine::InputSnapshot{});
+    Frame(Press(TileOnScreen()));
+    Frame(Release(TileOnScreen()));
     EXPECT_EQ(board->picked.size(), 2u);
+}
+
+// A tap that hits no tile takes the nearest tile a tap can reach, while it is nearer than half
+// the way to that tile's nearest neighbour; a lone tile takes taps within its own size. Offsets
+// are in world units beside the tile at the orbit centre (1.8 across); a neighbour stands 2.4
+// to its right.
+TEST_F(InputTest, ANearMissPicksTheTileItWasMeantFor) {
+    struct Case {
+        const char* name;
+        bool neighbour;
+        engine::Vector3 offset;
+        const char* picked;  // "" for none
+    } const cases[] = {
+        {"JustOffTheTop", true, {0.0f, 1.05f, 0.0f}, "Cell:0007"},
+        {"InTheGapNearerTheFirst", true, {1.05f, 0.0f, 0.0f}, "Cell:0007"},
+        {"InTheGapNearerTheSecond", true, {1.35f, 0.0f, 0.0f}, "Cell:0008"},
+        {"TooFarAbove", true, {0.0f, 1.4f, 0.0f}, ""},
+        {"LoneTileWithinItsSize", false, {0.0f, 1.6f, 0.0f}, "Cell:0007"},
+        {"LoneTileBeyondItsSize", false, {0.0f, 2.0f, 0.0f}, ""},
+    };
+    engine::GameObject* second = engine::GameObject::Create("Cell:0008");
+    second->AddComponent<engine::BoxCollider>()->size = engine::Vector3(1.8f);
+    second->transform()->SetPosition(engine::Vector3(2.4f, 8, 0));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        second->SetActive(c.neighbour);
+        board->picked.clear();
+        play->CheckRayTime = -1;
+        engine::Vector3 p = engine::Camera::main()->WorldToScreenPoint(engine::Vector3(0, 8, 0) + c.offset);
+        Frame(Press(engine::Vector2(p.x, p.y)));
+        Frame(Release(engine::Vector2(p.x, p.y)));
+        if (*c.picked) EXPECT_EQ(board->picked, std::vector<std::string>{c.picked});
+        else EXPECT_TRUE(board->picked.empty());
+    }
 }
 
 // One frame of a drag: the threshold before, the motion axes ("Mouse X/Y", pixels x 0.1), the
@@ -188,7 +283,9 @@ INSTANTIATE_TEST_SUITE_P(Thresholds, TouchDragTest,
                          ::testing::Values(DragCase{"StartsAboveTheThreshold", 0.5f, 1.0f, 0.0f, 1.0f, 9.0f, 0.01f},
                                            DragCase{"BelowTheThresholdKeepsTheRates", 0.5f, 0.4f, -0.4f, 9.0f, 9.0f,
                                                     0.5f},
-                                           DragCase{"AJumpOf7_5IsIgnored", 0.5f, 7.5f, 0.0f, 9.0f, 9.0f, 0.5f},
+                                           // A fast swipe turns at the fastest rate.
+                                           DragCase{"FastSwipeIsCapped", 0.5f, 10.0f, 0.0f, 7.5f, 9.0f, 0.01f},
+                                           DragCase{"FastSwipeBack", 0.5f, -30.0f, 0.0f, -7.5f, 9.0f, 0.01f},
                                            DragCase{"JustBelowTheJump", 0.5f, 7.4f, 0.0f, 7.4f, 9.0f, 0.01f},
                                            DragCase{"YUsesTheLoweredThreshold", 0.5f, 1.0f, 0.2f, 1.0f, 0.2f, 0.01f},
                                            DragCase{"YAloneNeedsTheFullThreshold", 0.5f, 0.0f, 0.3f, 9.0f, 9.0f, 0.5f},
@@ -212,7 +309,7 @@ TEST_P(MouseDragTest, ThePrimaryButtonTurnsAtHalfTheRate) {
 INSTANTIATE_TEST_SUITE_P(Thresholds, MouseDragTest,
                          ::testing::Values(DragCase{"Halved", 0.5f, 1.0f, 0.6f, 0.5f, 0.3f, 0.01f},
                                            DragCase{"BelowTheThreshold", 0.5f, 0.5f, 0.0f, 9.0f, 9.0f, 0.5f},
-                                           DragCase{"Jump", 0.5f, 0.0f, -8.0f, 9.0f, 9.0f, 0.5f}),
+                                           DragCase{"Fast", 0.5f, 0.0f, -8.0f, 9.0f, -3.75f, 0.01f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Frames in which no turn may happen set both rates to 0, or leave them alone during a lock-out.
@@ -282,7 +379,7 @@ TEST_P(PinchTest, ZoomsByStepsWithinItsBounds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bounds, PinchTest,
-                         ::testing::Values(PinchCase{"ApartStopsBelow23", 23.5f, 10.0f, 4, 22.35f},
+                         ::testing::Values(PinchCase{"ApartStopsBelow20", 20.5f, 10.0f, 4, 19.35f},
                                            PinchCase{"TogetherStopsAbove90", 89.5f, -10.0f, 4, 90.65f},
                                            PinchCase{"ApartThreeSteps", 50.0f, 10.0f, 3, 50.0f - 3 * 1.15f},
                                            PinchCase{"WithinTheDeadBand", 50.0f, 1.8f, 1, 50.0f},
@@ -312,7 +409,7 @@ TEST_P(WheelTest, ZoomsEachFrameWithinItsBounds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bounds, WheelTest,
-                         ::testing::Values(WheelCase{"ForwardStopsBelow23", 23.5f, 1.0f, 3, 21.775f},
+                         ::testing::Values(WheelCase{"ForwardStopsBelow20", 20.5f, 1.0f, 3, 18.775f},
                                            WheelCase{"BackStopsAbove90", 89.5f, -0.5f, 3, 91.225f},
                                            WheelCase{"TwoFramesCloser", 50.0f, 2.0f, 2, 50.0f - 2 * 1.725f},
                                            WheelCase{"NoWheel", 50.0f, 0.0f, 3, 50.0f}),

@@ -85,32 +85,53 @@ TEST_F(LogFileTest, LogIsRotatedOnceItPassesItsSizeDuringARun) {
     EXPECT_NE(ReadFile(path).find("[info] last\n"), std::string::npos);
 }
 
-TEST_F(LogFileTest, WhatIsNotAPlainFileIsRefusedNotFollowedOrWaitedOn) {
-    const std::string outside = dir.File("outside.txt");
+TEST_F(LogFileTest, WhatIsNotItsOwnPlainFileIsMovedAsideNotFollowedOrWaitedOn) {
+    TempDir elsewhere;
+    const std::string outside = elsewhere.File("outside.txt");
     const std::vector<std::pair<const char*, std::function<void()>>> kinds = {
         {"FIFO", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }},
-        {"link",
-         [&] {
-             WriteFile(outside, "keep");
-             std::filesystem::create_symlink(outside, path);
-         }},
-        {"dangling link", [&] { std::filesystem::create_symlink(dir.File("nowhere"), path); }},
+        {"link", [&] { std::filesystem::create_symlink(outside, path); }},
+        {"dangling link", [&] { std::filesystem::create_symlink(elsewhere.File("nowhere"), path); }},
         {"directory", [&] { std::filesystem::create_directory(path); }},
+        {"hard link", [&] { std::filesystem::create_hard_link(outside, path); }},
     };
     for (auto& [name, make] : kinds) {
         SCOPED_TRACE(name);
-        std::filesystem::remove_all(path);
-        std::filesystem::remove(outside);
+        for (auto& e : std::filesystem::directory_iterator(dir.Path())) std::filesystem::remove_all(e.path());
+        WriteFile(outside, "keep");
         make();
         std::string error;
         auto file = platform::LogFile::Open(path, error);  // a FIFO would block here forever
-        EXPECT_FALSE(file);
-        EXPECT_NE(error.find(path), std::string::npos) << error;
-        engine::Log::Info("nothing");
-        EXPECT_FALSE(std::filesystem::exists(dir.File("nowhere")));
-        if (std::filesystem::exists(outside)) {
-            EXPECT_EQ(ReadFile(outside), "keep");
-        }
+        ASSERT_TRUE(file) << error;
+        engine::Log::Info("fresh");
+        file.reset();
+        EXPECT_NE(ReadFile(path).find("moved it to " + path + ".aside-"), std::string::npos) << ReadFile(path);
+        EXPECT_NE(ReadFile(path).find("[info] fresh"), std::string::npos);
+        EXPECT_FALSE(std::filesystem::exists(elsewhere.File("nowhere")));
+        EXPECT_EQ(ReadFile(outside), "keep");
+        int aside = 0;
+        for (auto& e : std::filesystem::directory_iterator(dir.Path()))
+            aside += e.path().string().find(".aside-") != std::string::npos;
+        EXPECT_EQ(aside, 1);
+    }
+}
+
+// Whatever takes the old log's name, the log keeps to its cap.
+TEST_F(LogFileTest, CapHoldsWhateverSitsAtTheOldName) {
+    const std::vector<std::pair<const char*, std::function<void()>>> kinds = {
+        {"non-empty directory", [&] { std::filesystem::create_directories(path + ".old/inner"); }},
+        {"plain file", [&] { WriteFile(path + ".old", "older"); }},
+    };
+    for (auto& [name, make] : kinds) {
+        SCOPED_TRACE(name);
+        for (auto& e : std::filesystem::directory_iterator(dir.Path())) std::filesystem::remove_all(e.path());
+        make();
+        std::string error;
+        auto file = platform::LogFile::Open(path, error);
+        ASSERT_TRUE(file) << error;
+        const std::string line(1000, 'y');
+        for (long i = 0; i < 3 * platform::LogFile::kRotateBytes / 1000; ++i) engine::Log::Info(line);
+        EXPECT_LE(std::filesystem::file_size(path), static_cast<uintmax_t>(platform::LogFile::kRotateBytes + 1024));
     }
 }
 

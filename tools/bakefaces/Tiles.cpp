@@ -134,6 +134,30 @@ Color stickColour(int count, float u, float v) {
 
 bool nameIs(const Face& face, const char* name) { return std::strcmp(face.name, name) == 0; }
 
+// The index in the top left corner, as tiles for western players carry it. The four winds are
+// alike in weight and outline when small, and so are the character numerals, which many players
+// do not read: each carries its letter or digit on a disc of its own colour. The winds take the
+// suit colours; the nine characters nine colours, so that numerals alike in shape (six and
+// eight, seven and nine, and six and nine, which a turn of the tile swaps) differ at a glance.
+struct CornerIndex {
+    const char* text = nullptr;
+    Color colour = pal::suitInk;
+};
+
+CornerIndex cornerIndex(const Face& face) {
+    const Color B = pal::suitBlue, G = pal::suitGreen, R = pal::suitRed, K = pal::suitInk;
+    if (nameIs(face, "mjpng_ee")) return {"E", B};
+    if (nameIs(face, "mjpng_ss")) return {"S", R};
+    if (nameIs(face, "mjpng_ww")) return {"W", G};
+    if (nameIs(face, "mjpng_nn")) return {"N", K};
+    static const char* const digits[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9"};
+    const Color digitColours[] = {B, R, G, hex(0xD6407F), hex(0xD9A400), hex(0x00838F), hex(0x8D5A2B), hex(0x7B3FB5),
+                                  K};
+    if (face.name[6] == 'w' && face.name[7] >= '1' && face.name[7] <= '9')
+        return {digits[face.name[7] - '1'], digitColours[face.name[7] - '1']};
+    return {};
+}
+
 }  // namespace
 
 Image bodyPicture() { return downsample(tileBase(true), kSuper); }
@@ -281,11 +305,16 @@ Image mahjongPicture(const Font& symbols, const Font* index, const Face& face) {
             d[3] = a;
         }
 
-    const float boxW = 104 * U, boxH = 110 * U;
+    // The corner index leaves its corner free: the art moves into the rest of the face.
+    const CornerIndex corner = cornerIndex(face);
+    const float room = corner.text ? 0.72f : 1.0f;
+    const float boxW = 104 * U * room, boxH = 110 * U * room;
+    const int shift = corner.text ? int(104 * U * (1.0f - room) * 0.5f) : 0;
+    const int boxX = (int(S) - int(boxW)) / 2 + shift, boxY = (int(S) - int(boxH)) / 2 + shift;
     Image base = tileBase(false);  // a copy to draw on
     if (splitRow >= 0) {
-        // The numeral is all that tells one character face from another: it gets the upper two
-        // thirds of the face, and the sign they all share a small place below.
+        // The numeral tells one character face from another: it gets the upper two thirds of
+        // its place, and the sign they all share a small place below.
         auto part = [&](bool upper) {
             int x0 = m.w, y0 = m.h, x1 = -1, y1 = -1;
             for (int y = minY; y <= maxY; ++y)
@@ -317,38 +346,30 @@ Image mahjongPicture(const Font& symbols, const Font* index, const Face& face) {
                   nh = std::max(1, int(std::lround(float(numeral.h) * nk * stretch)));
         const int sw = std::max(1, int(std::lround(float(sign.w) * sk))),
                   sh = std::max(1, int(std::lround(float(sign.h) * sk)));
-        const int top = (int(S) - int(boxH)) / 2;
-        drawImage(base, resized(numeral, nw, nh), (int(S) - nw) / 2, top + (int(boxH * 0.72f) - nh) / 2);
-        drawImage(base, resized(sign, sw, sh), (int(S) - sw) / 2, top + int(boxH) - sh);
-        return downsample(base, kSuper);
+        drawImage(base, resized(numeral, nw, nh), boxX + (int(boxW) - nw) / 2, boxY + (int(boxH * 0.72f) - nh) / 2);
+        drawImage(base, resized(sign, sw, sh), boxX + (int(boxW) - sw) / 2, boxY + int(boxH) - sh);
+    } else {
+        // Fit into the face area inside the border, keeping the proportions.
+        float k = std::min(boxW / float(cw), boxH / float(ch));
+        int tw = std::max(1, int(std::lround(float(cw) * k))), th = std::max(1, int(std::lround(float(ch) * k)));
+        drawImage(base, resized(art, tw, th), boxX + (int(boxW) - tw) / 2, boxY + (int(boxH) - th) / 2);
     }
-
-    // The four winds are alike in weight and outline when small: each also carries its letter
-    // in the top left corner, as tiles for western players do, and leaves that corner free.
-    // The letters take the suit colours, one each, which sets the winds apart at a glance.
-    const char* letter = nameIs(face, "mjpng_ee")   ? "E"
-                         : nameIs(face, "mjpng_ss") ? "S"
-                         : nameIs(face, "mjpng_ww") ? "W"
-                         : nameIs(face, "mjpng_nn") ? "N"
-                                                    : nullptr;
-    const Color letterColour = !letter            ? pal::suitInk
-                               : letter[0] == 'E' ? pal::suitBlue
-                               : letter[0] == 'S' ? pal::suitRed
-                               : letter[0] == 'W' ? pal::suitGreen
-                                                  : pal::suitInk;
-    const float room = letter ? 0.72f : 1.0f;
-    // Fit into the face area inside the border, keeping the proportions.
-    float k = std::min(boxW * room / float(cw), boxH * room / float(ch));
-    int tw = std::max(1, int(std::lround(float(cw) * k))), th = std::max(1, int(std::lround(float(ch) * k)));
-    Image fitted = resized(art, tw, th);
-    const int shift = letter ? int(boxW * (1.0f - room) * 0.5f) : 0;
-    drawImage(base, fitted, (int(S) - tw) / 2 + shift, (int(S) - th) / 2 + shift);
-    if (letter && index) drawText(base, *index, letter, 58 * U, 11 * U, 58 * U, solid(letterColour), Align::Left);
+    if (corner.text && index) {
+        // A disc of the index colour with the letter or digit cut out in ivory: a patch of colour
+        // large enough to tell the faces apart from afar, the sign readable up close.
+        const float cx = 29 * U, cy = 29 * U;
+        fillShape(base, circle(cx, cy, 21 * U), corner.colour);
+        // Light discs take a dark sign.
+        const bool light = 0.3f * corner.colour.r + 0.59f * corner.colour.g + 0.11f * corner.colour.b > 0.55f;
+        drawText(base, *index, corner.text, 33 * U, cx, cy + 12 * U, solid(light ? pal::suitInk : pal::ivoryLight),
+                 Align::Center);
+    }
     return downsample(base, kSuper);
 }
 
 Image emojiPicture(const Font& emoji, const Face& face) {
     Image src = emoji.colorGlyph(face.glyph);
+    recolour(src, face.recolour);
     Image base = smallTileBase();
     const float box = 100.0f * kSize / 128.0f;
     float k = std::min(box / float(src.w), box / float(src.h));

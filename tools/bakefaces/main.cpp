@@ -1,4 +1,4 @@
-// bakefaces: writes the face pictures of the three styles, the tile body picture, a labelled
+// bakefaces: writes the face pictures of every style, the tile body picture, a labelled
 // contact sheet of all of them, and the licences of the fonts used.
 #include <filesystem>
 #include <string>
@@ -24,20 +24,19 @@ void drawLabel(Image& img, const Font& font, const std::string& text, float px, 
     drawText(img, font, text, px, x, y, solid(c), align);
 }
 
-Image contactSheet(const Image (&pics)[3][faces::kFaceCount], const Image& body, const Font& font) {
+Image contactSheet(const Image (&pics)[state::kStyleCount][faces::kFaceCount], const Image& body, const Font& font) {
     // Each style: its faces at full size with their names, then all of them at 44 pixels, about
     // the size of a tile on a phone, where they must still be told apart.
     const int cols = 17, cell = faces::kSize, gap = 6, label = 18, header = 34, margin = 16, small = 44;
     const int rowH = cell + label + gap;
     const int blockH = header + 2 * rowH + small + gap;
     const int w = margin * 2 + cols * (cell + gap) - gap;
-    const int h = margin * 2 + 3 * blockH + header + rowH;
+    const int h = margin * 2 + state::kStyleCount * blockH + header + rowH;
     Image sheet(w, h);
     fillShape(sheet, roundRect(float(w) / 2, float(h) / 2, float(w) / 2, float(h) / 2, 0), pal::teal);
-    const char* titles[3] = {"Mahjong", "Fruit", "Plants"};
     int y = margin;
-    for (int s = 0; s < 3; ++s) {
-        drawLabel(sheet, font, std::string(titles[s]) + "   (the selected look is drawn by the game over these)", 22,
+    for (int s = 0; s < state::kStyleCount; ++s) {
+        drawLabel(sheet, font, std::string(state::kFaceStyles[size_t(s)].title) + "   (the selected look is drawn by the game over these)", 22,
                   float(margin), float(y + 24), pal::goldLight, Align::Left);
         y += header;
         for (int i = 0; i < faces::kFaceCount; ++i) {
@@ -72,8 +71,8 @@ int run(int argc, char** argv) {
     // Older builds baked a picture of the selected look too; the tile shader draws it now, and a
     // picture left over would be shipped for nothing.
     std::filesystem::remove_all(out + "/Cells/Material/Mask");
-    static Image pics[3][faces::kFaceCount];
-    for (int s = 0; s < 3; ++s) {
+    static Image pics[state::kStyleCount][faces::kFaceCount];
+    for (int s = 0; s < state::kStyleCount; ++s) {
         const faces::Style& style = faces::kStyles[size_t(s)];
         for (int i = 0; i < faces::kFaceCount; ++i) {
             const faces::Face& f = (*style.faces)[size_t(i)];

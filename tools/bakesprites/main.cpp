@@ -16,6 +16,7 @@
 #include "Draw.h"
 #include "kit/Manifest.h"
 #include "kit/Palette.h"
+#include "state/FaceStyles.h"
 
 using namespace bake;
 using namespace sprites;
@@ -341,12 +342,13 @@ void patternButton(Image& img, const Fonts& f, int style) {
         float tw = s * 0.78f, th = s * 0.92f;
         float ty = cy - s * 0.14f;
         miniTile(im, cx, ty, tw, th);
+        // What the button shows of each style; a new style draws its own here.
         if (style == 0) glyphAt(im, f.cjk, "中", th * 0.66f, cx, ty, pal::suitRed);
         if (style == 1) emojiAt(im, f.emoji, 0x1F34E, cx, ty, tw * 0.82f);
         if (style == 2) emojiAt(im, f.emoji, 0x1F338, cx, ty, tw * 0.82f);
-        const char* names[3] = {"Mahjong", "Fruit", "Plants"};
-        float px = fitSize(f.bold, names[style], s * 0.24f, s * 1.3f);
-        styledText(im, f.bold, names[style], px, cx, cy + s * 0.64f, ivoryText(2.0f));
+        const char* title = state::kFaceStyles[size_t(style)].title;
+        float px = fitSize(f.bold, title, s * 0.24f, s * 1.3f);
+        styledText(im, f.bold, title, px, cx, cy + s * 0.64f, ivoryText(2.0f));
     });
 }
 
@@ -446,8 +448,8 @@ std::map<std::string, Painter> painters() {
     add("Menu/help", [](Image& i, const Fonts& f) { help(i, f, Script::Latin); });
     add("Menu/help_zh", [](Image& i, const Fonts& f) { help(i, f, Script::Simplified); });
     add("Menu/help_zh_hant", [](Image& i, const Fonts& f) { help(i, f, Script::Traditional); });
-    for (int s = 0; s < 3; ++s)
-        add("Menu/pb_pattern" + std::to_string(s + 1), [s](Image& i, const Fonts& f) { patternButton(i, f, s); });
+    for (int s = 0; s < state::kStyleCount; ++s)
+        add(state::kFaceStyles[size_t(s)].menuPicture, [s](Image& i, const Fonts& f) { patternButton(i, f, s); });
     add("Menu/pb_sound_on", [](Image& i, const Fonts&) { soundButton(i, true); });
     add("Menu/pb_sound_off", [](Image& i, const Fonts&) { soundButton(i, false); });
     add("Menu/pb_easy", [](Image& i, const Fonts& f) { wideButton(i, f, "Easy", pal::jade); });
