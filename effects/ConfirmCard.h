@@ -4,33 +4,38 @@
 
 #include "engine/Behaviour.h"
 #include "engine/Object.h"
-#include "engine/ui/Text.h"
 
 namespace engine {
 class GameObject;
 }
+namespace engine::ui {
+class Text;
+}
 
 namespace effects {
 
-// A yes/no question over the scene: the screen dimmed, a card with the question and two
-// buttons. Hidden until Ask; a button (or a tap beside the card, which counts as no) hides it
-// and then calls the answer. Any scene can make one.
+// A yes-or-no question on a card over the scene ("Leave this level?", Leave / Stay; "Watch a
+// short ad for a reshuffle?", Watch / Not now). A long question is broken over two lines. While it is
+// shown it takes every press: a tap beside the card does nothing, so what lies under it cannot
+// be reached by mistake. Each answer hides the card, then calls its callback once.
 class ConfirmCard : public engine::Behaviour {
 public:
-    static constexpr const char* kQuestionName = "Question";
-    static constexpr const char* kYesName = "PbYes";
-    static constexpr const char* kNoName = "PbNo";
+    // The card, hidden, on a canvas of its own at the scene's root, drawn over canvases of a
+    // lower sorting order. Its answer buttons are "<name>/Canvas/Card/PbYes" and ".../PbNo".
+    static ConfirmCard* Create(const std::string& name, int sortingOrder = 50);
 
-    // Builds the card's objects under a new root object `name` (its canvas draws over canvases
-    // of a lower sorting order) and returns its behaviour, hidden.
-    static ConfirmCard* Create(const std::string& name, int sortingOrder = 20);
-
-    void Ask(const std::string& question, std::function<void()> onYes, std::function<void()> onNo = {},
-             const std::string& yes = "Yes", const std::string& no = "No");
-    void Answer(bool yes);
-    bool showing() const;
+    void Ask(const std::string& question, const std::string& yesLabel, const std::string& noLabel,
+             std::function<void()> onYes, std::function<void()> onNo = {});
+    // The answers as the buttons give them.
+    void Yes() { Answer(true); }
+    void No() { Answer(false); }
+    // Hides the card without an answer.
+    void Close();
+    bool shown() const;
 
 private:
+    void Answer(bool yes);
+
     engine::Ref<engine::GameObject> canvas_;
     engine::Ref<engine::ui::Text> question_, yes_, no_;
     std::function<void()> onYes_, onNo_;

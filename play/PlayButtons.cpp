@@ -48,6 +48,10 @@ void PlayScript::OnButtonHome() {
 }
 
 void PlayScript::GoHome() {
+    if (LevelUnfinished()) {
+        AskToLeave();
+        return;
+    }
     engine::Log::Info("GUI Home");
     KeyBusyTime = kButtonLockout;
     state::StartupFlags::BannerViewReloadFlag = true;
@@ -100,7 +104,7 @@ void PlayScript::OfferReshuffleAd() {
     }
     if (!ReshuffleOffer) ReshuffleOffer = effects::ConfirmCard::Create(kReshuffleOfferName);
     engine::Log::Info("GUI Reshuffle offer");
-    ReshuffleOffer->Ask(kReshuffleOfferQuestion, [] {
+    ReshuffleOffer->Ask(kReshuffleOfferQuestion, "Watch", "Not now", [] {
         engine::Log::Info("GUI Reshuffle ad");
         state::StartupFlags::RewarShowFlag = true;
     });
@@ -115,6 +119,6 @@ void PlayScript::CollectReward() {
     state::StartupFlags::RewarReloadFlag = true;
 }
 
-bool PlayScript::OfferShowing() const { return ReshuffleOffer && ReshuffleOffer->showing(); }
+bool PlayScript::OfferShowing() const { return ReshuffleOffer && ReshuffleOffer->shown(); }
 
 }  // namespace play

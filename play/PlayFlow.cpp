@@ -8,6 +8,7 @@
 #include "play/FreeLookCam.h"
 #include "play/PlayScript.h"
 #include "state/Board.h"
+#include "state/SavedLevel.h"
 #include "state/Startup.h"
 
 namespace play {
@@ -105,6 +106,7 @@ void PlayScript::RunMainProc() {
         case 10200:
             if (waiting) break;
             WriteRecord(SelDiff, SelLevel, CurrentScore);
+            state::LevelInPlay::Clear();  // finished: nothing to continue
             ShowFinalObjects(true);
             PlaySound(SD_Final);
             FinalParticle();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "effects/ConfirmCard.h"
+#include "engine/AppLifecycle.h"
 #include "engine/Audio.h"
 #include "engine/AudioClip.h"
 #include "engine/Input.h"
@@ -70,6 +71,12 @@ void PlayScript::Awake() {
     GameOverType = 0;
     RunStep = 1000;
     CurrentScore = 0;
+    TakeSavedCounters();
+
+    // Closed, killed or sent away, the game can go on with this level from the menu.
+    leavingListener_ = engine::AppLifecycle::Listen([this] { SaveLevel(); });
+    // A browser's back gesture asks before leaving, as Back does.
+    engine::AppLifecycle::SetBackGuarded(true);
 }
 
 void PlayScript::AdvanceTimers(float dt) {
@@ -82,10 +89,11 @@ void PlayScript::AdvanceTimers(float dt) {
 
 void PlayScript::Update() {
     const float dt = engine::Time::deltaTime();
-    // A key cannot be carried over from the scene before, so Back needs no lock-out.
-    if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) {
-        // Back over the offer answers it, as a tap beside it does.
-        if (OfferShowing()) ReshuffleOffer->Answer(false);
+    // A key cannot be carried over from the scene before, so Back needs no lock-out. Back while
+    // a question is shown answers it with its no.
+    if (engine::Input::GetKeyDown(engine::KeyCode::Escape) || engine::AppLifecycle::TakeBack()) {
+        if (LeaveCard && LeaveCard->shown()) LeaveCard->No();
+        else if (OfferShowing()) ReshuffleOffer->No();
         else GoHome();
         return;
     }
@@ -107,9 +115,10 @@ void PlayScript::Update() {
     Tap.Update(dt);
     SkipFlyInOnTap();
     RunMainProc();
+    SaveOnChange();
 
-    // While the offer asks, taps are for its card.
-    if (StartRunFlag && !OfferShowing()) {
+    // A question takes the screen: nothing under it moves the board or the camera.
+    if (StartRunFlag && !(LeaveCard && LeaveCard->shown()) && !OfferShowing()) {
         CheckKeyboard();
         Checkray();
         CheckMouse();
