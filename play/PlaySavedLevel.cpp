@@ -66,7 +66,8 @@ void PlayScript::AskToLeave() {
         return;
     }
     if (LeaveCard->shown()) return;
-    LeaveCard->Ask("Leave this level?", "Leave", "Stay", [this] { LeaveLevel(); });
+    LeaveCard->Ask("Leave this level?", "Your progress in this level will be lost.", "Leave", "Stay",
+                   [this] { LeaveLevel(); });
 }
 
 void PlayScript::LeaveLevel() {
