@@ -29,6 +29,17 @@ const std::map<std::string, KeyCode>& KeyNames() {
             {"RightShift", KeyCode::RightShift},
             {"LeftControl", KeyCode::LeftControl},
             {"RightControl", KeyCode::RightControl},
+            {"Left Shift", KeyCode::LeftShift},
+            {"Right Shift", KeyCode::RightShift},
+            {"Left Ctrl", KeyCode::LeftControl},
+            {"Right Ctrl", KeyCode::RightControl},
+            {"Keypad Enter", KeyCode::Return},
+            {"AC Back", KeyCode::Escape},
+            {"=", KeyCode::Plus},
+            {"+", KeyCode::Plus},
+            {"Keypad +", KeyCode::Plus},
+            {"-", KeyCode::Minus},
+            {"Keypad -", KeyCode::Minus},
         };
         for (int i = 0; i < 26; ++i)
             m[std::string(1, static_cast<char>('A' + i))] = static_cast<KeyCode>(static_cast<int>(KeyCode::A) + i);

@@ -107,7 +107,9 @@ void PlayScript::Update() {
         Checkray();
         CheckMouse();
         CheckTouch();
+        CheckKeyTurn();
     }
+    OfferKeyFocus();
 }
 
 void PlayScript::OnGUI() { ShowUI(); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <set>
 #include <sstream>
@@ -20,6 +21,7 @@
 #include "engine/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/RectTransform.h"
 #include "levels/LevelTables.h"
 #include "menu/MenuScript.h"
@@ -38,6 +40,8 @@ constexpr float kEdgeMargin = 12.0f;     // pixels kept clear of the screen's ed
 constexpr float kDragStep = 40.0f;       // pixels a frame: a turn, below the fastest one
 constexpr int kYawFrames = 4;            // 50 to 70 degrees of turn with the release and the flick
 constexpr int kTiltFrames = 3;
+constexpr int kKeyYawFrames = 24;       // about 50 degrees at the held keys' rate
+constexpr int kKeyTiltFrames = 10;
 constexpr float kSettleLimit = 2.0f;  // seconds to wait at most for the view to stop turning
 // Views tried without any set in sight before the player starts collecting a set across views.
 constexpr int kViewsBeforeCollecting = 10;
@@ -84,10 +88,12 @@ std::string TileFace(const engine::GameObject* tile) {
 }
 
 struct Autoplayer::Impl {
-    Impl(DriverContext& context, long frameBudget) : ctx(context), budget(frameBudget) {}
+    Impl(DriverContext& context, long frameBudget, const PlayerKeys* playerKeys)
+        : ctx(context), budget(frameBudget), keys(playerKeys) {}
 
     DriverContext& ctx;
     long budget;
+    const PlayerKeys* keys;
     long frames = 0;
     int views = 0;         // camera turns since the last match
     int stalledViews = 0;  // camera turns since the selection last grew
@@ -171,13 +177,77 @@ struct Autoplayer::Impl {
         }
     }
 
+    void Press(engine::KeyCode k) {
+        keys->press(ctx, k);
+        frames += 2;
+    }
+    void Hold(engine::KeyCode k, int n) {
+        keys->hold(ctx, k, n);
+        frames += n + 1;
+    }
+
+    // The arrows that take the tile cursor from `from` to `to`, fewest first, as the cursor
+    // steps from tile to tile on the screen as it is; empty when no way leads there.
+    static std::vector<engine::KeyCode> ArrowPath(const engine::Camera& camera, const engine::GameObject* from,
+                                                  const engine::GameObject* to) {
+        using engine::KeyCode;
+        static const std::pair<KeyCode, engine::Vector2> kArrows[] = {{KeyCode::UpArrow, {0, 1}},
+                                                                      {KeyCode::DownArrow, {0, -1}},
+                                                                      {KeyCode::LeftArrow, {-1, 0}},
+                                                                      {KeyCode::RightArrow, {1, 0}}};
+        const std::vector<play::TappableTile> tiles = play::FindTappableTiles(camera, kPickDistance);
+        std::vector<engine::Vector4> points;
+        int start = -1, goal = -1;
+        for (size_t i = 0; i < tiles.size(); ++i) {
+            points.emplace_back(tiles[i].screen, 0.0f, 0.0f);
+            if (tiles[i].object == from) start = static_cast<int>(i);
+            if (tiles[i].object == to) goal = static_cast<int>(i);
+        }
+        if (start < 0 || goal < 0) return {};
+        std::vector<std::pair<int, KeyCode>> came(tiles.size(), {-1, KeyCode::None});
+        std::vector<int> queue{start};
+        came[static_cast<size_t>(start)] = {start, KeyCode::None};
+        for (size_t q = 0; q < queue.size() && came[static_cast<size_t>(goal)].first < 0; ++q) {
+            const int at = queue[q];
+            for (const auto& [key, dir] : kArrows) {
+                const int next = engine::ui::FocusNavigator::Nearest(points, points[static_cast<size_t>(at)], dir);
+                if (next < 0 || came[static_cast<size_t>(next)].first >= 0) continue;
+                came[static_cast<size_t>(next)] = {at, key};
+                queue.push_back(next);
+            }
+        }
+        std::vector<KeyCode> path;
+        for (int at = goal; at != start && came[static_cast<size_t>(at)].first >= 0; at = came[static_cast<size_t>(at)].first)
+            path.insert(path.begin(), came[static_cast<size_t>(at)].second);
+        return came[static_cast<size_t>(goal)].first >= 0 ? path : std::vector<KeyCode>{};
+    }
+
+    // Brings the tile cursor to the tile with the arrows; the first arrow shows the cursor.
+    bool WalkCursorTo(const SeenTile& tile) {
+        play::PlayScript* p = FindPlayScript();
+        if (!p || !p->_camPlayer) return false;
+        if (!p->Cursor.tile()) Press(engine::KeyCode::UpArrow);
+        p = FindPlayScript();
+        if (!p || !p->Cursor.tile()) return false;
+        if (p->Cursor.tile() == tile.object.Get()) return true;
+        const std::vector<engine::KeyCode> path = ArrowPath(*p->_camPlayer, p->Cursor.tile(), tile.object.Get());
+        for (engine::KeyCode k : path) Press(k);
+        p = FindPlayScript();
+        return p && p->Cursor.tile() == tile.object.Get();
+    }
+
     void Tap(const SeenTile& tile) {
         const int before = board::MakeCube::SeledCount;
         const int tilesBefore = board::MakeCube::CardAmount;
-        ctx.input().TouchDown(kTapFinger, tile.screen);
-        Run(1);
-        ctx.input().TouchUp(kTapFinger);
-        Run(1);
+        if (keys) {
+            if (!WalkCursorTo(tile)) return;
+            Press(engine::KeyCode::Return);
+        } else {
+            ctx.input().TouchDown(kTapFinger, tile.screen);
+            Run(1);
+            ctx.input().TouchUp(kTapFinger);
+            Run(1);
+        }
         // The pick lock-out after a release.
         Run(FramesFor(0.05f) + 1);
         if (board::MakeCube::CardAmount < tilesBefore) {
@@ -228,6 +298,13 @@ struct Autoplayer::Impl {
     void TurnCamera() {
         ++views;
         ++stalledViews;
+        if (keys) {
+            static constexpr engine::KeyCode kTilts[] = {engine::KeyCode::S, engine::KeyCode::W, engine::KeyCode::W,
+                                                         engine::KeyCode::S};
+            if (views % 6 == 0) Hold(kTilts[tiltPhase++ % 4], kKeyTiltFrames);
+            else Hold(engine::KeyCode::D, kKeyYawFrames);
+            return;
+        }
         if (views % 6 == 0) {
             // Look from higher or lower now and then: tops and undersides hide tiles too.
             static constexpr float kTilts[] = {-1.0f, 1.0f, 1.0f, -1.0f};
@@ -331,10 +408,11 @@ struct Autoplayer::Impl {
     }
 };
 
-Autoplayer::Autoplayer(DriverContext& context, long frameBudget) : context_(context), frameBudget_(frameBudget) {}
+Autoplayer::Autoplayer(DriverContext& context, long frameBudget, const PlayerKeys* keys)
+    : context_(context), frameBudget_(frameBudget), keys_(keys) {}
 
 AutoplayResult Autoplayer::PlayLevel() {
-    Impl impl(context_, frameBudget_);
+    Impl impl(context_, frameBudget_, keys_);
     return impl.Play();
 }
 
@@ -357,7 +435,7 @@ bool CheckArgs(const std::vector<std::string>& args, std::string& error) {
     if (args.empty()) return true;
     int v = 0;
     if (args[0] != "all" || args.size() < 2 || args.size() > 3) {
-        error = "expected 'autoplay' or 'autoplay all MODE [FROM]'";
+        error = "expected no words or 'all MODE [FROM]'";
         return false;
     }
     if (!ParseWhole(args[1], v) || v > 2) {
@@ -385,7 +463,27 @@ bool TapButton(DriverContext& ctx, const std::string& path) {
     return true;
 }
 
-bool RunAll(DriverContext& ctx, int mode, int from, std::string& error) {
+// Presses the final panel's Next button: a tap on it, or Return where the keys' focus starts.
+bool PressNext(DriverContext& ctx, const PlayerKeys* keys, std::string& error) {
+    const std::string panel = engine::GameObject::Find("FinalPanel") ? "FinalPanel" : "Final1Panel";
+    if (!keys) {
+        if (TapButton(ctx, panel + "/Canvas/PbNext")) return true;
+        error = "no Next button on the final panel";
+        return false;
+    }
+    // The focus settles in the frame after the panel shows.
+    ctx.RunFrames(1);
+    engine::Component* focused = engine::ui::FocusNavigator::focused();
+    if (!focused || focused->gameObject()->name() != "PbNext") {
+        error = "the keys' focus is not on the final panel's Next button but on '" +
+                (focused ? focused->gameObject()->name() : std::string("nothing")) + "'";
+        return false;
+    }
+    keys->press(ctx, engine::KeyCode::Return);
+    return true;
+}
+
+bool RunAll(DriverContext& ctx, int mode, int from, const PlayerKeys* keys, std::string& error) {
     const int count = levels::LevelCount(mode);
     if (from >= count) {
         error = "mode " + std::to_string(mode) + " has " + std::to_string(count) + " levels; no level " +
@@ -398,7 +496,7 @@ bool RunAll(DriverContext& ctx, int mode, int from, std::string& error) {
     long total = 0;
     int played = 0;
     for (;;) {
-        AutoplayResult r = Autoplayer(ctx).PlayLevel();
+        AutoplayResult r = Autoplayer(ctx, 60000, keys).PlayLevel();
         total += r.frames;
         if (!r.finished) {
             error = "level " + std::to_string(r.level) + " of mode " + std::to_string(mode) + ": " + r.error;
@@ -407,11 +505,7 @@ bool RunAll(DriverContext& ctx, int mode, int from, std::string& error) {
         ctx.out() << "autoplay " << AutoplayLine(r) << std::endl;
         ++played;
         engine::Ref<play::PlayScript> before(FindPlayScript());
-        const std::string panel = engine::GameObject::Find("FinalPanel") ? "FinalPanel" : "Final1Panel";
-        if (!TapButton(ctx, panel + "/Canvas/PbNext")) {
-            error = "no Next button on the final panel";
-            return false;
-        }
+        if (!PressNext(ctx, keys, error)) return false;
         // The scene change happens at the end of the frame of the click.
         for (int i = 0; i < 10 && before; ++i) ctx.RunFrames(1);
         if (engine::World::Current().activeScene() != "MainGame") break;
@@ -424,21 +518,19 @@ bool RunAll(DriverContext& ctx, int mode, int from, std::string& error) {
     return true;
 }
 
-}  // namespace
-
-void RegisterAutoplayStep() {
+ExtraStep AutoplayStep(const std::string& name, std::shared_ptr<const PlayerKeys> keys) {
     ExtraStep step;
-    step.usage = "autoplay [all MODE [FROM]]";
+    step.usage = name + " [all MODE [FROM]]";
     step.check = CheckArgs;
-    step.run = [](DriverContext& ctx, const std::vector<std::string>& args, std::string& error) {
+    step.run = [keys](DriverContext& ctx, const std::vector<std::string>& args, std::string& error) {
         if (!CheckArgs(args, error)) return false;
         if (!args.empty()) {
             int mode = 0, from = 0;
             ParseWhole(args[1], mode);
             if (args.size() == 3) ParseWhole(args[2], from);
-            return RunAll(ctx, mode, from, error);
+            return RunAll(ctx, mode, from, keys.get(), error);
         }
-        AutoplayResult r = Autoplayer(ctx).PlayLevel();
+        AutoplayResult r = Autoplayer(ctx, 60000, keys.get()).PlayLevel();
         if (!r.finished) {
             error = r.error;
             return false;
@@ -446,7 +538,35 @@ void RegisterAutoplayStep() {
         ctx.out() << "autoplay " << AutoplayLine(r) << std::endl;
         return true;
     };
-    RegisterDriverStep("autoplay", std::move(step));
+    return step;
+}
+
+}  // namespace
+
+PlayerKeys KeyboardKeys() {
+    PlayerKeys keys;
+    keys.press = [](DriverContext& ctx, engine::KeyCode k) {
+        ctx.input().KeyDown(k);
+        ctx.RunFrames(1);
+        ctx.input().KeyUp(k);
+        ctx.RunFrames(1);
+    };
+    keys.hold = [](DriverContext& ctx, engine::KeyCode k, int frames) {
+        ctx.input().KeyDown(k);
+        ctx.RunFrames(frames);
+        ctx.input().KeyUp(k);
+        ctx.RunFrames(1);
+    };
+    return keys;
+}
+
+void RegisterAutoplayStep() {
+    RegisterDriverStep("autoplay", AutoplayStep("autoplay", nullptr));
+    RegisterKeyAutoplayStep("autoplay-keys", KeyboardKeys());
+}
+
+void RegisterKeyAutoplayStep(const std::string& name, PlayerKeys keys) {
+    RegisterDriverStep(name, AutoplayStep(name, std::make_shared<const PlayerKeys>(std::move(keys))));
 }
 
 }  // namespace app

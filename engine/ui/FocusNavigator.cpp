@@ -25,8 +25,9 @@ struct Item {
     Button* button = nullptr;
     FocusTarget* target = nullptr;
     Vector4 rect{0.0f};
-    bool defaultFocus() const { return button ? button->defaultFocus : target->defaultFocus; }
+    bool defaultFocus() const { return button ? button->defaultFocus : target && target->defaultFocus; }
     Component* component() const { return button ? static_cast<Component*>(button) : target; }
+    // The world stop's focus has neither.
 };
 
 struct State {
@@ -36,6 +37,8 @@ struct State {
     // The player moved the focus since it last landed by itself.
     bool moved = false;
     long worldOfferedAt = -100;
+    bool hasWorldFocus = false;
+    Vector4 worldFocus{0.0f};
     // The frame a modal panel took the keys in: the scene's pass leaves that frame alone.
     long withinAt = -100;
     // A target's press is a tap: the release follows in the next frame.
@@ -121,9 +124,9 @@ const Item* Find(const std::vector<Item>& items, const Component* c) {
     return nullptr;
 }
 
-// Keeps the focus on something that can be pressed: the world stop when the scene offers one
-// and the focus was there (or nowhere yet), else the item marked as the likely choice, else the
-// first in reading order.
+// Keeps the focus on something that can be pressed: the world stop when the scene offers one,
+// else the item marked as the likely choice, else the first in reading order; until the player
+// moves it, and for as long as what it rests on stays.
 void Settle(const std::vector<Item>& items, bool worldStop) {
     State& s = S();
     const Item* likely = nullptr;
@@ -134,9 +137,11 @@ void Settle(const std::vector<Item>& items, bool worldStop) {
         }
     // Until the player moves the focus, it goes to the likely choice once that comes into view
     // (a page slides in after the first frames of its scene).
-    if (Find(items, s.focused.Get()) && !(!s.moved && likely)) return;
+    // The world stop, when offered, is the likely choice.
+    if (Find(items, s.focused.Get()) && (s.moved || (!likely && !worldStop))) return;
+    const bool wasMoved = s.moved;
     s.moved = false;
-    if (worldStop && (s.onWorld || !s.focused)) {
+    if (worldStop && (s.onWorld || !s.focused || !wasMoved)) {
         Focus(nullptr);
         return;
     }
@@ -153,7 +158,7 @@ void Press(const Item& item, InputSnapshot& in) {
         pressed->Click();
         return;
     }
-    // The scene picks it as it picks a tap on it.
+    // The scene picks it (a target, or the world's focus) as it picks a tap on it.
     const Vector2 at = Middle(item.rect);
     in.buttonDown[0] = in.buttonHeld[0] = true;
     in.pointer = at;
@@ -203,7 +208,14 @@ void Run(const std::vector<Item>& items, bool worldStop) {
 
     const Item* current = s.onWorld ? nullptr : Find(items, s.focused.Get());
     bool pressed = false;
-    if (current) {
+    Item world;
+    if (worldStop && s.onWorld && s.hasWorldFocus && (down(KeyCode::Return) || down(KeyCode::Space))) {
+        world.rect = s.worldFocus;
+        current = &world;
+        take(KeyCode::Return);
+        taken.insert(KeyCode::Space);
+        pressed = true;
+    } else if (current) {
         const std::pair<KeyCode, Vector2> arrows[] = {{KeyCode::UpArrow, {0, 1}},
                                                       {KeyCode::DownArrow, {0, -1}},
                                                       {KeyCode::LeftArrow, {-1, 0}},
@@ -234,7 +246,7 @@ void Run(const std::vector<Item>& items, bool worldStop) {
     FocusRing::Place(ring ? &ring->rect : nullptr);
     if (pressed) {
         Press(*current, in);
-        if (current->target) Input::SetSnapshot(in);
+        if (!current->button) Input::SetSnapshot(in);
     }
 }
 }  // namespace
@@ -251,7 +263,15 @@ void FocusNavigator::ProcessWithin(GameObject* root) {
 
 Component* FocusNavigator::focused() { return S().onWorld ? nullptr : S().focused.Get(); }
 bool FocusNavigator::ringShown() { return S().ringShown; }
-void FocusNavigator::OfferWorldStop() { S().worldOfferedAt = Time::frameCount(); }
+void FocusNavigator::OfferWorldStop(const Vector4* focus) {
+    State& s = S();
+    s.worldOfferedAt = Time::frameCount();
+    s.hasWorldFocus = focus != nullptr;
+    if (focus) s.worldFocus = *focus;
+    if (s.onWorld) FocusRing::Place(s.ringShown && focus ? focus : nullptr);
+}
+
+bool FocusNavigator::onWorldStop() { return S().onWorld && WorldOffered(); }
 
 void FocusNavigator::ShowRing() {
     if (!S().ringShown) RenderState::MarkChanged();

@@ -32,8 +32,11 @@ public:
     // The ring is shown from the first key that moves or presses the focus until the next
     // press of the pointer, so it is seen by who uses the keys and by no one else.
     static bool ringShown();
-    // The scene offers its world as a focus stop for this frame and the next.
-    static void OfferWorldStop();
+    // The scene offers its world as a focus stop for this frame and the next, with the place the
+    // focus has in it (a tile under the keys' cursor: the ring goes round it, and Return or
+    // Space taps its middle), or none.
+    static void OfferWorldStop(const Vector4* focus = nullptr);
+    static bool onWorldStop();
     // Shows the ring as a key would (a gamepad's first move).
     static void ShowRing();
     static void Reset();

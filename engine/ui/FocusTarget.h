@@ -4,7 +4,16 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 
+namespace engine {
+class Camera;
+class GameObject;
+}  // namespace engine
+
 namespace engine::ui {
+
+// The screen rectangle of `object`'s collider as `camera` shows it (x, y of the bottom-left
+// corner, width, height in pixels); false without a collider or when it reaches behind the camera.
+bool ColliderScreenRect(const Camera& camera, const GameObject& object, Vector4& rect);
 
 // A pressable object of the 3D scene (a button picture the scene picks with a ray) that the
 // keyboard focus can rest on as on an interface button. Its rectangle is its collider's box as

@@ -75,6 +75,10 @@ KeyCode KeyForCode(const char* code) {
         {"ShiftRight", KeyCode::RightShift},
         {"ControlLeft", KeyCode::LeftControl},
         {"ControlRight", KeyCode::RightControl},
+        {"Equal", KeyCode::Plus},
+        {"NumpadAdd", KeyCode::Plus},
+        {"Minus", KeyCode::Minus},
+        {"NumpadSubtract", KeyCode::Minus},
     };
     auto it = kNamed.find(c);
     return it == kNamed.end() ? KeyCode::None : it->second;
