@@ -10,6 +10,7 @@
 
 #include "app/Help.h"
 #include "app/automation/Autoplay.h"
+#include "app/automation/PadSteps.h"
 #include "app/automation/BoardTestScene.h"
 #include "app/automation/Driver.h"
 #include "engine/Application.h"
@@ -125,6 +126,8 @@ int RunWindowed(const Options& o, std::ostream& out, std::ostream& err) {
             o.dataDir.empty() ? "" : engine::Application::persistentDataPath(), platform::StateDirEnv::FromProcess());
         if (!stateDir.empty()) w.placementFile = platform::WindowPlacementPath(stateDir);
     }
+    if (!engine::Application::persistentDataPath().empty())
+        w.controllerMappings = engine::Application::persistentDataPath() + "/gamecontrollerdb.txt";
     w.fullscreen = o.fullscreen;
     w.msaa = o.msaa;
     w.scene = o.scene;
@@ -271,6 +274,9 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
     resources::RegisterGame();
     resources::AddNoticeOverlay();
     RegisterAutoplayStep();
+#ifndef __EMSCRIPTEN__
+    RegisterPadSteps();
+#endif
     RegisterBoardTestScene();
     if (!o.scene.empty() && !engine::SceneManager::Exists(o.scene)) {
         err << "tritile: unknown scene '" << o.scene << "'\n";

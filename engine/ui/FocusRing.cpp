@@ -73,7 +73,7 @@ void FocusRing::Place(const Vector4* rect) {
     auto* canvas = root->GetComponent<Canvas>();
     canvas->referenceWidth = static_cast<float>(std::max(1, Screen::width()));
     canvas->Fit();
-    const float band = std::max(3.0f, static_cast<float>(std::min(Screen::width(), Screen::height())) / 160.0f);
+    const float band = std::max(3.0f, static_cast<float>(std::min(Screen::width(), Screen::height())) / 120.0f);
     const float edge = std::max(1.0f, band / 3.0f);
     const Vector4 r = *rect;
     Lay(root->transform(), 0, r, 0.0f, band + edge * 2.0f);
