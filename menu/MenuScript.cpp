@@ -42,6 +42,7 @@ void MenuScript::Start() {
     ReadSetting();
 
     InitGuiPanel();
+    InitContinue();
     InitLevelObject();
     SetLevelObjStatus();
     SetStyleStatus();
@@ -242,6 +243,8 @@ void MenuScript::RunMainProc(const std::string& str) {
             if (HelpDialogObject) HelpDialogObject->SetActive(false);
             SelDiff = 0;
             RunStep = 2000;
+        } else if (str == "Pb_Continue") {
+            ContinueLevel();
         } else if (str == "Pb_ChallengeA") {
             OpenChallenge(1);
         } else if (str == "Pb_ChallengeB") {

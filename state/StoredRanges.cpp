@@ -46,6 +46,12 @@ public:
     explicit RangedStore(std::shared_ptr<engine::PreferenceStore> inner) : inner_(std::move(inner)) {}
     int GetInt(const std::string& key) const override { return RepairStored(key, inner_->GetInt(key)); }
     void SetInt(const std::string& key, int value) override { inner_->SetInt(key, value); }
+    // Passed on whole: the store below reads and writes the value in one step, so a second
+    // copy of the game writing at the same time cannot slip in between.
+    int RaiseInt(const std::string& key, int value) override { return RepairStored(key, inner_->RaiseInt(key, value)); }
+    int IncrementInt(const std::string& key, int limit) override {
+        return RepairStored(key, inner_->IncrementInt(key, limit));
+    }
     bool HasKey(const std::string& key) const override { return inner_->HasKey(key); }
     void RetryPendingWrites() override { inner_->RetryPendingWrites(); }
 

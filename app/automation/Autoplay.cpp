@@ -88,11 +88,12 @@ std::string TileFace(const engine::GameObject* tile) {
 }
 
 struct Autoplayer::Impl {
-    Impl(DriverContext& context, long frameBudget, const PlayerKeys* playerKeys)
-        : ctx(context), budget(frameBudget), keys(playerKeys) {}
+    Impl(DriverContext& context, long frameBudget, int stopAfter, const PlayerKeys* playerKeys)
+        : ctx(context), budget(frameBudget), stopAfter(stopAfter), keys(playerKeys) {}
 
     DriverContext& ctx;
     long budget;
+    int stopAfter;
     const PlayerKeys* keys;
     long frames = 0;
     int views = 0;         // camera turns since the last match
@@ -339,6 +340,7 @@ struct Autoplayer::Impl {
             return r;
         }
         r.tiles = board::MakeCube::CardDefAmount;
+        const int cardsAtStart = board::MakeCube::CardAmount;
 
         while (frames < budget) {
             if (!play) {
@@ -347,6 +349,11 @@ struct Autoplayer::Impl {
             }
             if (FinalPanelShown()) {
                 r.finished = true;
+                break;
+            }
+            if (stopAfter > 0 && cardsAtStart - board::MakeCube::CardAmount >= 3 * stopAfter &&
+                board::MakeCube::BusyTime <= 0) {
+                r.stopped = true;
                 break;
             }
             if (board::MakeCube::CardAmount <= 0 || !play->StartRunFlag || board::MakeCube::BusyTime > 0 ||
@@ -401,18 +408,18 @@ struct Autoplayer::Impl {
         r.frames = frames;
         r.score = play::PlayScript::CurrentScore;
         r.matches = (r.tiles - std::max(board::MakeCube::CardAmount, 0)) / 3;
-        if (!r.finished && r.error.empty())
+        if (!r.finished && !r.stopped && r.error.empty())
             r.error = "the level did not end within " + std::to_string(budget) + " frames (" +
                       std::to_string(board::MakeCube::CardAmount) + " tiles left)";
         return r;
     }
 };
 
-Autoplayer::Autoplayer(DriverContext& context, long frameBudget, const PlayerKeys* keys)
-    : context_(context), frameBudget_(frameBudget), keys_(keys) {}
+Autoplayer::Autoplayer(DriverContext& context, long frameBudget, int stopAfter, const PlayerKeys* keys)
+    : context_(context), frameBudget_(frameBudget), stopAfter_(stopAfter), keys_(keys) {}
 
 AutoplayResult Autoplayer::PlayLevel() {
-    Impl impl(context_, frameBudget_, keys_);
+    Impl impl(context_, frameBudget_, stopAfter_, keys_);
     return impl.Play();
 }
 
@@ -434,8 +441,13 @@ bool ParseWhole(const std::string& s, int& v) {
 bool CheckArgs(const std::vector<std::string>& args, std::string& error) {
     if (args.empty()) return true;
     int v = 0;
+    if (args[0] == "matches" && args.size() == 2) {
+        if (ParseWhole(args[1], v) && v > 0) return true;
+        error = "expected a number of matches above 0, got '" + args[1] + "'";
+        return false;
+    }
     if (args[0] != "all" || args.size() < 2 || args.size() > 3) {
-        error = "expected no words or 'all MODE [FROM]'";
+        error = "expected no words, 'matches N' or 'all MODE [FROM]'";
         return false;
     }
     if (!ParseWhole(args[1], v) || v > 2) {
@@ -496,7 +508,7 @@ bool RunAll(DriverContext& ctx, int mode, int from, const PlayerKeys* keys, std:
     long total = 0;
     int played = 0;
     for (;;) {
-        AutoplayResult r = Autoplayer(ctx, 60000, keys).PlayLevel();
+        AutoplayResult r = Autoplayer(ctx, 60000, 0, keys).PlayLevel();
         total += r.frames;
         if (!r.finished) {
             error = "level " + std::to_string(r.level) + " of mode " + std::to_string(mode) + ": " + r.error;
@@ -520,17 +532,28 @@ bool RunAll(DriverContext& ctx, int mode, int from, const PlayerKeys* keys, std:
 
 ExtraStep AutoplayStep(const std::string& name, std::shared_ptr<const PlayerKeys> keys) {
     ExtraStep step;
-    step.usage = name + " [all MODE [FROM]]";
+    step.usage = name + " [matches N | all MODE [FROM]]";
     step.check = CheckArgs;
     step.run = [keys](DriverContext& ctx, const std::vector<std::string>& args, std::string& error) {
         if (!CheckArgs(args, error)) return false;
+        if (!args.empty() && args[0] == "matches") {
+            int matches = 0;
+            ParseWhole(args[1], matches);
+            AutoplayResult r = Autoplayer(ctx, 60000, matches, keys.get()).PlayLevel();
+            if (!r.stopped && !r.finished) {
+                error = r.error;
+                return false;
+            }
+            ctx.out() << "autoplay " << AutoplayLine(r) << std::endl;
+            return true;
+        }
         if (!args.empty()) {
             int mode = 0, from = 0;
             ParseWhole(args[1], mode);
             if (args.size() == 3) ParseWhole(args[2], from);
             return RunAll(ctx, mode, from, keys.get(), error);
         }
-        AutoplayResult r = Autoplayer(ctx, 60000, keys.get()).PlayLevel();
+        AutoplayResult r = Autoplayer(ctx, 60000, 0, keys.get()).PlayLevel();
         if (!r.finished) {
             error = r.error;
             return false;

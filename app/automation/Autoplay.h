@@ -35,6 +35,7 @@ struct AutoplayResult {
     int score = 0;
     long frames = 0;
     bool finished = false;  // the final panel came up
+    bool stopped = false;   // it stopped after the matches it was asked for
     std::string error;      // why not, when not
 };
 
@@ -49,22 +50,26 @@ struct AutoplayResult {
 // buttons through the keyboard focus.
 class Autoplayer {
 public:
-    explicit Autoplayer(DriverContext& context, long frameBudget = 60000, const PlayerKeys* keys = nullptr);
+    // With `stopAfter` above 0 it stops once it has made that many matches.
+    explicit Autoplayer(DriverContext& context, long frameBudget = 60000, int stopAfter = 0,
+                        const PlayerKeys* keys = nullptr);
     AutoplayResult PlayLevel();
 
 private:
     struct Impl;
     DriverContext& context_;
     long frameBudget_;
+    int stopAfter_;
     const PlayerKeys* keys_;
 };
 
 // "mode=1 level=4 tiles=51 matches=17 score=270 frames=1234"
 std::string AutoplayLine(const AutoplayResult& result);
 
-// The driver step "autoplay" (the current level) and "autoplay all MODE [FROM]" (every level of a
-// mode's table from FROM on, going from one to the next with the final panel's Next button);
-// "autoplay keys ..." plays the same by keys alone.
+// The driver step "autoplay" (the current level), "autoplay matches N" (the current level until N
+// more matches are made) and "autoplay all MODE [FROM]" (every level of a mode's table from FROM
+// on, going from one to the next with the final panel's Next button); "autoplay-keys ..." plays
+// the same by keys alone.
 void RegisterAutoplayStep();
 // The same steps over other keys (a gamepad's), as `name`.
 void RegisterKeyAutoplayStep(const std::string& name, PlayerKeys keys);

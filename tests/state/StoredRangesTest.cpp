@@ -50,3 +50,28 @@ TEST(StoredRanges, RecordsAndCountersKeepTheLargerValueSettingsTheLatest) {
     for (const char* key : {"SelStyle", "SelSound", "SelPage1", "SelLevel0", "Unknown"})
         EXPECT_FALSE(state::LargerWins(key)) << key;
 }
+
+// Raises and increments go to the store below as such, where they are one read-and-write: a
+// read here followed by a set would lose what another copy of the game wrote in between.
+TEST(StoredRanges, RaisesAndIncrementsReachTheStoreBelowWhole) {
+    struct Counting : engine::MemoryPreferenceStore {
+        int raises = 0, increments = 0;
+        int RaiseInt(const std::string& key, int value) override {
+            ++raises;
+            return MemoryPreferenceStore::RaiseInt(key, value);
+        }
+        int IncrementInt(const std::string& key, int limit) override {
+            ++increments;
+            return MemoryPreferenceStore::IncrementInt(key, limit);
+        }
+    };
+    auto below = std::make_shared<Counting>();
+    auto store = state::WithStoredRanges(below);
+    EXPECT_EQ(store->IncrementInt("RunAllCount", 10000), 1);
+    EXPECT_EQ(store->RaiseInt("RecordScore0_3", 170), 170);
+    EXPECT_EQ(below->increments, 1);
+    EXPECT_EQ(below->raises, 1);
+    // What they answer is repaired like any read.
+    below->SetInt("RunAllCount", 20000);
+    EXPECT_EQ(store->IncrementInt("RunAllCount", 30000), 10000);
+}
