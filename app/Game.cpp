@@ -10,9 +10,9 @@
 
 #include "app/Help.h"
 #include "app/automation/Autoplay.h"
-#include "app/automation/PadSteps.h"
 #include "app/automation/BoardTestScene.h"
 #include "app/automation/Driver.h"
+#include "app/automation/PadSteps.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"

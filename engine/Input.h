@@ -76,9 +76,9 @@ enum class KeyCode {
     Minus,  // - of the main keys and the keypad
 };
 
-// SDL's key names ("Return", "Tab", "Right", "PageUp", "Left Shift", "Keypad +", "F11", "C"...)
-// and a few more ("Back", the phone's back key, is Escape; "Enter", "+", "LeftShift"); None if
-// unknown.
+// SDL's key names ("Return", "Tab", "Right", "PageUp", "Left Shift", "Keypad +", "F11", "C"...),
+// with or without their spaces, and a few more ("Back", the phone's back key, is Escape; "Enter",
+// "Shift", "+"); None if unknown.
 KeyCode KeyFromName(const std::string& name);
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };

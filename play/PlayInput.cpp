@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "effects/ConfirmCard.h"
 #include "engine/Collider.h"
 #include "engine/Input.h"
 #include "engine/Physics.h"
@@ -214,8 +215,10 @@ void PlayScript::CheckKeyTurn() {
     using engine::KeyCode;
     const bool shift = ShiftHeld();
     auto held = [&](KeyCode letter, KeyCode arrow) { return Input::GetKey(letter) || (shift && Input::GetKey(arrow)); };
-    const float x = (held(KeyCode::D, KeyCode::RightArrow) ? 1.0f : 0.0f) - (held(KeyCode::A, KeyCode::LeftArrow) ? 1.0f : 0.0f);
-    const float y = (held(KeyCode::W, KeyCode::UpArrow) ? 1.0f : 0.0f) - (held(KeyCode::S, KeyCode::DownArrow) ? 1.0f : 0.0f);
+    const float x =
+        (held(KeyCode::D, KeyCode::RightArrow) ? 1.0f : 0.0f) - (held(KeyCode::A, KeyCode::LeftArrow) ? 1.0f : 0.0f);
+    const float y =
+        (held(KeyCode::W, KeyCode::UpArrow) ? 1.0f : 0.0f) - (held(KeyCode::S, KeyCode::DownArrow) ? 1.0f : 0.0f);
     // Held keys turn at a steady rate, as a steady drag would; the touch check of the frame
     // has already cleared the rates when no finger turns.
     if (x != 0.0f) FreeLookCam::RotXVal = x * kKeyTurn;
@@ -223,7 +226,8 @@ void PlayScript::CheckKeyTurn() {
 }
 
 void PlayScript::OfferKeyFocus() {
-    if (GameOverType != 0) return;
+    // A card over the board (the final one, the question) has the focus to itself.
+    if (GameOverType != 0 || (LeaveCard && LeaveCard->shown())) return;
     // During the opening the board is a stop with nothing on it yet, so Return presses no button.
     const bool cursor = StartRunFlag && Cursor.tile() && engine::ui::FocusNavigator::ringShown();
     const engine::Vector4 rect = Cursor.rect();

@@ -40,7 +40,7 @@ constexpr float kEdgeMargin = 12.0f;     // pixels kept clear of the screen's ed
 constexpr float kDragStep = 40.0f;       // pixels a frame: a turn, below the fastest one
 constexpr int kYawFrames = 4;            // 50 to 70 degrees of turn with the release and the flick
 constexpr int kTiltFrames = 3;
-constexpr int kKeyYawFrames = 24;       // about 50 degrees at the held keys' rate
+constexpr int kKeyYawFrames = 24;  // about 50 degrees at the held keys' rate
 constexpr int kKeyTiltFrames = 10;
 constexpr float kSettleLimit = 2.0f;  // seconds to wait at most for the view to stop turning
 // Views tried without any set in sight before the player starts collecting a set across views.
@@ -218,7 +218,8 @@ struct Autoplayer::Impl {
             }
         }
         std::vector<KeyCode> path;
-        for (int at = goal; at != start && came[static_cast<size_t>(at)].first >= 0; at = came[static_cast<size_t>(at)].first)
+        for (int at = goal; at != start && came[static_cast<size_t>(at)].first >= 0;
+             at = came[static_cast<size_t>(at)].first)
             path.insert(path.begin(), came[static_cast<size_t>(at)].second);
         return came[static_cast<size_t>(goal)].first >= 0 ? path : std::vector<KeyCode>{};
     }

@@ -57,9 +57,11 @@ bool OnScreen(Vector2 m) {
            m.y <= static_cast<float>(Screen::height());
 }
 
-// Pressable now, on the screen, and not under another button.
+// Pressable now, on the screen, and not under another button. A button that does nothing (a
+// shade that takes the presses around a card) is no choice to focus.
 bool Reachable(Button* b, Vector4& rect) {
     if (!b->enabled() || !b->interactable || !b->gameObject()->activeInHierarchy()) return false;
+    if (b->onClick.empty() && b->listeners.empty()) return false;
     auto* r = b->gameObject()->GetComponent<RectTransform>();
     if (!r) return false;
     rect = r->ScreenRect();

@@ -30,8 +30,8 @@ bool ColliderScreenRect(const Camera& camera, const GameObject& object, Vector4&
     const Transform* t = object.transform();
     float x0 = std::numeric_limits<float>::max(), y0 = x0, x1 = -x0, y1 = -x0;
     for (int i = 0; i < 8; ++i) {
-        const Vector3 corner = collider->center + Vector3(i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y,
-                                                          i & 4 ? half.z : -half.z);
+        const Vector3 corner =
+            collider->center + Vector3(i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, i & 4 ? half.z : -half.z);
         const Vector3 s = camera.WorldToScreenPoint(t->TransformPoint(corner));
         if (s.z <= 0.0f) return false;
         x0 = std::min(x0, s.x);

@@ -259,10 +259,8 @@ void SdlWindow::UpdateScreenSaver(bool moving) {
     const bool hold = moving || SDL_GetTicks64() - lastInputAt_ < kIdleMs;
     if (hold == screenSaverHeld_) return;
     screenSaverHeld_ = hold;
-    if (hold)
-        SDL_DisableScreenSaver();
-    else
-        SDL_EnableScreenSaver();
+    if (hold) SDL_DisableScreenSaver();
+    else SDL_EnableScreenSaver();
 }
 
 void SdlWindow::HandleEvent(const SDL_Event& event, engine::InputQueue& queue) {
