@@ -37,6 +37,14 @@ bool ParseControl(const std::string& name, Control& c) {
 
 class VirtualPad {
 public:
+    // Where a control lets go to: a trigger's raw travel starts at the bottom of the range, which
+    // SDL gives the game as 0.
+    static Sint16 Rest(SDL_GameControllerAxis axis) {
+        return axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT
+                   ? SDL_JOYSTICK_AXIS_MIN
+                   : 0;
+    }
+
     bool Attach(engine::InputQueue& queue, std::string& error) {
         if (joystick_) return true;
         if (!gamepad_.Start("")) {
@@ -49,7 +57,9 @@ public:
             error = std::string("cannot attach a virtual gamepad: ") + SDL_GetError();
             return false;
         }
-        // The game opens it as it is announced, before its first press.
+        // The triggers at rest, and the game opens it as it is announced, before its first press.
+        SDL_JoystickSetVirtualAxis(joystick_, SDL_CONTROLLER_AXIS_TRIGGERLEFT, SDL_JOYSTICK_AXIS_MIN);
+        SDL_JoystickSetVirtualAxis(joystick_, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, SDL_JOYSTICK_AXIS_MIN);
         Pump(queue);
         return true;
     }
@@ -57,7 +67,7 @@ public:
     // Sets the control and hands the events SDL makes of it to the game.
     void Set(const Control& c, bool on, engine::InputQueue& queue) {
         if (c.button != SDL_CONTROLLER_BUTTON_INVALID) SDL_JoystickSetVirtualButton(joystick_, c.button, on ? 1 : 0);
-        else SDL_JoystickSetVirtualAxis(joystick_, c.axis, on ? c.value : 0);
+        else SDL_JoystickSetVirtualAxis(joystick_, c.axis, on ? c.value : Rest(c.axis));
         Pump(queue);
     }
 
