@@ -302,8 +302,17 @@ How to play:
   touch                   tap a tile to pick it, drag to turn the shape, pinch to zoom
   mouse                   click a tile to pick it, drag to turn the shape, turn the wheel to
                           zoom
-  keys                    Page Up and Page Down zoom, C changes the style of the faces, Escape
-                          goes back, F11 or Alt+Return switches full screen
+  keys                    Tab and Shift+Tab go through the buttons and the arrows move between
+                          them, Return or Space presses the one in the yellow ring, Escape goes
+                          back; in a level the arrows move the tile cursor and Return or Space
+                          picks its tile (Tab goes on to the buttons), W A S D or Shift and the
+                          arrows turn the shape, + and - or Page Up and Page Down zoom, H asks
+                          for a hint, R reshuffles, C changes the style of the faces; F11 or
+                          Alt+Return switches full screen
+  gamepad                 the D-pad or the left stick moves the focus or the tile cursor, A
+                          presses, B goes back, the right stick turns the shape, the triggers
+                          zoom, Y asks for a hint, X reshuffles; controllers may be plugged in
+                          while the game runs
   buttons                 the bulb shows a matching set for a moment; the dice deals the faces
                           left again among the same tiles
   modes                   Easy has 100 open levels; in Challenge A (208 levels) and Challenge B
@@ -318,6 +327,7 @@ Options (a value may also be joined to its option: --size=1080x1920; -- ends the
   DATA/ads.json           settings of the local advertising and consent platform
   DATA/ads-consent.json   the player's consent answer
   DATA/mjdefs.txt         the level editor's file
+  DATA/gamecontrollerdb.txt  more game-controller mappings (SDL's format), read when there
   STATE/tritile.log       the log, a time on each line; STATE is $XDG_STATE_HOME/tritile, else
                           ~/.local/state/tritile, or DATA when --data-dir is given
   STATE/window.json       where the window was left: its place, size and full screen
