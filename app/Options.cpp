@@ -374,7 +374,11 @@ bottom-left corner of the screen.
   down X Y | move X Y | up          the primary button (mouse)
   touch-down ID X Y | touch-move ID X Y | touch-up ID   fingers
   wheel D                 turn the wheel (positive away from the player)
-  key NAME                press and release a key (PageUp, PageDown, C, Q, Escape, Back, Space ...)
+  key NAME [FRAMES]       press a key by SDL's name (Return, Tab, Right, PageUp, F11, LeftShift
+                          ...; Back is Escape) or a chord (Shift+Tab), and let go after FRAMES
+                          frames (default 1)
+  pad NAME [FRAMES]       the same with a control of a virtual gamepad by SDL's name (a, b, x, y,
+                          dpup, start ...; an axis pushed one way: leftx+, righty-, righttrigger)
   button NAME             tap the interface button with that object name or bound operation
   dump                    print the scene's name and every shared field as one JSON object
   tree                    print the object tree as JSON (names, paths, active flags, positions,
@@ -382,6 +386,11 @@ bottom-left corner of the screen.
   autoplay                play the current level to its end through taps and drags
   autoplay matches N      the same until N more sets are matched, then stop
   autoplay all MODE [FROM]  every level of a mode from FROM on, each Next to the following
+  autoplay-keys ..., autoplay-pad ...  the same by keys alone, or by the virtual gamepad alone
+  ads KEY=VALUE           an advertising setting, as --ads gives it (listed below)
+  close-ads               close whatever the advertising platform shows, as its Close buttons do
+  expect-ads-apart S [N]  stop with exit status 1 unless every interstitial and app-open ad so
+                          far opened at least S seconds after the last one closed, and N showed
 )";
 }
 
