@@ -55,4 +55,38 @@ bool TileCursor::Update(const engine::Camera& camera, float rayLength, engine::V
     return true;
 }
 
+std::vector<engine::KeyCode> TileCursor::ArrowPath(const engine::Camera& camera, float rayLength,
+                                                   const engine::GameObject* from, const engine::GameObject* to) {
+    using engine::KeyCode;
+    static const std::pair<KeyCode, engine::Vector2> kArrows[] = {{KeyCode::UpArrow, {0, 1}},
+                                                                  {KeyCode::DownArrow, {0, -1}},
+                                                                  {KeyCode::LeftArrow, {-1, 0}},
+                                                                  {KeyCode::RightArrow, {1, 0}}};
+    const std::vector<TappableTile> tiles = FindTappableTiles(camera, rayLength);
+    std::vector<engine::Vector4> points;
+    size_t start = tiles.size(), goal = tiles.size();
+    for (size_t i = 0; i < tiles.size(); ++i) {
+        points.emplace_back(tiles[i].screen, 0.0f, 0.0f);
+        if (tiles[i].object == from) start = i;
+        if (tiles[i].object == to) goal = i;
+    }
+    if (start == tiles.size() || goal == tiles.size()) return {};
+    // Breadth first over the steps the arrows make from each tile.
+    constexpr size_t kNone = static_cast<size_t>(-1);
+    std::vector<std::pair<size_t, KeyCode>> came(tiles.size(), {kNone, KeyCode::None});
+    came[start] = {start, KeyCode::None};
+    std::vector<size_t> queue{start};
+    for (size_t q = 0; q < queue.size() && came[goal].first == kNone; ++q)
+        for (const auto& [key, dir] : kArrows) {
+            const int next = engine::ui::FocusNavigator::Nearest(points, points[queue[q]], dir);
+            if (next < 0 || came[static_cast<size_t>(next)].first != kNone) continue;
+            came[static_cast<size_t>(next)] = {queue[q], key};
+            queue.push_back(static_cast<size_t>(next));
+        }
+    std::vector<KeyCode> path;
+    if (came[goal].first == kNone) return path;
+    for (size_t at = goal; at != start; at = came[at].first) path.insert(path.begin(), came[at].second);
+    return path;
+}
+
 }  // namespace play

@@ -1,4 +1,7 @@
 #pragma once
+#include <vector>
+
+#include "engine/Input.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 
@@ -19,6 +22,11 @@ public:
     bool Update(const engine::Camera& camera, float rayLength, engine::Vector2 step);
 
     engine::GameObject* tile() const { return tile_.Get(); }
+
+    // The arrows that take the cursor from tile `from` to tile `to`, fewest first, as it steps
+    // between the tiles on the screen as it is; empty when no way leads there (or from == to).
+    static std::vector<engine::KeyCode> ArrowPath(const engine::Camera& camera, float rayLength,
+                                                  const engine::GameObject* from, const engine::GameObject* to);
     // The tile's box on the screen (x, y of the bottom-left corner, width, height in pixels).
     engine::Vector4 rect() const { return rect_; }
 

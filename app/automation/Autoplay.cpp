@@ -28,6 +28,7 @@
 #include "play/FreeLookCam.h"
 #include "play/PlayScript.h"
 #include "play/TappableTiles.h"
+#include "play/TileCursor.h"
 
 namespace app {
 
@@ -187,43 +188,6 @@ struct Autoplayer::Impl {
         frames += n + 1;
     }
 
-    // The arrows that take the tile cursor from `from` to `to`, fewest first, as the cursor
-    // steps from tile to tile on the screen as it is; empty when no way leads there.
-    static std::vector<engine::KeyCode> ArrowPath(const engine::Camera& camera, const engine::GameObject* from,
-                                                  const engine::GameObject* to) {
-        using engine::KeyCode;
-        static const std::pair<KeyCode, engine::Vector2> kArrows[] = {{KeyCode::UpArrow, {0, 1}},
-                                                                      {KeyCode::DownArrow, {0, -1}},
-                                                                      {KeyCode::LeftArrow, {-1, 0}},
-                                                                      {KeyCode::RightArrow, {1, 0}}};
-        const std::vector<play::TappableTile> tiles = play::FindTappableTiles(camera, kPickDistance);
-        std::vector<engine::Vector4> points;
-        int start = -1, goal = -1;
-        for (size_t i = 0; i < tiles.size(); ++i) {
-            points.emplace_back(tiles[i].screen, 0.0f, 0.0f);
-            if (tiles[i].object == from) start = static_cast<int>(i);
-            if (tiles[i].object == to) goal = static_cast<int>(i);
-        }
-        if (start < 0 || goal < 0) return {};
-        std::vector<std::pair<int, KeyCode>> came(tiles.size(), {-1, KeyCode::None});
-        std::vector<int> queue{start};
-        came[static_cast<size_t>(start)] = {start, KeyCode::None};
-        for (size_t q = 0; q < queue.size() && came[static_cast<size_t>(goal)].first < 0; ++q) {
-            const int at = queue[q];
-            for (const auto& [key, dir] : kArrows) {
-                const int next = engine::ui::FocusNavigator::Nearest(points, points[static_cast<size_t>(at)], dir);
-                if (next < 0 || came[static_cast<size_t>(next)].first >= 0) continue;
-                came[static_cast<size_t>(next)] = {at, key};
-                queue.push_back(next);
-            }
-        }
-        std::vector<KeyCode> path;
-        for (int at = goal; at != start && came[static_cast<size_t>(at)].first >= 0;
-             at = came[static_cast<size_t>(at)].first)
-            path.insert(path.begin(), came[static_cast<size_t>(at)].second);
-        return came[static_cast<size_t>(goal)].first >= 0 ? path : std::vector<KeyCode>{};
-    }
-
     // Brings the tile cursor to the tile with the arrows; the first arrow shows the cursor.
     bool WalkCursorTo(const SeenTile& tile) {
         play::PlayScript* p = FindPlayScript();
@@ -232,7 +196,8 @@ struct Autoplayer::Impl {
         p = FindPlayScript();
         if (!p || !p->Cursor.tile()) return false;
         if (p->Cursor.tile() == tile.object.Get()) return true;
-        const std::vector<engine::KeyCode> path = ArrowPath(*p->_camPlayer, p->Cursor.tile(), tile.object.Get());
+        const std::vector<engine::KeyCode> path =
+            play::TileCursor::ArrowPath(*p->_camPlayer, kPickDistance, p->Cursor.tile(), tile.object.Get());
         for (engine::KeyCode k : path) Press(k);
         p = FindPlayScript();
         return p && p->Cursor.tile() == tile.object.Get();

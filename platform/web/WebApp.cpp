@@ -26,6 +26,7 @@
 #include "platform/FrameLoop.h"
 #include "platform/audio/MixerAudioOutput.h"
 #include "platform/web/Browser.h"
+#include "platform/web/WebGamepad.h"
 
 extern "C" void tritile_first_frame_shown();
 
@@ -114,6 +115,7 @@ struct Page : FrameHost {
     double lastTime = 0;
 
     engine::InputQueue* queue() { return loop ? &loop->input() : nullptr; }
+    WebGamepad gamepad;
 
     // Canvas pixels from the viewport's CSS pixels, y up from the bottom-left.
     Vector2 Pixels(double x, double y) const {
@@ -184,6 +186,7 @@ struct Page : FrameHost {
 
     // FrameHost
     void PollEvents(engine::InputQueue& q) override {
+        gamepad.Poll(q);
         for (int id : heldFingerUps) q.TouchUp(id);
         for (int b : heldButtonUps) q.PointerUp(pointer, b);
         heldFingerUps = std::move(pendingFingerUps);
