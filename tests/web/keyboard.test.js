@@ -54,6 +54,7 @@ async function main() {
     const page = context.pages()[0] || await context.newPage();
     const problems = [];
     page.on('pageerror', (e) => problems.push('page error: ' + e.message));
+    if (process.env.TRITILE_WEB_VERBOSE) page.on('console', (m) => log('console: ' + m.text()));
     await page.addInitScript(fakeGamepad);
     const probe = (what) => page.evaluate((w) => JSON.parse(Module.ccall('tritile_probe', 'string', ['string'], [w])), what);
     const state = () => probe('state');
@@ -98,6 +99,7 @@ async function main() {
 
     // 2. The menu's focus starts on Easy; the level browser's on the shape.
     await waitForFocus('Easy', 'Pb_Easy');
+    await page.waitForTimeout(1500);  // the menu comes in
     await key('ArrowDown');
     await waitForFocus('Challenge A', 'Pb_ChallengeA', 2);
     await key('ArrowUp');
@@ -157,6 +159,13 @@ async function main() {
       await page.evaluate((b) => { window.__pad.buttons[b].pressed = false; window.__pad.buttons[b].value = 0; window.__pad.timestamp++; }, button);
       await frames(3);
     };
+    // Starting a level may show an interstitial advertisement: its Close has the focus, and A
+    // presses it.
+    if ((await probe('focus')).focused === 'AdsCloseButton') {
+      await press(0);
+      await waitForFocus('the board', '', 5);
+      log('the interstitial closed by A on its Close button');
+    }
     await press(1);
     await waitForFocus('Stay', 'PbNo', 5);
     await press(14);
