@@ -137,9 +137,8 @@ void Settle(const std::vector<Item>& items, bool worldStop) {
             likely = &i;
             break;
         }
-    // Until the player moves the focus, it goes to the likely choice once that comes into view
-    // (a page slides in after the first frames of its scene).
-    // The world stop, when offered, is the likely choice.
+    // Until the player moves the focus, it goes to the likely choice (the world stop when
+    // offered) once that comes into view: a page slides in after the first frames of its scene.
     if (Find(items, s.focused.Get()) && (s.moved || (!likely && !worldStop))) return;
     const bool wasMoved = s.moved;
     s.moved = false;
