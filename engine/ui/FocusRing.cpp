@@ -75,7 +75,12 @@ void FocusRing::Place(const Vector4* rect) {
     canvas->Fit();
     const float band = std::max(3.0f, static_cast<float>(std::min(Screen::width(), Screen::height())) / 120.0f);
     const float edge = std::max(1.0f, band / 3.0f);
-    const Vector4 r = *rect;
+    // Kept on the screen, so a large target (the level browser's shape) still shows all of it.
+    const float inset = band + edge * 3.0f;
+    const float x0 = std::max(rect->x, inset), y0 = std::max(rect->y, inset);
+    const float x1 = std::min(rect->x + rect->z, static_cast<float>(Screen::width()) - inset);
+    const float y1 = std::min(rect->y + rect->w, static_cast<float>(Screen::height()) - inset);
+    const Vector4 r(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
     Lay(root->transform(), 0, r, 0.0f, band + edge * 2.0f);
     Lay(root->transform(), 4, r, edge, band);
 }
