@@ -113,14 +113,17 @@ void BuildMainPage(GameObject* root) {
     WorldPicture(titles, "Title", Vector3(0), "Menu/title", 1.4f, false)->AddComponent<effects::ReadableBothSides>();
 
     // Between the title and the modes, where it is seen first; the menu shows it only while a
-    // level is kept in play.
+    // level is kept in play. The keys' focus starts on it then, and on Easy otherwise.
     auto* column = page->AddComponent<MainPageColumn>();
     column->continueButton =
         WorldPicture(page, "Pb_Continue", Vector3(0, kContinueY, 0), "Menu/pb_continue", kContinueScale, true);
+    column->continueButton->GetComponent<engine::ui::FocusTarget>()->defaultFocus = true;
     for (size_t i = 0; i < std::size(kColumn); ++i) {
         const ColumnButton& b = kColumn[i];
         column->buttons[i] = WorldPicture(page, b.name, Vector3(b.x, b.y, 0), b.picture, b.scale, true);
     }
+    column->buttons[0]->GetComponent<engine::ui::FocusTarget>()->defaultFocus = true;
+
     // Shown only where the consent platform asks for a privacy-options entry: a corner above the
     // title keeps the row of buttons balanced either way.
     WorldPicture(page, "Pb_Privacy", Vector3(6.3f, 13.4f, 0), "Menu/pb_privacy", 0.8f, true);
@@ -228,6 +231,7 @@ void BuildLevelGrid(GameObject* root) {
         GameObject* cell = Node(list, "Cell" + std::to_string(i), Vector3(x, y, 0));
         // The cell itself takes the taps: its parts have no colliders, so the ray names the cell.
         cell->AddComponent<engine::BoxCollider>()->size = Vector3(3.3f, 3.3f, 0.4f);
+        cell->AddComponent<engine::ui::FocusTarget>();
         // A faint plate keeps the grid's shape where a locked cell shows no frame.
         WorldPicture(cell, "Plate", Vector3(0, 0, 0.1f), "Menu/cell_frame", 1.55f, false)
             ->GetComponent<engine::SpriteRenderer>()
