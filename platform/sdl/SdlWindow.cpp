@@ -254,10 +254,8 @@ void SdlWindow::UpdateScreenSaver(bool moving) {
     const bool hold = moving || SDL_GetTicks64() - lastInputAt_ < kIdleMs;
     if (hold == screenSaverHeld_) return;
     screenSaverHeld_ = hold;
-    if (hold)
-        SDL_DisableScreenSaver();
-    else
-        SDL_EnableScreenSaver();
+    if (hold) SDL_DisableScreenSaver();
+    else SDL_EnableScreenSaver();
 }
 
 void SdlWindow::HandleEvent(const SDL_Event& event, engine::InputQueue& queue) {
@@ -303,7 +301,11 @@ bool SdlWindow::TakeRedraw() {
 }
 
 void SdlWindow::Present() {
-    if (window_) SDL_GL_SwapWindow(window_);
+    if (!window_) return;
+    // A swap flushes a real window's drawing; an offscreen one's swap does nothing, and its
+    // drawing would wait unmade until the driver's queue fills.
+    glFlush();
+    SDL_GL_SwapWindow(window_);
 }
 
 void SdlWindow::ApplyCursorState() {
