@@ -21,6 +21,7 @@ void AutoFreeRotate::Update() {
     if (DelayTime >= 0.0f) {
         DelayTime -= engine::Time::deltaTime();
         if (DelayTime < 0.0f) t->SetLocalScale(OrgSca);
+        else engine::Time::WakeAfter(DelayTime);
         return;
     }
     rot = t->eulerAngles();

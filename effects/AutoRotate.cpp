@@ -26,6 +26,7 @@ void AutoRotate::Update() {
         t->SetLocalScale(Vector3(0.0f));
         DelayTime -= engine::Time::deltaTime();
         if (DelayTime < 0.0f) t->SetLocalScale(OrgSca);
+        else engine::Time::WakeAfter(DelayTime);
         return;
     }
     rot = t->eulerAngles();

@@ -16,6 +16,7 @@ void Time::Reset() {
     deltaTime_ = unscaled_ = time_ = unscaledTime_ = 0.0f;
     timeScale_ = 1.0f;
     frameCount_ = 0;
+    wake_ = kNoWake;
 }
 
 }  // namespace engine

@@ -211,6 +211,7 @@ void World::RunDelayedDestroys() {
         if (!d.object) continue;
         d.remaining -= dt;
         if (d.remaining <= 0.0f) MarkDestroy(d.object.Get());
+        else Time::WakeAfter(d.remaining);
     }
     delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(),
                                   [](const Delayed& d) { return !d.object || d.object->destroyPending(); }),

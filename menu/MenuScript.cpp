@@ -127,7 +127,10 @@ void MenuScript::Update() {
 
     const float dt = engine::Time::deltaTime();
     if (CheckRayTime > 0.0f) CheckRayTime -= dt;
-    if (StepCount >= 0.0f) StepCount -= dt;
+    if (StepCount >= 0.0f) {
+        StepCount -= dt;
+        engine::Time::WakeAfter(StepCount);
+    }
 
     switch (RunStep) {
         case 1000:

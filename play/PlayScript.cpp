@@ -74,7 +74,10 @@ void PlayScript::AdvanceTimers(float dt) {
     if (KeyBusyTime >= 0) KeyBusyTime -= dt;
     if (TouchOneTime < 99) TouchOneTime += dt;
     if (TouchTwoTime < 99) TouchTwoTime += dt;
-    if (StepCount >= 0) StepCount -= dt;
+    if (StepCount >= 0) {
+        StepCount -= dt;
+        engine::Time::WakeAfter(StepCount);
+    }
     if (TurnMotionTime < 99) TurnMotionTime += dt;
 }
 

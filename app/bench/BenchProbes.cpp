@@ -6,11 +6,16 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "app/bench/Bench.h"
 #include "app/bench/FloorDrawing.h"
@@ -108,30 +113,37 @@ void SelectLevel(int mode, int level) {
     menu::MenuScript::SelLevel = level;
 }
 
-// Wakes a window's loop at given times after it started, whether or not the game would wake:
-// a measure must begin and end on time in a loop that sleeps while nothing moves.
+// Runs `at` seconds from now on a thread of its own, then wakes the window's loop: a measure
+// must begin and end on time in a loop that sleeps while nothing moves, without waking it more.
 class Alarm {
 public:
-    Alarm(double first, double second)
-        : thread_([this, first, second] {
+    Alarm(std::vector<std::pair<double, std::function<void()>>> at)
+        : thread_([this, at = std::move(at)] {
               const Clock::time_point start = Clock::now();
-              for (double at : {first, second}) {
-                  while (!stop_ && Clock::now() < start + Duration(at))
-                      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-                  if (stop_) return;
-                  SDL_Event e{};
-                  e.type = SDL_USEREVENT;
-                  SDL_PushEvent(&e);
+              for (const auto& [seconds, run] : at) {
+                  std::unique_lock<std::mutex> lock(mutex_);
+                  if (stopped_.wait_until(lock, start + Duration(seconds), [this] { return stop_; })) return;
+                  lock.unlock();
+                  if (run) run();
               }
+              SDL_Event e{};
+              e.type = SDL_USEREVENT;
+              SDL_PushEvent(&e);
           }) {}
     ~Alarm() {
-        stop_ = true;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        stopped_.notify_one();
         thread_.join();
     }
 
 private:
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
+    std::mutex mutex_;
+    std::condition_variable stopped_;
+    bool stop_ = false;
+    std::thread thread_;  // last: it uses the others
 };
 
 // The floor of the window measures: one textured quad drawn and shown `rate` times a second.
@@ -248,37 +260,35 @@ int WindowProbe(const BenchOptions& o, const std::string& what, std::ostream& ou
     if (!OpenWindow(app, Config(o, kWindowWidth, kWindowHeight, false, platform::FrameLoop::Drawing::WhenChanged), err))
         return 1;
     app.loop().Enter(scene);
-    const Clock::time_point start = Clock::now();
-    Alarm alarm(from, from + kMeasure);
-    double cpuFrom = 0;
-    Clock::time_point measuring;
-    int wakes = 0, pictures = 0;
-    bool on = false;
-    app.Run(
-        [&](engine::InputQueue&) {
-            const Clock::time_point now = Clock::now();
-            if (!on && now >= start + Duration(from)) {
-                on = true;
-                measuring = now;
-                cpuFrom = CpuSeconds();
-                return true;
-            }
-            if (!on) return true;
-            if (now < measuring + Duration(kMeasure)) {
-                ++wakes;
-                return true;
-            }
-            const double seconds = std::chrono::duration<double>(now - measuring).count();
-            const double cpu = CpuSeconds() - cpuFrom;
-            Report(out, "cores", cpu / seconds);
-            Report(out, "wakes-per-second", wakes / seconds);
-            Report(out, "pictures-per-second", pictures / seconds);
-            if (pictures > 0) Report(out, "cpu-ms-per-picture", cpu * 1000.0 / pictures);
-            return false;
-        },
-        [&](bool drawn) { pictures += on && drawn; });
-    if (drawing && pictures > 0) {
-        const double rate = pictures / kMeasure;
+    // Read from another thread, so that measuring wakes the loop only once it is over.
+    std::atomic<int> wakes{0}, pictures{0};
+    std::atomic<bool> over{false};
+    struct Mark {
+        Clock::time_point at;
+        double cpu;
+        int wakes, pictures;
+    } marks[2];
+    auto mark = [&](Mark& m) { m = {Clock::now(), CpuSeconds(), wakes.load(), pictures.load()}; };
+    {
+        Alarm alarm({{from, [&] { mark(marks[0]); }}, {from + kMeasure, [&] {
+                                                           mark(marks[1]);
+                                                           over = true;
+                                                       }}});
+        app.Run([&](engine::InputQueue&) { return !over; },
+                [&](bool drawn) {
+                    ++wakes;
+                    pictures += drawn;
+                });
+    }
+    const double seconds = std::chrono::duration<double>(marks[1].at - marks[0].at).count();
+    const double cpu = marks[1].cpu - marks[0].cpu;
+    const int drawn = marks[1].pictures - marks[0].pictures;
+    Report(out, "cores", cpu / seconds);
+    Report(out, "wakes-per-second", (marks[1].wakes - marks[0].wakes) / seconds);
+    Report(out, "pictures-per-second", drawn / seconds);
+    if (drawn > 0) Report(out, "cpu-ms-per-picture", cpu * 1000.0 / drawn);
+    if (drawing && drawn > 0) {
+        const double rate = drawn / seconds;
         const double floor = QuadCpuMsPerPicture(app.window(), rate, kMeasure, err);
         if (floor < 0) return 1;
         Report(out, "floor-cpu-ms-per-picture", floor);
@@ -319,13 +329,10 @@ int MemoryProbe(const BenchOptions& o, std::ostream& out, std::ostream& err) {
     if (!OpenWindow(app, Config(o, kWindowWidth, kWindowHeight, false, platform::FrameLoop::Drawing::WhenChanged), err))
         return 1;
     app.loop().Enter(kPlayScene);
-    const Clock::time_point start = Clock::now();
-    Alarm alarm(kMemoryAt, kMemoryAt);
-    app.Run([&](engine::InputQueue&) {
-        if (Clock::now() < start + Duration(kMemoryAt)) return true;
-        Report(out, "resident-kb", static_cast<double>(ResidentKb()));
-        return false;
-    });
+    std::atomic<bool> over{false};
+    Alarm alarm({{kMemoryAt, [&] { over = true; }}});
+    app.Run([&](engine::InputQueue&) { return !over; });
+    Report(out, "resident-kb", static_cast<double>(ResidentKb()));
     return 0;
 }
 

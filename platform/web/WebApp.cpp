@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 #include <emscripten/emscripten.h>
+#include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "engine/Application.h"
@@ -92,6 +94,28 @@ struct Page : FrameHost {
     bool audioRunning = false;
     bool firstFrameShown = false;
     double lastTime = 0;
+    bool asleep = false, slept = false;
+    long wakeTimer = 0;
+
+    // Nothing moves: no animation frame until an event, or the next thing the game waits for.
+    void Sleep(float seconds) {
+        emscripten_pause_main_loop();
+        asleep = slept = true;
+        if (std::isfinite(seconds))
+            wakeTimer = emscripten_set_timeout(
+                [](void* self) {
+                    static_cast<Page*>(self)->wakeTimer = 0;
+                    static_cast<Page*>(self)->Wake();
+                },
+                seconds * 1000.0, this);
+    }
+    void Wake() {
+        if (!asleep) return;
+        asleep = false;
+        if (wakeTimer) emscripten_clear_timeout(wakeTimer);
+        wakeTimer = 0;
+        emscripten_resume_main_loop();
+    }
 
     engine::InputQueue* queue() { return loop ? &loop->input() : nullptr; }
 
@@ -184,6 +208,12 @@ struct Page : FrameHost {
         lastTime = now;
         // A lost context pauses the game until the browser gives it back.
         if (!loop) return;
+        constexpr float kFrame = 1.0f / 60.0f;
+        if (std::exchange(slept, false) && dt > kFrame) {
+            // The game slept because nothing moved; its clocks still run as if it had not.
+            loop->CatchUp(dt - kFrame, kFrame);
+            dt = kFrame;
+        }
         if (!loop->Step(dt)) {
             // A page cannot close itself: the game stops and says so.
             emscripten_cancel_main_loop();
@@ -192,12 +222,15 @@ struct Page : FrameHost {
             // clang-format off
             EM_ASM({ if (typeof Module.onQuit === 'function') Module.onQuit(); });
             // clang-format on
+            return;
         }
+        if (const float idle = loop->sleepFor(); idle > kFrame) Sleep(idle);
     }
 };
 
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* data) {
     auto* page = static_cast<Page*>(data);
+    page->Wake();
     engine::InputQueue* queue = page->queue();
     if (!queue) return EM_TRUE;
     for (int i = 0; i < e->numTouches; ++i) {
@@ -244,6 +277,7 @@ int EngineButton(unsigned short button) {
 
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* data) {
     auto* page = static_cast<Page*>(data);
+    page->Wake();
     engine::InputQueue* queue = page->queue();
     if (!queue) return EM_FALSE;
     page->pointer = page->Pixels(static_cast<double>(e->clientX), static_cast<double>(e->clientY));
@@ -267,6 +301,7 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* data) {
 
 EM_BOOL OnWheel(int, const EmscriptenWheelEvent* e, void* data) {
     auto* page = static_cast<Page*>(data);
+    page->Wake();
     // Positive away from the player; a mouse notch is about 100 pixels or 3 lines.
     double d = e->deltaY;
     if (e->deltaMode == DOM_DELTA_PIXEL) d /= 100.0;
@@ -277,6 +312,7 @@ EM_BOOL OnWheel(int, const EmscriptenWheelEvent* e, void* data) {
 
 EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* data) {
     auto* page = static_cast<Page*>(data);
+    page->Wake();
     KeyCode k = KeyForCode(e->code);
     engine::InputQueue* queue = page->queue();
     if (k == KeyCode::None || !queue) return EM_FALSE;
@@ -292,16 +328,19 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* data) {
 
 EM_BOOL OnResize(int, const EmscriptenUiEvent*, void* data) {
     static_cast<Page*>(data)->resized = true;
+    static_cast<Page*>(data)->Wake();
     return EM_FALSE;
 }
 
 EM_BOOL OnOrientation(int, const EmscriptenOrientationChangeEvent*, void* data) {
     static_cast<Page*>(data)->resized = true;
+    static_cast<Page*>(data)->Wake();
     return EM_FALSE;
 }
 
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* data) {
     auto* page = static_cast<Page*>(data);
+    page->Wake();
     bool hidden = e->hidden != 0;
     if (hidden == page->hidden) return EM_FALSE;
     page->hidden = hidden;
@@ -313,6 +352,7 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* data) 
 
 EM_BOOL OnContextLost(int, const void*, void* data) {
     auto* page = static_cast<Page*>(data);
+    page->Wake();
     // Everything the context held is gone; GL calls do nothing now, so the renderer can go.
     page->ReleaseAll();
     page->loop.reset();
@@ -323,6 +363,7 @@ EM_BOOL OnContextLost(int, const void*, void* data) {
 
 EM_BOOL OnContextRestored(int, const void*, void* data) {
     auto* page = static_cast<Page*>(data);
+    page->Wake();
     // A new renderer uploads everything again; the game goes on where it was.
     emscripten_webgl_make_context_current(page->context);
     if (page->StartLoop()) engine::Log::Info("WebGL context restored");
