@@ -8,11 +8,12 @@
 #include <memory>
 #include <ostream>
 
+#include "app/Help.h"
 #include "app/automation/Autoplay.h"
 #include "app/automation/BoardTestScene.h"
 #include "app/automation/Driver.h"
-#include "app/Help.h"
 #include "engine/Application.h"
+#include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
@@ -30,13 +31,15 @@
 #include "play/PlayScript.h"
 #include "resources/GameRegistry.h"
 #include "startup/StartScript.h"
+#include "state/StoredRanges.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/Browser.h"
+#include "platform/web/HistoryGuard.h"
 #include "platform/web/WebApp.h"
 #else
-#include "app/bench/Bench.h"
-#include "app/automation/Monkey.h"
 #include "app/WindowRun.h"
+#include "app/automation/Monkey.h"
+#include "app/bench/Bench.h"
 #include "platform/LogFile.h"
 #include "platform/SqlitePreferenceStore.h"
 #include "platform/gl/GlProgramCache.h"
@@ -103,6 +106,7 @@ int RunWindowed(const Options& o, std::ostream&, std::ostream&) {
     page.scene = o.scene;
     page.locale = o.lang;
     page.onForegroundChanged = [](bool foreground) { platform::ads::NotifyAppState(foreground); };
+    platform::web::GuardHistory();
     return platform::web::RunInPage(page);
 }
 
@@ -119,9 +123,8 @@ int RunWindowed(const Options& o, std::ostream& out, std::ostream& err) {
     } else {
         w.fitDisplay = true;
         // The window comes back where the player left it; it is kept with the log, as state.
-        const std::string stateDir =
-            platform::ChooseLogDir(o.dataDir.empty() ? "" : engine::Application::persistentDataPath(),
-                                   platform::StateDirEnv::FromProcess());
+        const std::string stateDir = platform::ChooseLogDir(
+            o.dataDir.empty() ? "" : engine::Application::persistentDataPath(), platform::StateDirEnv::FromProcess());
         if (!stateDir.empty()) w.placementFile = platform::WindowPlacementPath(stateDir);
     }
     w.fullscreen = o.fullscreen;
@@ -216,7 +219,12 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
     }
     engine::Application::SetPersistentDataPath(dir.path);
     platform::web::KeepDataFiles(dir.path);
-    engine::PreferenceStore::Install(platform::web::OpenBrowserPreferenceStore());
+    // Another tab's records show on the menu at once.
+    auto changed = [] {
+        if (engine::GameObject* menu = engine::GameObject::Find("MenuScript")) menu->SendMessage("StoreChanged");
+    };
+    engine::PreferenceStore::Install(
+        state::WithStoredRanges(platform::web::OpenBrowserPreferenceStore(state::LargerWins, changed)));
 #else
     // Said before anything is made: SDL would otherwise fall back to an unseen window that runs
     // until killed.
@@ -251,7 +259,7 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
     std::shared_ptr<engine::PreferenceStore> store;
     try {
         store = platform::SqlitePreferenceStore::Open(platform::PreferenceStorePath(dir.path));
-        engine::PreferenceStore::Install(store);
+        engine::PreferenceStore::Install(state::WithStoredRanges(store));
     } catch (const platform::StoreError& e) {
         err << "tritile: " << e.what() << "\n";
         return 2;

@@ -54,6 +54,18 @@ void MakeCube::EditorSaveData(int) {
                           " is left as it was");
         return;
     }
+    // A file of more tiles than a load takes was never loaded whole: writing the scene's tiles
+    // over it would lose the rest.
+    std::string old;
+    if (levels::ReadLevelFile(EditorFilePath(), old) == levels::LevelFileError::None) {
+        if (size_t held = levels::EditorRecordLines(old).size(); held > static_cast<size_t>(kMaxTiles)) {
+            engine::Log::Info("EditorSaveData: " + std::string(levels::kEditorFileName) + " holds " +
+                              std::to_string(held) + " tiles, more than the " + std::to_string(kMaxTiles) +
+                              " the editor loads; not saved, so that none of them is lost (move the file away to "
+                              "save these tiles)");
+            return;
+        }
+    }
     std::vector<levels::StoredTile> tiles;
     for (engine::Transform* child : parent->transform()->children()) {
         engine::GameObject* tile = child->gameObject();
@@ -93,7 +105,7 @@ void MakeCube::EditorLoadData(int) {
     for (std::string_view record : levels::EditorRecordLines(text)) {
         if (k >= kMaxTiles) {
             engine::Log::Info("EditorLoadData: " + std::string(levels::kEditorFileName) + " holds more than " +
-                              std::to_string(kMaxTiles) + " tiles; the rest are not loaded");
+                              std::to_string(kMaxTiles) + " tiles; the rest are not loaded, and saving over it is refused");
             break;
         }
         Cells[k].Type = kEditorFace;

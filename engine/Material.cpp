@@ -7,7 +7,6 @@ namespace engine {
 
 ShaderKind ShaderFromName(std::string_view name) {
     if (name == "lit") return ShaderKind::Lit;
-    if (name == "tile") return ShaderKind::Tile;
     if (name == "mirror") return ShaderKind::Mirror;
     if (name == "sprite") return ShaderKind::Sprite;
     if (name == "particle") return ShaderKind::Particle;
@@ -32,6 +31,11 @@ void Material::SetColor(const Vector4& c) {
 void Material::SetFloat(const std::string& property, float value) {
     floats[property] = value;
     RenderState::MarkChanged();
+}
+
+float Material::GetFloat(const std::string& property) const {
+    auto it = floats.find(property);
+    return it == floats.end() ? 0.0f : it->second;
 }
 
 }  // namespace engine

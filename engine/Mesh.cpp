@@ -1,6 +1,5 @@
 #include "engine/Mesh.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -95,13 +94,11 @@ std::shared_ptr<Mesh> Mesh::Sphere() {
     return sphere;
 }
 
-std::shared_ptr<Mesh> Mesh::Tile(float edge, float inset) {
-    auto m = std::make_shared<Mesh>("Tile");
+std::shared_ptr<Mesh> Mesh::Box(float edge, std::string name) {
+    auto m = std::make_shared<Mesh>(std::move(name));
     m->submeshes.resize(1);
     float h = edge * 0.5f;
     for (auto& s : kSides) AddQuad(*m, m->submeshes[0], s.n * h, s.u * h, s.v * h, s.n);
-    // Each side's uv runs 0..1 over the edge: the picture keeps the inset clear as a body rim.
-    m->faceInset = edge > 0.0f ? std::clamp(inset / edge, 0.0f, 0.49f) : 0.0f;
     return m;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/Asset.h"
@@ -17,9 +18,6 @@ public:
     std::vector<Vector3> normals;
     std::vector<Vector2> uvs;
     std::vector<std::vector<uint32_t>> submeshes;
-    // Above 0, every side also shows a picture inset by this fraction of its uv range: such a
-    // mesh takes one material more than it has submeshes, the last being that picture.
-    float faceInset = 0.0f;
 
     Vector3 boundsMin() const;
     Vector3 boundsMax() const;
@@ -28,10 +26,9 @@ public:
     static std::shared_ptr<Mesh> Cube();    // edge 1, centred, uv 0..1 on every side
     static std::shared_ptr<Mesh> Quad();    // 1 x 1 in the xy plane facing -z, centred
     static std::shared_ptr<Mesh> Sphere();  // diameter 1
-    // A tile: one submesh, a cube of the given edge, with the face picture (material 1) inset by
-    // the given margin on each of the six sides, so any side the player sees names the tile.
-    // Body and picture are one surface, drawn in one pass.
-    static std::shared_ptr<Mesh> Tile(float edge, float inset);
+    // A new cube of the given edge, one submesh, uv 0..1 on every side, each side upright as a
+    // viewer outside it sees it (the bottom with its top towards +z).
+    static std::shared_ptr<Mesh> Box(float edge, std::string name = "Box");
 };
 
 }  // namespace engine

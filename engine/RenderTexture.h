@@ -11,8 +11,6 @@ public:
     int width;
     int height;
     bool isPowerOfTwo = false;
-    // The renderer bumps this when the pixels change so materials that show it redraw.
-    unsigned version = 0;
 };
 
 }  // namespace engine

@@ -5,7 +5,8 @@
 
 namespace engine {
 
-// A picture file, loaded by the renderer on first use. Headless runs never read the pixels.
+// A picture file, read by the renderer in its upload step before the first frame that shows it.
+// Headless runs never read the pixels.
 class Texture : public Asset {
 public:
     Texture(std::string name, std::string file) : Asset(std::move(name)), file(std::move(file)) {}

@@ -48,4 +48,12 @@ void MenuScript::ReadRecord() {
     if (RecordRunMax < 0) RecordRunMax = 0;
 }
 
+void MenuScript::OnStoreChanged() {
+    ReadRecord();
+    if (!SettingChangeFlag) ReadSetting();
+    SetLevelObjStatus();
+    SetStyleStatus();
+    SetSoundStatus();
+}
+
 }  // namespace menu

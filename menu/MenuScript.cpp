@@ -23,7 +23,7 @@ namespace menu {
 using engine::GameObject;
 using engine::Vector3;
 
-MenuScript::MenuScript() = default;
+MenuScript::MenuScript() { on("StoreChanged", &MenuScript::OnStoreChanged); }
 
 GameObject* MenuScript::CamTarget() {
     if (!camTarget_) camTarget_ = GameObject::Find("CamTarget");
@@ -42,6 +42,7 @@ void MenuScript::Start() {
     ReadSetting();
 
     InitGuiPanel();
+    InitContinue();
     InitLevelObject();
     SetLevelObjStatus();
     SetStyleStatus();
@@ -245,6 +246,8 @@ void MenuScript::RunMainProc(const std::string& str) {
             if (HelpDialogObject) HelpDialogObject->SetActive(false);
             SelDiff = 0;
             RunStep = 2000;
+        } else if (str == "Pb_Continue") {
+            ContinueLevel();
         } else if (str == "Pb_ChallengeA") {
             OpenChallenge(1);
         } else if (str == "Pb_ChallengeB") {

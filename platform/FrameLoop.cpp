@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "engine/AppLifecycle.h"
 #include "engine/Application.h"
 #include "engine/Camera.h"
 #include "engine/Hash.h"
@@ -71,7 +72,10 @@ void FrameLoop::Enter(const std::string& scene) { engine::World::Current().LoadS
 
 bool FrameLoop::Step(float dt, Frame frame) {
     host_.PollEvents(input_);
-    if (host_.quitRequested()) return false;
+    if (host_.quitRequested()) {
+        engine::AppLifecycle::Closing();
+        return false;
+    }
     mustDraw_ = frame.draw || host_.TakeRedraw() || (!drewOnce_ && drawing_ != Drawing::OnlyWhenAsked);
     drew_ = false;
     unchanged_ = false;
@@ -156,6 +160,7 @@ void FrameLoop::DrawIfChanged() {
         return;
     }
     lastDigest_ = digest;
+    renderer_.Upload(list_);
     renderer_.Render(list_);
     builder_.ClearRequests();
     drew_ = true;

@@ -1,10 +1,13 @@
 #include "platform/KeyValuePreferenceStore.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 
 #include "engine/Log.h"
+#include "engine/PlayerNotice.h"
+#include "platform/SqlitePreferenceStore.h"  // the desktop's notice texts, shown here alike
 #include "platform/UtcStamp.h"
 
 namespace platform {
@@ -56,10 +59,16 @@ std::optional<std::string> MemoryTextSlots::Read(const std::string& name) const 
     return it->second;
 }
 
-bool MemoryTextSlots::Write(const std::string& name, const std::string& text) {
-    if (refuseWrites) return false;
-    slots[name] = text;
-    return true;
+SlotWrite MemoryTextSlots::Write(const std::string& name, const std::string& text) {
+    if (answer == SlotWrite::Kept) slots[name] = text;
+    return answer;
+}
+
+std::vector<std::string> MemoryTextSlots::Names(const std::string& prefix) const {
+    std::vector<std::string> names;
+    for (auto it = slots.lower_bound(prefix); it != slots.end() && it->first.rfind(prefix, 0) == 0; ++it)
+        names.push_back(it->first);
+    return names;
 }
 
 std::string KeyValuePreferenceStore::Format(const std::map<std::string, int>& values) {
@@ -96,17 +105,28 @@ std::string KeyValuePreferenceStore::Parse(const std::string& text, std::map<std
     return {};
 }
 
-KeyValuePreferenceStore::KeyValuePreferenceStore(std::shared_ptr<TextSlots> slots, std::string slot)
-    : slots_(std::move(slots)), slot_(std::move(slot)) {
+KeyValuePreferenceStore::KeyValuePreferenceStore(std::shared_ptr<TextSlots> slots, std::string slot,
+                                                 LargerWins largerWins)
+    : slots_(std::move(slots)), slot_(std::move(slot)), largerWins_(std::move(largerWins)) {
+    values_ = ReadStored();
+}
+
+std::map<std::string, int> KeyValuePreferenceStore::ReadStored() {
+    std::map<std::string, int> stored;
     std::optional<std::string> text = slots_->Read(slot_);
-    if (!text) return;
-    std::string reason = Parse(*text, values_);
-    if (reason.empty()) return;
-    values_.clear();
+    if (!text) return stored;
+    std::string reason = Parse(*text, stored);
+    if (reason.empty()) return stored;
+    stored.clear();
+    SetAside(*text, reason);
+    return stored;
+}
+
+void KeyValuePreferenceStore::SetAside(const std::string& text, const std::string& reason) {
     std::string base = slot_ + ".corrupt-" + UtcStamp() + "Z";
     setAside_ = base;
     for (int n = 2; slots_->Read(setAside_); ++n) setAside_ = base + "-" + std::to_string(n);
-    if (slots_->Write(setAside_, *text)) {
+    if (slots_->Write(setAside_, text) == SlotWrite::Kept) {
         engine::Log::Error("Preference store " + slot_ + " is damaged (" + reason + "); moved it to " + setAside_ +
                            " and started a fresh store");
     } else {
@@ -115,6 +135,31 @@ KeyValuePreferenceStore::KeyValuePreferenceStore(std::shared_ptr<TextSlots> slot
         setAside_.clear();
     }
     slots_->Remove(slot_);
+}
+
+bool KeyValuePreferenceStore::Merge(const std::map<std::string, int>& stored) {
+    bool changed = false;
+    for (const auto& [key, theirs] : stored) {
+        auto it = values_.find(key);
+        int merged = theirs;
+        if (it != values_.end()) {
+            const bool larger = largerWins_ && largerWins_(key);
+            // A change of our own not yet stored is the latest one.
+            if (larger) merged = std::max(it->second, theirs);
+            else if (pending_.count(key)) merged = it->second;
+        }
+        if (it == values_.end() || it->second != merged) {
+            values_[key] = merged;
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+bool KeyValuePreferenceStore::Reload() {
+    bool changed = Merge(ReadStored());
+    if (!pending_.empty()) Save();
+    return changed;
 }
 
 int KeyValuePreferenceStore::GetInt(const std::string& key) const {
@@ -126,15 +171,33 @@ bool KeyValuePreferenceStore::HasKey(const std::string& key) const { return valu
 
 void KeyValuePreferenceStore::SetInt(const std::string& key, int value) {
     values_[key] = value;
-    if (slots_->Write(slot_, Format(values_))) {
-        failing_ = false;
+    pending_.insert(key);
+    Save();
+}
+
+void KeyValuePreferenceStore::RetryPendingWrites() {
+    if (!pending_.empty()) Save();
+}
+
+void KeyValuePreferenceStore::Save() {
+    Merge(ReadStored());
+    const SlotWrite result = slots_->Write(slot_, Format(values_));
+    if (result == SlotWrite::Kept) {
+        pending_.clear();
+        if (failing_) {
+            failing_ = false;
+            engine::PlayerNotice::Clear(SqlitePreferenceStore::kNoticeSource);
+            engine::Log::Info("Preference store " + slot_ + ": saving works again");
+        }
         return;
     }
+    const bool full = result == SlotWrite::Full;
+    engine::PlayerNotice::Set(SqlitePreferenceStore::kNoticeSource,
+                              full ? SqlitePreferenceStore::kDiskFullNotice : SqlitePreferenceStore::kCannotSaveNotice);
     // One line when writing starts to fail, not one a write.
     if (!failing_)
-        engine::Log::Error("Preference store " + slot_ +
-                           ": cannot save (storage full or refused); "
-                           "values are kept until a save succeeds");
+        engine::Log::Error("Preference store " + slot_ + ": cannot save (" +
+                           (full ? "storage full" : "storage refused") + "); values are kept until a save succeeds");
     failing_ = true;
 }
 

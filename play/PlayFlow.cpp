@@ -4,6 +4,7 @@
 #include "play/FreeLookCam.h"
 #include "play/PlayScript.h"
 #include "state/Board.h"
+#include "state/SavedLevel.h"
 #include "state/Startup.h"
 
 namespace play {
@@ -79,6 +80,7 @@ void PlayScript::RunMainProc() {
         case 10200:
             if (waiting) break;
             WriteRecord(SelDiff, SelLevel, CurrentScore);
+            state::LevelInPlay::Clear();  // finished: nothing to continue
             ShowFinalObjects(true);
             PlaySound(SD_Final);
             FinalParticle();

@@ -19,15 +19,13 @@ public:
 
     // Reads this frame's input; dt is the frame time.
     void Update(float dt);
-    void Reset() { *this = TapGesture(); }
 
     // A tap ended in this frame.
     bool released() const { return released_; }
     // Where the tapping press began, in screen pixels from the bottom-left corner.
     engine::Vector2 position() const { return start_; }
-    // A press is being followed and has not gone past the slop or the tap's time yet.
-    bool pending() const { return following_ && !moved_ && elapsed_ <= kTapTime; }
 
+    // The slop in pixels on the screen as it is.
     static float Slop();
 
 private:

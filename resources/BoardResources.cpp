@@ -22,6 +22,7 @@
 #include "levels/LevelCheck.h"
 #include "resources/GameRegistry.h"
 #include "resources/SceneLayout.h"
+#include "resources/TileLook.h"
 #include "state/FaceStyles.h"
 
 using engine::GameObject;
@@ -38,15 +39,14 @@ constexpr float kTileMargin = 0.12f;  // body rim around each face picture
 void RegisterMaterial(const std::string& path, const std::string& normalPath) {
     const bool masked = path != normalPath;
     engine::Resources::RegisterLazyAsset(path, [path, normalPath, masked] {
-        auto m = std::make_shared<engine::Material>(path, "tile");
+        std::shared_ptr<engine::Texture> picture;
         if (masked) {
             auto normal = engine::Resources::Load<engine::Material>(normalPath);
-            m->mainTexture = normal ? normal->mainTexture : nullptr;
-            m->floats["_Highlight"] = 1.0f;
+            picture = normal ? normal->mainTexture : nullptr;
         } else {
-            m->mainTexture = std::make_shared<engine::Texture>(path, engine::Resources::AssetFile(path + ".png"));
+            picture = std::make_shared<engine::Texture>(path, engine::Resources::AssetFile(path + ".png"));
         }
-        return m;
+        return resources::TileMaterial(path, std::move(picture), masked, levels::kTileEdge, kTileMargin);
     });
 }
 
@@ -61,7 +61,7 @@ void RegisterFaceMaterials() {
 }
 
 GameObject* BuildTile() {
-    static const std::shared_ptr<engine::Mesh> mesh = engine::Mesh::Tile(levels::kTileEdge, kTileMargin);
+    static const std::shared_ptr<engine::Mesh> mesh = resources::TileMesh(levels::kTileEdge);
     GameObject* tile = GameObject::Create("CubeBox0");
     auto* box = tile->AddComponent<engine::BoxCollider>();
     box->size = Vector3(levels::kTileEdge);

@@ -2,8 +2,8 @@
 //
 // The level tables are built around an orbit centre 8 units above the origin, so the rig's pivot
 // stands there. The camera is placed 10 units behind the pivot: closer than any zoom distance, so
-// the zoom distance alone decides where it sits. A level is seen whole from 83 units on a portrait
-// phone of any length (the field of view keeps the width) and in a landscape window.
+// the zoom distance alone decides where it sits. The play controller opens a level at the distance
+// that fits its shape between the top bar and the bottom buttons.
 //
 // Interface objects are laid out in reference pixels of a 1080-wide portrait screen and held to
 // the screen's edges: the counters along the top, the hint and reshuffle buttons along the
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "board/MakeCube.h"
+#include "effects/ConfirmCard.h"
 #include "effects/GuiMoveUpScript.h"
 #include "effects/TextSpacing.h"
 #include "engine/Audio.h"
@@ -56,10 +57,9 @@ namespace {
 constexpr float kReferenceWidth = 1080.0f;
 constexpr Vector3 kPivot{0.0f, levels::kOrbitCentreY, 0.0f};
 constexpr float kCameraOffset = 10.0f;
-// The widest shapes reach 14 units out from the orbit axis: portrait phones of any length see
-// 19.5 degrees across (29 units from the starting 83, so none is cut at the sides; 34 degrees
-// high on a 9:16 phone), and wider screens at least 27 degrees vertically, which fits the
-// tallest shapes between a landscape window's top bar and its bottom edge.
+// Portrait phones of any length see 19.5 degrees across (34 degrees high on a 9:16 phone), and
+// wider screens at least 27 degrees vertically; the opening distance then fits each shape to
+// what the screen shows.
 constexpr float kPhoneFieldOfView = 34.0f;
 constexpr float kAcrossFieldOfView = 19.5f;
 constexpr float kLandscapeFieldOfView = 27.0f;
@@ -264,8 +264,12 @@ void BuildMainGame() {
     BuildFinalPanel("FinalPanel", "Play/title_clear", controller);
     BuildFinalPanel("Final1Panel", "Play/title_all_clear", controller);
 
+    // Over the play panel and the final panels.
+    effects::ConfirmCard* leave = effects::ConfirmCard::Create("LeaveCard", 20);
+
     auto* play = controller->AddComponent<play::PlayScript>();
     play->_camPlayer = cameraObject->GetComponent<engine::Camera>();
+    play->LeaveCard = leave;
     auto clip = [](const char* name) {
         return engine::Resources::Load<engine::AudioClip>(std::string("Sounds/") + name);
     };

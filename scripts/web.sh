@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds the browser version into build-web/ and, unless told not to, serves it on 127.0.0.1.
+# Builds the browser version into build-web/site/ and, unless told not to, serves it on 127.0.0.1.
 #   scripts/web.sh [--no-serve] [--port N] [--host-build DIR] [--tests]
 # --host-build DIR  take the bake tools' output and the level tables from an existing host
 #                   build (default: build-web/host, built here with only what the page needs)
-# --tests           also build the unit tests for node (what ./test runs)
+# --tests           also build the unit tests for node and the test page (build-web/test-site/,
+#                   the page with the browser tests' probe): what ./test runs
 # ./play.sh --web runs this.
 set -euo pipefail
 
@@ -43,7 +44,7 @@ if [[ -z "$host_build" ]]; then
   host_build="$out/host"
   cmake -S "$root" -B "$host_build" -DCMAKE_BUILD_TYPE=Release -DTRITILE_TESTS=OFF >/dev/null
 fi
-cmake --build "$host_build" -j "$jobs" --target tritile_levels tritile_assets >/dev/null
+cmake --build "$host_build" -j "$jobs" --target tritile_levels tritile_assets tritile_icons >/dev/null
 
 # 2. The game, compiled by em++.
 cmake -S "$root" -B "$out/wasm" -DCMAKE_BUILD_TYPE=Release -DTRITILE_TESTS="$tests" \
@@ -53,25 +54,26 @@ targets=(tritile)
 if [[ "$tests" == ON ]]; then targets=(all); fi
 cmake --build "$out/wasm" -j "$jobs" --target "${targets[@]}"
 
-# 3. The page: what the browser loads, each file also precompressed for the server.
+# 3. The site: what the browser loads, the game's files named by their content, each file also
+# precompressed for the server.
 site="$out/site"
-rm -rf "$site"
-mkdir -p "$site/licenses"
-cp "$root/platform/web/index.html" "$out/wasm/tritile.js" "$out/wasm/tritile.wasm" "$out/wasm/tritile.data" "$site/"
-# The red dragon of the mahjong faces stands for the game on a home screen.
-cp "$host_build/assets/Cells/Material/Normal/Mahjong/mjpng_c1.png" "$site/icon.png"
-cp "$host_build/assets/licenses/"* "$site/licenses/"
-node "$root/platform/web/compress.js" "$site"/index.html "$site"/tritile.js "$site"/tritile.wasm "$site"/tritile.data
-
+node "$root/platform/web/make-site.js" "$out/wasm" tritile "$site" "$host_build/icons/web" "$host_build/assets/licenses"
 say "built $site"
 if [[ "$tests" == ON ]]; then
-  # The browser tests' driver, at the version package-lock.json pins.
-  lock="$root/tests/web/package-lock.json"
-  have="$root/tests/web/node_modules/playwright-core/package.json"
-  if ! [[ -f "$have" ]] || ! node -e '
-      const [lock, have] = process.argv.slice(1);
-      process.exit(require(lock).packages["node_modules/playwright-core"].version === require(have).version ? 0 : 1);
-    ' "$lock" "$have"; then
+  node "$root/platform/web/make-site.js" "$out/wasm" tritile_test_page "$out/test-site" "$host_build/icons/web" \
+    "$host_build/assets/licenses"
+  # The browser tests' driver and Lighthouse, at the versions package-lock.json pins.
+  if ! node -e '
+      const dir = process.argv[1];
+      const lock = require(dir + "/package-lock.json").packages;
+      for (const name of Object.keys(require(dir + "/package.json").dependencies)) {
+        try {
+          if (require(dir + "/node_modules/" + name + "/package.json").version !== lock["node_modules/" + name].version) process.exit(1);
+        } catch (e) {
+          process.exit(1);
+        }
+      }
+    ' "$root/tests/web"; then
     (cd "$root/tests/web" && npm ci --no-audit --no-fund --loglevel=error)
   fi
 fi

@@ -20,10 +20,6 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 
-#ifdef __EMSCRIPTEN__
-#include <emscripten/emscripten.h>
-#endif
-
 namespace app {
 
 namespace {
@@ -115,13 +111,3 @@ std::string Probe(const std::string& request) {
 }
 
 }  // namespace app
-
-#ifdef __EMSCRIPTEN__
-// For the page's tests: what the game shows, read between frames. The answer lives until the
-// next call.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* tritile_probe(const char* request) {
-    static std::string answer;
-    answer = app::Probe(request ? request : "");
-    return answer.c_str();
-}
-#endif

@@ -204,7 +204,8 @@ int FrameProbe(const BenchOptions& o, std::ostream& out, std::ostream& err) {
         loop.Step(kDt, {.draw = true, .present = false});
         loop.renderer().Finish();
         drawn += Ms(Clock::now() - start);
-        tileCalls += loop.renderer().stats().tileDrawCalls;
+        // The tiles are the only draws of a custom shader.
+        tileCalls += loop.renderer().stats().layeredDrawCalls;
     }
     for (int i = 0; i < kMeasuredFrames; ++i) {
         Clock::time_point start = Clock::now();

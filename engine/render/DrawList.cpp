@@ -2,6 +2,7 @@
 
 #include "engine/Hash.h"
 #include "engine/Mesh.h"
+#include "engine/Shader.h"
 
 namespace engine::render {
 
@@ -25,9 +26,11 @@ uint64_t DrawList::Digest() const {
         h.Add(p.firstOpaque).Add(p.opaqueCount).Add(p.firstBlended).Add(p.blendedCount);
     }
     for (const MeshDraw& d : draws) {
-        h.Add(d.mesh).Add(d.submesh).Add(d.shader).Add(d.frontClockwise).Add(d.texture).Add(d.reflection);
-        h.Add(d.model).Add(d.color).Add(d.highlight).Add(d.sortingOrder);
-        h.Add(d.faceTexture).Add(d.faceColor).Add(d.faceHighlight).Add(d.faceInset);
+        h.Add(d.mesh).Add(d.submesh).Add(d.shader).Add(d.frontClockwise).Add(d.reflection);
+        h.Add(d.model).Add(d.sortingOrder);
+        const MaterialBlock& m = d.material;
+        h.Add(m.custom ? m.custom->serial() : 0).Add(m.switches);
+        for (size_t l = 0; l < MaterialBlock::kLayers; ++l) h.Add(m.textures[l]).Add(m.colors[l]).Add(m.params[l]);
     }
     for (const Blended& b : blended) h.Add(b.kind).Add(b.first).Add(b.count);
     for (const QuadVertex& v : vertices) h.Add(v.position).Add(v.uv).Add(v.color);

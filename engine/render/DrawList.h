@@ -9,14 +9,27 @@
 namespace engine {
 class Mesh;
 class RenderTexture;
+class Shader;
 class Texture;
 }  // namespace engine
 
 namespace engine::render {
 
 // Everything one frame shows, in drawing order, built from the world by DrawListBuilder. A
-// backend only uploads and draws it; headless runs build it too, and its digest decides whether
-// a frame needs drawing at all.
+// backend only uploads and draws it, and can change nothing of the world through it (whatever
+// it points at is const); headless runs build it too, and its digest decides whether a frame
+// needs drawing at all.
+
+// What a draw's shader reads of its materials: for each layer (the submesh's material, and for a
+// custom shader the one drawn over it) a texture, a colour and the shader's named parameters.
+struct MaterialBlock {
+    static constexpr size_t kLayers = 2;
+    const Shader* custom;              // the game's shader of a Custom draw, else null
+    uint32_t switches;                 // the custom shader's switches that are on, bit i for switch i
+    const Texture* textures[kLayers];  // null: colour only
+    Vector4 colors[kLayers];
+    Vector4 params[kLayers];
+};
 
 // One submesh of one mesh renderer.
 struct MeshDraw {
@@ -24,18 +37,10 @@ struct MeshDraw {
     uint32_t submesh;
     ShaderKind shader;
     bool frontClockwise;              // the model (or view) mirrors the mesh
-    const Texture* texture;           // the main texture, or the face picture of a tile; null: colour only
     const RenderTexture* reflection;  // the mirror's picture
     Matrix4 model;
-    Vector4 color;
-    float highlight;  // the tile shader's selection look
-    // A mesh with a face inset: the picture inside the inset of every side, with its own
-    // colour and selection look (the main texture is the body around it). Null: body only.
-    const Texture* faceTexture;
-    Vector4 faceColor;
-    float faceHighlight;
-    float faceInset;  // of each side's uv range; 0: no picture
-    float depth;      // along the view, for ordering blended things
+    MaterialBlock material;
+    float depth;  // along the view, for ordering blended things
     int sortingOrder;
 };
 
@@ -71,8 +76,8 @@ struct Blended {
 
 // One camera into its target (or the screen).
 struct Pass {
-    std::shared_ptr<RenderTexture> target;  // null: the screen
-    bool requested;                         // asked for by hand (a mirror's reflection) before the frame's cameras
+    std::shared_ptr<const RenderTexture> target;  // null: the screen
+    bool requested;  // asked for by hand (a mirror's reflection) before the frame's cameras
     bool clearColor;
     Vector4 background;
     Matrix4 view;
@@ -85,8 +90,8 @@ struct Pass {
 };
 
 struct DrawList {
-    int width = 1, height = 1;                  // of the screen, in pixels
-    std::vector<std::shared_ptr<Mesh>> meshes;  // every mesh the draws use, once
+    int width = 1, height = 1;                        // of the screen, in pixels
+    std::vector<std::shared_ptr<const Mesh>> meshes;  // every mesh the draws use, once
     std::vector<Pass> passes;
     std::vector<MeshDraw> draws;
     std::vector<Blended> blended;

@@ -8,6 +8,7 @@
 #include "engine/ParticleSystem.h"
 #include "engine/RenderTexture.h"
 #include "engine/Renderer.h"
+#include "engine/Shader.h"
 #include "engine/Sprite.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
@@ -21,11 +22,29 @@ namespace engine::render {
 
 namespace {
 
-const std::string kHighlight = "_Highlight";
-
-float HighlightOf(const Material& m) {
-    auto h = m.floats.find(kHighlight);
-    return h == m.floats.end() ? 0.0f : h->second;
+// What the shader of `mat` reads: its own texture and colour, and for a custom shader its named
+// parameters and those of the material drawn over it (`over`, or none).
+MaterialBlock BlockOf(const Material& mat, const Material* over) {
+    MaterialBlock b{};
+    b.textures[0] = mat.mainTexture.get();
+    b.colors[0] = mat.color;
+    const Shader* shader = mat.shader == ShaderKind::Custom ? mat.customShader.get() : nullptr;
+    if (!shader) return b;
+    b.custom = shader;
+    const Material* layers[MaterialBlock::kLayers] = {&mat, over};
+    for (size_t l = 0; l < MaterialBlock::kLayers; ++l) {
+        if (!layers[l]) continue;
+        b.textures[l] = layers[l]->mainTexture.get();
+        b.colors[l] = layers[l]->color;
+        const size_t n = std::min(shader->parameters.size(), Shader::kMaxParameters);
+        for (size_t k = 0; k < n; ++k) b.params[l][static_cast<int>(k)] = layers[l]->GetFloat(shader->parameters[k]);
+    }
+    const size_t switches = std::min(shader->switches.size(), Shader::kMaxSwitches);
+    for (size_t i = 0; i < switches; ++i) {
+        const std::string& parameter = shader->switches[i].parameter;
+        if (mat.GetFloat(parameter) > 0.0f || (over && over->GetFloat(parameter) > 0.0f)) b.switches |= 1u << i;
+    }
+    return b;
 }
 
 const std::string kReflectionTex = "_ReflectionTex";
@@ -191,29 +210,24 @@ void DrawListBuilder::AddPass(DrawList& list, Camera& camera, bool requested) {
                 const bool clockwise = viewDet * Det3(model) < 0.0f;
                 const float depth = -Vector3(pass.view * model[3]).z;
                 const auto& materials = mr->sharedMaterials();
-                const size_t subs = std::min(mr->mesh->submeshes.size(), materials.size());
+                const size_t submeshes = mr->mesh->submeshes.size();
+                const size_t subs = std::min(submeshes, materials.size());
+                // A material past the last submesh is drawn over it, in the same pass, by a custom
+                // shader (the others have no use for it).
+                const Material* over = materials.size() > submeshes ? materials[submeshes].get() : nullptr;
                 for (size_t s = 0; s < subs; ++s) {
                     const Material* mat = materials[s].get();
                     if (!mat || mr->mesh->submeshes[s].empty()) continue;
                     MeshDraw d{};
                     d.mesh = b.index;
                     d.submesh = static_cast<uint32_t>(s);
-                    d.shader = mat->shader;
+                    d.material = BlockOf(*mat, s + 1 == submeshes ? over : nullptr);
+                    // A custom material without its shader is drawn plain.
+                    d.shader =
+                        mat->shader == ShaderKind::Custom && !d.material.custom ? ShaderKind::Unlit : mat->shader;
                     d.frontClockwise = clockwise;
-                    d.texture = mat->mainTexture.get();
                     if (mat->shader == ShaderKind::Mirror) d.reflection = mat->GetRenderTexture(kReflectionTex).get();
                     d.model = model;
-                    d.color = mat->color;
-                    d.highlight = HighlightOf(*mat);
-                    // The picture inside the inset rides on the body's draw: one pass per surface.
-                    const Material* face = subs < materials.size() ? materials[subs].get() : nullptr;
-                    if (mr->mesh->faceInset > 0.0f && face && mr->mesh->submeshes.size() == 1 &&
-                        mat->shader == ShaderKind::Tile) {
-                        d.faceTexture = face->mainTexture.get();
-                        d.faceColor = face->color;
-                        d.faceHighlight = HighlightOf(*face);
-                        d.faceInset = mr->mesh->faceInset;
-                    }
                     d.depth = depth;
                     d.sortingOrder = mr->sortingOrder;
                     const bool blended =

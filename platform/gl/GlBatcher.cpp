@@ -9,6 +9,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/Log.h"
+#include "engine/Shader.h"
 #include "platform/gl/GlMeshCache.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/gl/GlShaders.h"
@@ -30,7 +31,19 @@ const Vector3 kEyeLight = glm::normalize(Vector3(-0.35f, 0.6f, 0.7f));
 const Vector3 kLightColor(0.62f, 0.6f, 0.56f);
 const Vector3 kAmbient(0.5f, 0.5f, 0.54f);
 
-bool Lit(ShaderKind s) { return s == ShaderKind::Lit || s == ShaderKind::Tile || s == ShaderKind::Mirror; }
+float LitOf(const MeshDraw& d) {
+    if (d.shader == ShaderKind::Custom) return d.material.custom->lit ? 1.0f : 0.0f;
+    return d.shader == ShaderKind::Lit || d.shader == ShaderKind::Mirror ? 1.0f : 0.0f;
+}
+
+// A custom shader's program with these switches on, for the whole run.
+uint64_t VariantOf(const engine::Shader& shader, uint32_t switches) {
+    return shader.serial() << engine::Shader::kMaxSwitches | switches;
+}
+
+std::string Define(const std::string& name, int value) {
+    return "#define " + name + " " + std::to_string(value) + "\n";
+}
 
 }  // namespace
 
@@ -42,33 +55,36 @@ Batcher::~Batcher() {
 }
 
 bool Batcher::Init(std::string* error) {
-    // The tile program now, so that a driver that refuses the source says so at start-up (unless
-    // its binary is kept: this driver took the source before); the other variants, and then that
-    // one, when first drawn (each one built costs a software renderer memory).
-    const size_t tile = MeshSlot(2, false);
-    if (!ProgramCached(kMeshVertexShader, FragmentOf(tile), DefinesOf(tile)) && !Build(tile, error)) return false;
+    programs_.resize(kCustomSlot);
+    const std::string mesh = std::string(kMeshFragmentPrelude) + kMeshFragmentShader;
+    for (int mode = 0; mode < 2; ++mode) programs_[static_cast<size_t>(mode)] = {mesh, Define("TEXTURE_MODE", mode)};
+    for (int variant = 0; variant < 4; ++variant)
+        programs_[kMirrorSlot + static_cast<size_t>(variant)] = {
+            kMirrorFragmentShader, Define("TEXTURE_MODE", variant / 2) + Define("REFLECTION", variant % 2)};
+    // The plain mesh program now, so that a driver that refuses the source says so at start-up
+    // (unless its binary is kept: this driver took the source before); the other variants when
+    // first drawn (each one built costs a software renderer memory).
+    const Built& plain = programs_[0];
+    if (!ProgramCached(kMeshVertexShader, plain.fragment.c_str(), plain.defines) && !Build(0, error)) return false;
     glGenBuffers(1, &instanceVbo_);
     return true;
 }
 
-const char* Batcher::FragmentOf(size_t slot) {
-    return slot >= kMirrorSlot ? kMirrorFragmentShader : kMeshFragmentShader;
-}
-
-std::string Batcher::DefinesOf(size_t slot) {
-    if (slot >= kMirrorSlot) {
-        const size_t variant = slot - kMirrorSlot;
-        return "#define TEXTURE_MODE " + std::to_string(variant / 2) + "\n#define REFLECTION " +
-               std::to_string(variant % 2) + "\n";
-    }
-    return "#define TEXTURE_MODE " + std::to_string(slot / 2) + "\n#define SELECTION " + std::to_string(slot % 2) +
-           "\n";
+size_t Batcher::CustomSlot(const engine::Shader& shader, uint32_t switches) {
+    const uint64_t variant = VariantOf(shader, switches);
+    auto it = customSlots_.find(variant);
+    if (it != customSlots_.end()) return it->second;
+    std::string defines;
+    for (size_t i = 0; i < shader.switches.size() && i < engine::Shader::kMaxSwitches; ++i)
+        defines += Define(shader.switches[i].define, (switches >> i) & 1u);
+    programs_.push_back({kMeshFragmentPrelude + shader.source, std::move(defines)});
+    return customSlots_[variant] = programs_.size() - 1;
 }
 
 bool Batcher::Build(size_t slot, std::string* error) {
     Built& b = programs_[slot];
     if (b.id || b.failed) return b.id != 0;
-    b.id = BuildProgram(kMeshVertexShader, FragmentOf(slot), error, DefinesOf(slot));
+    b.id = BuildProgram(kMeshVertexShader, b.fragment.c_str(), error, b.defines);
     b.failed = b.id == 0;
     if (b.failed) return false;
     Uniforms& u = b.u;
@@ -89,33 +105,46 @@ bool Batcher::Build(size_t slot, std::string* error) {
     return true;
 }
 
-void Batcher::Resolve(const DrawList& list, MeshCache& meshes, TextureCache& textures) {
+void Batcher::Want(const DrawList& list, TextureCache& textures) {
+    for (const MeshDraw& d : list.draws) {
+        if (d.shader != ShaderKind::Custom) {
+            textures.Want(d.material.textures[0]);
+            continue;
+        }
+        for (const engine::Texture* t : d.material.textures) textures.WantLayer(t);
+    }
+}
+
+void Batcher::Resolve(const DrawList& list, MeshCache& meshes, const TextureCache& textures) {
     meshes_ = &meshes;
     gpuOfMesh_.resize(list.meshes.size());
     for (size_t i = 0; i < list.meshes.size(); ++i) gpuOfMesh_[i] = meshes.Resolve(list.meshes[i]);
     resolved_.resize(list.draws.size());
-    textures.ReserveLayersFor(list);
     for (size_t i = 0; i < list.draws.size(); ++i) {
         const MeshDraw& d = list.draws[i];
+        const engine::render::MaterialBlock& m = d.material;
         Resolved& r = resolved_[i];
         r.gpu = gpuOfMesh_[d.mesh];
         r.submesh = d.submesh;
         r.clockwise = d.frontClockwise;
-        r.tile = d.shader == ShaderKind::Tile;
-        r.program = d.shader == ShaderKind::Mirror ? Program::Mirror : Program::Mesh;
+        r.program = d.shader == ShaderKind::Mirror   ? Program::Mirror
+                    : d.shader == ShaderKind::Custom ? Program::Custom
+                                                     : Program::Mesh;
         r.textureMode = 0;
-        r.selected = d.highlight > 0.0f || d.faceHighlight > 0.0f;
+        r.variant = 0;
+        r.slot = 0;
         r.texture = 0;
-        r.layer = -1.0f;
-        r.faceLayer = -1.0f;
+        r.lit = LitOf(d);
         r.reflection = {};
-        if (d.shader == ShaderKind::Tile) {
-            r.textureMode = 2;
-            r.layer = static_cast<float>(textures.Layer(d.texture));
-            if (d.faceInset > 0.0f) r.faceLayer = static_cast<float>(textures.Layer(d.faceTexture));
-        } else if (d.texture) {
+        for (size_t l = 0; l < engine::render::MaterialBlock::kLayers; ++l) r.layers[l] = -1.0f;
+        if (r.program == Program::Custom) {
+            r.variant = VariantOf(*m.custom, m.switches);
+            r.slot = CustomSlot(*m.custom, m.switches);
+            for (size_t l = 0; l < engine::render::MaterialBlock::kLayers; ++l)
+                r.layers[l] = static_cast<float>(textures.Layer(m.textures[l]));
+        } else if (m.textures[0]) {
             r.textureMode = 1;
-            r.texture = textures.Get(d.texture);
+            r.texture = textures.Get(m.textures[0]);
         }
     }
     white_ = textures.White();
@@ -124,18 +153,17 @@ void Batcher::Resolve(const DrawList& list, MeshCache& meshes, TextureCache& tex
 
 Batcher::Instance Batcher::InstanceOf(const DrawList& list, uint32_t draw) const {
     const MeshDraw& d = list.draws[draw];
+    const Resolved& r = resolved_[draw];
     Instance inst;
     std::memcpy(inst.model, &d.model[0][0], sizeof inst.model);
-    std::memcpy(inst.color, &d.color[0], sizeof inst.color);
-    inst.params[0] = d.highlight;
-    inst.params[1] = resolved_[draw].layer;
-    inst.params[2] = Lit(d.shader) ? 1.0f : 0.0f;
-    inst.params[3] = 0.0f;
-    inst.face[0] = resolved_[draw].faceLayer;
-    inst.face[1] = d.faceHighlight;
-    inst.face[2] = resolved_[draw].textureMode == 2 ? d.faceInset : 0.0f;
-    inst.face[3] = 0.0f;
-    std::memcpy(inst.faceColor, &d.faceColor[0], sizeof inst.faceColor);
+    std::memcpy(inst.color0, &d.material.colors[0][0], sizeof inst.color0);
+    std::memcpy(inst.color1, &d.material.colors[1][0], sizeof inst.color1);
+    std::memcpy(inst.params0, &d.material.params[0][0], sizeof inst.params0);
+    std::memcpy(inst.params1, &d.material.params[1][0], sizeof inst.params1);
+    inst.layers[0] = r.layers[0];
+    inst.layers[1] = r.layers[1];
+    inst.layers[2] = r.lit;
+    inst.layers[3] = 0.0f;
     return inst;
 }
 
@@ -154,12 +182,15 @@ void Batcher::DrawOpaque(const DrawList& list, const engine::render::Pass& pass,
     std::sort(order_.begin(), order_.end(), [this, &list](uint32_t a, uint32_t b) {
         const Resolved& x = resolved_[a];
         const Resolved& y = resolved_[b];
-        if (x.program != y.program) return x.program < y.program;
+        // The engine's and custom programs draw as one group, mirrors after them.
+        const bool xMirror = x.program == Program::Mirror, yMirror = y.program == Program::Mirror;
+        if (xMirror != yMirror) return yMirror;
         if (x.gpu != y.gpu) return x.gpu < y.gpu;
         if (x.submesh != y.submesh) return x.submesh < y.submesh;
         if (x.clockwise != y.clockwise) return x.clockwise < y.clockwise;
+        if (x.program != y.program) return x.program < y.program;
         if (x.textureMode != y.textureMode) return x.textureMode < y.textureMode;
-        if (x.selected != y.selected) return x.selected < y.selected;
+        if (x.variant != y.variant) return x.variant < y.variant;
         if (x.texture != y.texture) return x.texture < y.texture;
         if (list.draws[a].depth != list.draws[b].depth) return list.draws[a].depth < list.draws[b].depth;
         return a < b;
@@ -188,13 +219,13 @@ void Batcher::DrawOpaque(const DrawList& list, const engine::render::Pass& pass,
         const Resolved& first = resolved_[head];
         size_t j = i + 1;
         // A mirror samples its own reflection: one each.
-        if (first.program == Program::Mesh)
+        if (first.program != Program::Mirror)
             while (j < order_.size()) {
                 const uint32_t d = order_[j];
                 const Resolved& m = resolved_[d];
                 if (m.program != first.program || m.gpu != first.gpu || m.submesh != first.submesh ||
                     m.clockwise != first.clockwise || m.textureMode != first.textureMode ||
-                    m.selected != first.selected || m.texture != first.texture)
+                    m.variant != first.variant || m.texture != first.texture)
                     break;
                 ++j;
             }
@@ -289,14 +320,11 @@ void Batcher::DrawRun(uint32_t firstInstance, uint32_t count, uint32_t draw, Fra
     for (GLuint col = 0; col < 4; ++col)
         glVertexAttribPointer(kAttrModel0 + col, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                               reinterpret_cast<void*>(base + offsetof(Instance, model) + col * 4 * sizeof(float)));
-    glVertexAttribPointer(kAttrColor, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                          reinterpret_cast<void*>(base + offsetof(Instance, color)));
-    glVertexAttribPointer(kAttrParams, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                          reinterpret_cast<void*>(base + offsetof(Instance, params)));
-    glVertexAttribPointer(kAttrFace, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                          reinterpret_cast<void*>(base + offsetof(Instance, face)));
-    glVertexAttribPointer(kAttrFaceColor, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                          reinterpret_cast<void*>(base + offsetof(Instance, faceColor)));
+    const size_t blocks[5] = {offsetof(Instance, color0), offsetof(Instance, color1), offsetof(Instance, params0),
+                              offsetof(Instance, params1), offsetof(Instance, layers)};
+    for (GLuint k = 0; k < 5; ++k)
+        glVertexAttribPointer(kAttrColor + k, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              reinterpret_cast<void*>(base + blocks[k]));
     const auto& sub = mesh.submeshes[head.submesh];
     auto drawElements = [&] {
         glDrawElementsInstanced(GL_TRIANGLES, sub.second, GL_UNSIGNED_INT,
@@ -306,7 +334,7 @@ void Batcher::DrawRun(uint32_t firstInstance, uint32_t count, uint32_t draw, Fra
     if (head.program == Program::Mirror && head.reflection.texture) DrawMirror(head, drawElements);
     else drawElements();
     ++stats.drawCalls;
-    if (head.tile) ++stats.tileDrawCalls;
+    if (head.program == Program::Custom) ++stats.layeredDrawCalls;
     stats.instances += static_cast<int>(count);
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 #include <GLES3/gl3.h>
 
-#include <array>
 #include <functional>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/Math.h"
@@ -24,9 +25,9 @@ struct Reflection {
     engine::Vector3 background{0.0f};
 };
 
-// Draws the list's meshes. Opaque draws that share geometry, submesh, winding and texture become
-// one instanced call: a board of tiles is one call whatever its size, bodies and pictures
-// coming from the layers of one texture array.
+// Draws the list's meshes. Opaque draws that share geometry, submesh, winding, program and
+// texture become one instanced call: the draws of a custom shader take their pictures from the
+// layers of one texture array, so a board of tiles is one call whatever its size and faces.
 class Batcher {
 public:
     Batcher() = default;
@@ -35,10 +36,12 @@ public:
     Batcher& operator=(const Batcher&) = delete;
 
     bool Init(std::string* error);
-    // Before the passes: buffers for every mesh and pictures for every draw (new tile pictures
-    // go into the array). reflectionOf gives the Reflection of a mirror's render texture.
+    // The upload step, first half: tells the cache what pictures the list's draws show.
+    static void Want(const engine::render::DrawList& list, TextureCache& textures);
+    // Second half, once the cache has uploaded: buffers for every mesh, and what each draw
+    // uses. reflectionOf gives the Reflection of a mirror's render texture.
     template <class ReflectionOf>
-    void Prepare(const engine::render::DrawList& list, MeshCache& meshes, TextureCache& textures,
+    void Prepare(const engine::render::DrawList& list, MeshCache& meshes, const TextureCache& textures,
                  ReflectionOf reflectionOf);
     // The pass's opaque draws, then returns; blended ones are drawn one by one with DrawBlended.
     void DrawOpaque(const engine::render::DrawList& list, const engine::render::Pass& pass, int viewportWidth,
@@ -46,56 +49,62 @@ public:
     void DrawBlended(uint32_t draw, FrameStats& stats);
 
 private:
-    enum class Program : uint8_t { Mesh, Mirror };
+    enum class Program : uint8_t { Mesh, Custom, Mirror };
     struct Resolved {  // per draw of the list
         int gpu;
         uint32_t submesh;
         bool clockwise;
-        bool tile;
         Program program;
-        int textureMode;  // 0 none, 1 2D texture, 2 array layer
-        bool selected;    // drawn with the selection look's program
+        int textureMode;   // of the engine's programs: 0 none, 1 a 2D texture
+        uint64_t variant;  // of a custom one: its shader and switches
+        size_t slot;       // of a custom one: in programs_
         GLuint texture;
-        float layer;
-        float faceLayer;
+        float layers[engine::render::MaterialBlock::kLayers];
+        float lit;
         Reflection reflection;
     };
     struct Instance {
         float model[16];
-        float color[4];
-        float params[4];  // highlight, texture layer, lit, unused
-        float face[4];    // the inset picture's texture layer, highlight, inset, unused
-        float faceColor[4];
+        float color0[4];
+        float color1[4];
+        float params0[4];
+        float params1[4];
+        float layers[4];  // each layer's texture array layer, lit, unused
     };
     struct Uniforms {
         GLint viewProj = -1, texture = -1, layers = -1, lightDirection = -1, lightColor = -1, ambient = -1,
               reflection = -1, reflectionColor = -1, viewportSize = -1;
     };
     struct Built {
+        Built() = default;
+        Built(std::string fragment, std::string defines) : fragment(std::move(fragment)), defines(std::move(defines)) {}
+        std::string fragment, defines;
         GLuint id = 0;
         bool failed = false;  // refused once: not tried again every frame
         Uniforms u;
     };
-    // The mesh program once for each texture mode and selection look, then the mirror's for each
-    // texture mode (none or a 2D texture) with and without a reflection.
-    static constexpr size_t kMirrorSlot = 6;
-    static size_t MeshSlot(int textureMode, bool selected) { return static_cast<size_t>(textureMode) * 2 + selected; }
+    // The engine's mesh program once for each texture mode, then the mirror's for each texture
+    // mode (none or a 2D texture) with and without a reflection, then the custom shaders' in
+    // the order they were first drawn.
+    static constexpr size_t kMirrorSlot = 2;
+    static constexpr size_t kCustomSlot = kMirrorSlot + 4;
     static size_t SlotOf(const Resolved& r) {
+        if (r.program == Program::Custom) return r.slot;
         if (r.program == Program::Mirror)
             return kMirrorSlot + static_cast<size_t>(r.textureMode == 1) * 2 + (r.reflection.texture != 0);
-        return MeshSlot(r.textureMode, r.selected);
+        return static_cast<size_t>(r.textureMode);
     }
-    void Resolve(const engine::render::DrawList& list, MeshCache& meshes, TextureCache& textures);
+    void Resolve(const engine::render::DrawList& list, MeshCache& meshes, const TextureCache& textures);
+    size_t CustomSlot(const engine::Shader& shader, uint32_t switches);
     bool Build(size_t slot, std::string* error);
-    static const char* FragmentOf(size_t slot);
-    static std::string DefinesOf(size_t slot);
     const Built* Use(const Resolved& head);  // null when its program was refused
     void DrawRun(uint32_t firstInstance, uint32_t count, uint32_t draw, FrameStats& stats);
     // A mirror's draw, sampling its reflection only where the reflection has more than its background.
     void DrawMirror(const Resolved& head, const std::function<void()>& draw);
     Instance InstanceOf(const engine::render::DrawList& list, uint32_t draw) const;
 
-    std::array<Built, kMirrorSlot + 4> programs_;
+    std::vector<Built> programs_;
+    std::unordered_map<uint64_t, size_t> customSlots_;  // by variant
     GLuint instanceVbo_ = 0;
     size_t instanceCapacity_ = 0;
     const MeshCache* meshes_ = nullptr;
@@ -114,7 +123,7 @@ private:
 };
 
 template <class ReflectionOf>
-void Batcher::Prepare(const engine::render::DrawList& list, MeshCache& meshes, TextureCache& textures,
+void Batcher::Prepare(const engine::render::DrawList& list, MeshCache& meshes, const TextureCache& textures,
                       ReflectionOf reflectionOf) {
     Resolve(list, meshes, textures);
     for (size_t i = 0; i < list.draws.size(); ++i)

@@ -155,8 +155,19 @@ engine::Vector2 Footprint(const engine::render::DrawList& list, const engine::re
 
 }  // namespace
 
+void CanvasPainter::Want(const engine::render::DrawList& list, TextureCache& textures) {
+    const uint32_t interface = list.firstInterfaceRun, interfaceEnd = interface + list.interfaceRunCount;
+    for (uint32_t r = 0; r < list.runs.size(); ++r) {
+        const engine::render::QuadRun& run = list.runs[r];
+        if (run.texture.kind == QuadTexture::Kind::Dot) textures.WantDot();
+        if (run.texture.kind != QuadTexture::Kind::Picture) continue;
+        const bool inPixels = r >= interface && r < interfaceEnd;
+        textures.Want(run.texture.picture, inPixels ? Footprint(list, run) : engine::Vector2(0.0f));
+    }
+}
+
 void CanvasPainter::Draw(const engine::render::DrawList& list, uint32_t first, uint32_t count,
-                         const engine::Matrix4& viewProj, TextureCache& textures, FrameStats& stats, bool inPixels) {
+                         const engine::Matrix4& viewProj, const TextureCache& textures, FrameStats& stats) {
     if (count == 0) return;
     glBindVertexArray(vao_);
     glActiveTexture(GL_TEXTURE0);
@@ -168,9 +179,7 @@ void CanvasPainter::Draw(const engine::render::DrawList& list, uint32_t first, u
         GLuint texture = 0;
         Kind kind = kPicture;
         switch (run.texture.kind) {
-            case QuadTexture::Kind::Picture:
-                texture = textures.Get(run.texture.picture, inPixels ? Footprint(list, run) : engine::Vector2(0.0f));
-                break;
+            case QuadTexture::Kind::Picture: texture = textures.Get(run.texture.picture); break;
             case QuadTexture::Kind::Glyphs:
                 texture = FontTexture();
                 kind = kGlyphs;

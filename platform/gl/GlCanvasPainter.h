@@ -24,12 +24,13 @@ public:
 
     bool Init(std::string* error);
     void SetFont(std::shared_ptr<AtlasFont> font);
+    // Tells the cache what pictures the list's runs show: those of the interface, which is in
+    // screen pixels, at the size they are shown at.
+    static void Want(const engine::render::DrawList& list, TextureCache& textures);
     void Upload(const engine::render::DrawList& list);
     // Runs [first, first + count) with blending; texts only where the glyph atlas is installed.
-    // `inPixels`: the quads are in screen pixels (the interface), so pictures can be kept at the
-    // size they are shown at.
     void Draw(const engine::render::DrawList& list, uint32_t first, uint32_t count, const engine::Matrix4& viewProj,
-              TextureCache& textures, FrameStats& stats, bool inPixels = false);
+              const TextureCache& textures, FrameStats& stats);
 
 private:
     // The program for each kind of run: a picture, glyphs, a plain colour.

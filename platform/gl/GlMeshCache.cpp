@@ -35,7 +35,7 @@ void MeshCache::Release(int gpu) {
     m.reset();
 }
 
-int MeshCache::Resolve(const std::shared_ptr<engine::Mesh>& mesh) {
+int MeshCache::Resolve(const std::shared_ptr<const engine::Mesh>& mesh) {
     auto it = refs_.find(mesh.get());
     if (it != refs_.end()) {
         MeshRef& ref = it->second;
@@ -94,7 +94,7 @@ int MeshCache::Upload(const engine::Mesh& mesh, uint64_t fingerprint) {
     glEnableVertexAttribArray(kAttrUv);
     glVertexAttribPointer(kAttrUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
     // Per-instance attributes: their buffer is bound when drawing.
-    for (GLuint a = 0; a <= kAttrFaceColor - kAttrModel0; ++a) {
+    for (GLuint a = 0; a <= kAttrLastInstance - kAttrModel0; ++a) {
         glEnableVertexAttribArray(kAttrModel0 + a);
         glVertexAttribDivisor(kAttrModel0 + a, 1);
     }

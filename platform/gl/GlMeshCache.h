@@ -31,14 +31,14 @@ public:
     MeshCache& operator=(const MeshCache&) = delete;
 
     // The buffers for the mesh, uploading it when it is new or its size changed.
-    int Resolve(const std::shared_ptr<engine::Mesh>& mesh);
+    int Resolve(const std::shared_ptr<const engine::Mesh>& mesh);
     const GpuMesh& operator[](int index) const { return *meshes_[static_cast<size_t>(index)]; }
     // Frees the buffers of meshes gone; call once a frame (it works every couple of seconds).
     void Sweep();
 
 private:
     struct MeshRef {
-        std::weak_ptr<engine::Mesh> mesh;
+        std::weak_ptr<const engine::Mesh> mesh;
         int gpu = -1;
         size_t vertexCount = 0;
     };

@@ -53,7 +53,7 @@ void GlRenderer::SweepTargets() {
     }
 }
 
-GlRenderer::RenderTarget* GlRenderer::TargetFor(const std::shared_ptr<engine::RenderTexture>& texture) {
+GlRenderer::RenderTarget* GlRenderer::TargetFor(const std::shared_ptr<const engine::RenderTexture>& texture) {
     if (!texture) return nullptr;
     auto it = targets_.find(texture.get());
     if (it != targets_.end() && (it->second.texture.lock() != texture || it->second.width != texture->width ||
@@ -102,20 +102,25 @@ void GlRenderer::ClearScreen() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void GlRenderer::Render(const DrawList& list) {
+void GlRenderer::Upload(const DrawList& list) {
     if (!ready_) return;
-    stats_ = {};
     meshes_.Sweep();
     SweepTargets();
-    // Uploads first: targets, buffers and pictures for everything the passes draw.
     for (const Pass& p : list.passes)
-        if (RenderTarget* t = TargetFor(p.target)) {  // drawn into below, before any mirror shows it
+        if (RenderTarget* t = TargetFor(p.target)) {  // drawn into before any mirror shows it
             t->drawnArea = p.drawnArea;
             t->background = engine::Vector3(p.background);
         }
+    Batcher::Want(list, textures_);
+    painter_.Want(list, textures_);
+    textures_.Upload();
     batcher_.Prepare(list, meshes_, textures_, [this](const engine::RenderTexture* t) { return ReflectionOf(t); });
     painter_.Upload(list);
+}
 
+void GlRenderer::Render(const DrawList& list) {
+    if (!ready_) return;
+    stats_ = {};
     bool screenCleared = false;
     for (const Pass& p : list.passes) {
         // Whatever the first screen camera keeps, nothing of the last frame may show through.
@@ -133,7 +138,7 @@ void GlRenderer::Render(const DrawList& list) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     Matrix4 ortho = glm::orthoRH_NO(0.0f, static_cast<float>(width_), 0.0f, static_cast<float>(height_), -1.0f, 1.0f);
-    painter_.Draw(list, list.firstInterfaceRun, list.interfaceRunCount, ortho, textures_, stats_, true);
+    painter_.Draw(list, list.firstInterfaceRun, list.interfaceRunCount, ortho, textures_, stats_);
     glBindVertexArray(0);
 #ifndef __EMSCRIPTEN__
     // At most one frame queued behind the one being drawn: a software renderer keeps the memory
@@ -148,8 +153,11 @@ void GlRenderer::Render(const DrawList& list) {
 }
 
 void GlRenderer::DrawPass(const DrawList& list, const Pass& pass) {
+    auto found = pass.target ? targets_.find(pass.target.get()) : targets_.end();
+    RenderTarget* target = found == targets_.end() ? nullptr : &found->second;
+    if (pass.target && !target) return;  // not uploaded
     ++stats_.cameras;
-    RenderTarget* target = TargetFor(pass.target);
+    if (target) ++stats_.targetPasses;
     int viewportWidth = width_, viewportHeight = height_;
     if (target) {
         glBindFramebuffer(GL_FRAMEBUFFER, target->fbo);
@@ -191,7 +199,6 @@ void GlRenderer::DrawPass(const DrawList& list, const Pass& pass) {
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
-    if (target) ++pass.target->version;
 }
 
 bool GlRenderer::ReadPixels(Image& out) {

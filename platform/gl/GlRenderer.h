@@ -23,10 +23,11 @@ class AtlasFont;
 // What the last frame cost.
 struct FrameStats {
     int drawCalls = 0;
-    int tileDrawCalls = 0;  // of those, the ones drawing tiles
-    int instances = 0;      // mesh instances drawn, batched or not
+    int layeredDrawCalls = 0;  // of those, the instanced draws of custom shaders (pictures from the layer array)
+    int instances = 0;         // mesh instances drawn, batched or not
     int cameras = 0;
-    int quads = 0;  // sprites, glyphs, particles and interface rectangles
+    int targetPasses = 0;  // of the cameras, those that drew into a render texture
+    int quads = 0;         // sprites, glyphs, particles and interface rectangles
 };
 
 // Draws a frame's draw list: each pass into its target (or the screen), then the interface over
@@ -46,15 +47,20 @@ public:
 
     void SetFont(std::shared_ptr<AtlasFont> font) { painter_.SetFont(std::move(font)); }
 
-    // A whole frame into the default framebuffer.
+    // Before drawing a list: reads and uploads the pictures it shows, makes its render targets
+    // and fills the buffers of its meshes and quads.
+    void Upload(const engine::render::DrawList& list);
+    // The list, once uploaded, as a whole frame into the default framebuffer. Reads no file.
     void Render(const engine::render::DrawList& list);
 
     // Pictures go with the scene that used them: after BeginScene and a few frames of the new
-    // scene, ReleaseUnusedTextures deletes what it has not drawn (they load again when drawn).
+    // scene, ReleaseUnusedTextures deletes what it has not drawn (they are read again when next
+    // uploaded).
     void BeginScene() { textures_.BeginScene(); }
     int ReleaseUnusedTextures() { return textures_.ReleaseUnused(); }
     int pictureCount() const { return textures_.pictureCount(); }
     int layerCapacity() const { return textures_.layerCapacity(); }
+    const TextureCache& textures() const { return textures_; }
 
     const FrameStats& stats() const { return stats_; }
     // Waits until everything asked of the GPU is done (for timing a frame).
@@ -64,7 +70,7 @@ public:
 
 private:
     struct RenderTarget {
-        std::weak_ptr<engine::RenderTexture> texture;
+        std::weak_ptr<const engine::RenderTexture> texture;
         GLuint fbo = 0, color = 0, depth = 0;
         int width = 0, height = 0;
         // Of the last pass drawn into it (none yet: all of it unknown).
@@ -72,7 +78,7 @@ private:
         engine::Vector3 background{0.0f};
     };
 
-    RenderTarget* TargetFor(const std::shared_ptr<engine::RenderTexture>& texture);
+    RenderTarget* TargetFor(const std::shared_ptr<const engine::RenderTexture>& texture);
     Reflection ReflectionOf(const engine::RenderTexture* texture) const;
     void DeleteTarget(RenderTarget& t);
     void SweepTargets();

@@ -14,97 +14,67 @@ layout(location = 3) in vec4 iModel0;
 layout(location = 4) in vec4 iModel1;
 layout(location = 5) in vec4 iModel2;
 layout(location = 6) in vec4 iModel3;
-layout(location = 7) in vec4 iColor;
-layout(location = 8) in vec4 iParams;
-layout(location = 9) in vec4 iFace;
-layout(location = 10) in vec4 iFaceColor;
+layout(location = 7) in vec4 iColor0;
+layout(location = 8) in vec4 iColor1;
+layout(location = 9) in vec4 iParams0;
+layout(location = 10) in vec4 iParams1;
+layout(location = 11) in vec4 iLayers;
 uniform mat4 uViewProj;
 out vec3 vNormal;
 out vec2 vUv;
-out vec4 vColor;
-out vec4 vParams;
-out vec4 vFace;
-out vec4 vFaceColor;
+out vec4 vColor0;
+out vec4 vColor1;
+out vec4 vParams0;
+out vec4 vParams1;
+out vec4 vLayers;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     gl_Position = uViewProj * (model * vec4(aPosition, 1.0));
     vNormal = mat3(model) * aNormal;
     // Mesh coordinates count v from the bottom; pictures are stored top row first.
     vUv = vec2(aUv.x, 1.0 - aUv.y);
-    vColor = iColor;
-    vParams = iParams;
-    vFace = iFace;
-    vFaceColor = iFaceColor;
+    vColor0 = iColor0;
+    vColor1 = iColor1;
+    vParams0 = iParams0;
+    vParams1 = iParams1;
+    vLayers = iLayers;
 }
 )";
 
-// Built with TEXTURE_MODE (0 none, 1 uTexture, 2 layers of uLayers with the inset picture) and
-// SELECTION (0 or 1) defined: a software renderer runs both sides of every branch on every pixel,
-// so what a draw does not use is left out of its program rather than skipped at run time.
-const char* const kMeshFragmentShader = R"(#version 300 es
+// What every mesh fragment program starts with: the vertex stage's outputs, the scene's light
+// and the layer array. vLayers.z is 1 for a lit surface, 0 for an unlit one.
+const char* const kMeshFragmentPrelude = R"(#version 300 es
 precision mediump float;
 precision mediump sampler2DArray;
 in vec3 vNormal;
 in vec2 vUv;
-in vec4 vColor;
-in vec4 vParams;
-in vec4 vFace;       // the picture inside the inset: layer, selection look, inset, unused
-in vec4 vFaceColor;
+in vec4 vColor0;
+in vec4 vColor1;
+in vec4 vParams0;
+in vec4 vParams1;
+in vec4 vLayers;
 uniform sampler2D uTexture;
 uniform sampler2DArray uLayers;
 uniform vec3 uLightDirection;  // towards the light, world space
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 out vec4 fragColor;
-#if SELECTION
-// Selected tiles, on every side: a warm tint over their own picture, an orange glow from the
-// edges and a gold border, so the selection reads at a glance.
-vec3 Selected(vec3 rgb, vec2 uv, float look) {
-    float h = clamp(look, 0.0, 1.0);
-    if (h <= 0.0) return rgb;
-    vec2 e = min(uv, 1.0 - uv);
-    float edge = min(e.x, e.y);
-    vec3 warm = rgb * vec3(1.08, 0.96, 0.72) + vec3(0.2, 0.14, 0.0);
-    warm = mix(warm, vec3(1.0, 0.5, 0.08), 0.75 * (1.0 - smoothstep(0.0, 0.2, edge)));
-    warm = mix(warm, vec3(1.0, 0.78, 0.16), 1.0 - smoothstep(0.03, 0.05, edge));
-    return mix(rgb, warm, h);
-}
-#else
-vec3 Selected(vec3 rgb, vec2 uv, float look) { return rgb; }
-#endif
-void main() {
+vec3 Light() {
     vec3 n = normalize(vNormal);
     float diffuse = max(dot(n, uLightDirection), 0.0);
-    vec3 light = mix(vec3(1.0), uAmbient + uLightColor * diffuse, vParams.z);
-    // How much of the pixel the picture covers; its border is smoothed over a pixel, as the
-    // edge of a surface of its own would be.
-    float cover = 0.0;
-    vec2 faceUv = vec2(0.0);
-#if TEXTURE_MODE == 2
-    if (vFace.z > 0.0) {
-        faceUv = (vUv - vFace.z) / (1.0 - 2.0 * vFace.z);
-        vec2 inside = min(faceUv, 1.0 - faceUv) / max(fwidth(faceUv), vec2(1e-4));
-        cover = clamp(inside.x + 0.5, 0.0, 1.0) * clamp(inside.y + 0.5, 0.0, 1.0);
-    }
-#endif
-    vec4 color = vec4(0.0);
-    if (cover < 1.0) {
-        vec4 base = vColor;
+    return mix(vec3(1.0), uAmbient + uLightColor * diffuse, vLayers.z);
+}
+)";
+
+// The engine's lit and unlit surfaces, built with TEXTURE_MODE 0 (colour only) or 1 (uTexture).
+const char* const kMeshFragmentShader = R"(
+void main() {
+    vec3 light = Light();
+    vec4 base = vColor0;
 #if TEXTURE_MODE == 1
-        base *= texture(uTexture, vUv);
-#elif TEXTURE_MODE == 2
-        if (vParams.y >= 0.0) base *= texture(uLayers, vec3(vUv, vParams.y));
+    base *= texture(uTexture, vUv);
 #endif
-        color = vec4(Selected(base.rgb * light, vUv, vParams.x), base.a);
-    }
-#if TEXTURE_MODE == 2
-    if (cover > 0.0) {
-        vec4 face = vFaceColor;
-        if (vFace.x >= 0.0) face *= texture(uLayers, vec3(faceUv, vFace.x));
-        color = mix(color, vec4(Selected(face.rgb * light, faceUv, vFace.y), face.a), cover);
-    }
-#endif
-    fragColor = color;
+    fragColor = vec4(base.rgb * light, base.a);
 }
 )";
 
@@ -112,7 +82,7 @@ const char* const kMirrorFragmentShader = R"(#version 300 es
 precision mediump float;
 in vec3 vNormal;
 in vec2 vUv;
-in vec4 vColor;
+in vec4 vColor0;
 uniform sampler2D uTexture;
 uniform sampler2D uReflection;
 uniform vec3 uReflectionColor;  // without a reflection: what it shows instead
@@ -121,7 +91,7 @@ out vec4 fragColor;
 // Built for each texture mode (0, 1) and with or without a reflection, so that a floor covering
 // the whole view samples only what it shows.
 void main() {
-    vec4 base = vColor;
+    vec4 base = vColor0;
 #if TEXTURE_MODE == 1
     base *= texture(uTexture, vUv);
 #endif

@@ -10,16 +10,20 @@ enum Attribute : GLuint {
     kAttrPosition = 0,
     kAttrNormal = 1,
     kAttrUv = 2,
-    kAttrModel0 = 3,  // per instance: model matrix columns 3..6
-    kAttrColor = 7,   // per instance (meshes) or per vertex (quads)
-    kAttrParams = 8,  // per instance: highlight, texture layer, lit, unused
-    kAttrFace = 9,    // per instance: the inset picture's layer, highlight, inset, unused
-    kAttrFaceColor = 10,
+    kAttrModel0 = 3,   // per instance: model matrix columns 3..6
+    kAttrColor = 7,    // per instance (meshes: the material block's layer 0) or per vertex (quads)
+    kAttrColor1 = 8,   // per instance, from here on: the block's layer 1
+    kAttrParams0 = 9,  // the layers' parameters
+    kAttrParams1 = 10,
+    kAttrLayers = 11,  // the layers' texture array layers, lit, unused
+    kAttrLastInstance = kAttrLayers,
 };
 
-// Meshes: lit, unlit and tile materials (lighting and texture layer per instance); the fragment
-// shader is built once for each texture mode and selection look it is drawn with.
+// Meshes: the engine's lit and unlit surfaces and the game's own (material block per instance).
+// A fragment program is the prelude and a main: the engine's, built once for each texture mode
+// it is drawn with, or a custom shader's, once for each set of its switches.
 extern const char* const kMeshVertexShader;
+extern const char* const kMeshFragmentPrelude;
 extern const char* const kMeshFragmentShader;
 // Mirror surfaces: the reflection texture sampled at the fragment's screen position.
 extern const char* const kMirrorFragmentShader;

@@ -46,18 +46,58 @@ GLuint UploadCoverage(const Coverage& coverage, bool mipmaps) {
     return Upload(GL_R8, GL_RED, coverage, &Coverage::alpha, mipmaps);
 }
 
+namespace {
+
+// The finest mip level that drawing a picture of this size at `footprint` samples: the level of
+// detail of its least shrunk use, rounded down (a hair under, for the renderer's rounding).
+int FinestNeeded(int width, int height, engine::Vector2 footprint) {
+    const float texels = std::max(footprint.x * static_cast<float>(width), footprint.y * static_cast<float>(height));
+    if (texels < 2.0f) return 0;
+    const int level = static_cast<int>(std::floor(std::log2(texels * 0.999f)));
+    return std::clamp(level, 0, MipLevels(width, height) - 1);
+}
+
+Image WhitePicture() {
+    Image img;
+    img.width = img.height = 1;
+    img.rgba = {255, 255, 255, 255};
+    return img;
+}
+
+Image DotPicture() {
+    Image img;
+    img.width = img.height = 64;
+    img.rgba.resize(64 * 64 * 4);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            float dx = (static_cast<float>(x) + 0.5f) / 32.0f - 1.0f,
+                  dy = (static_cast<float>(y) + 0.5f) / 32.0f - 1.0f;
+            float r = std::sqrt(dx * dx + dy * dy);
+            float a = std::clamp(1.0f - r, 0.0f, 1.0f);
+            a = a * a * (3.0f - 2.0f * a);
+            uint8_t* p = img.rgba.data() + (y * 64 + x) * 4;
+            p[0] = p[1] = p[2] = 255;
+            p[3] = static_cast<uint8_t>(a * 255.0f);
+        }
+    return img;
+}
+
+}  // namespace
+
 TextureCache::~TextureCache() { Release(); }
 
 void TextureCache::Release() {
-    for (auto& [file, picture] : byFile_) glDeleteTextures(1, &picture.texture);
+    for (auto& [file, picture] : byFile_)
+        if (picture.texture) glDeleteTextures(1, &picture.texture);
     if (white_) glDeleteTextures(1, &white_);
     if (dot_) glDeleteTextures(1, &dot_);
     DeleteArray();
     byFile_.clear();
     byTexture_.clear();
-    layerByFile_.clear();
+    pending_.clear();
     failed_.clear();
     white_ = dot_ = 0;
+    dotWanted_ = false;
 }
 
 void TextureCache::DeleteArray() {
@@ -65,15 +105,21 @@ void TextureCache::DeleteArray() {
     array_ = 0;
     layers_ = capacity_ = layerSize_ = 0;
     layerByFile_.clear();
+    newLayers_.clear();
+    pendingLayers_.clear();
     for (auto& [texture, e] : byTexture_) e.layer = -2;
 }
 
-void TextureCache::BeginScene() { ++generation_; }
+void TextureCache::BeginScene() {
+    for (auto& [file, picture] : byFile_)
+        if (picture.state == State::Uploaded) picture.state = State::ToRelease;
+    if (array_) arrayState_ = State::ToRelease;
+}
 
 int TextureCache::ReleaseUnused() {
     int released = 0;
     for (auto it = byFile_.begin(); it != byFile_.end();) {
-        if (it->second.used == generation_) {
+        if (it->second.state != State::ToRelease) {
             ++it;
             continue;
         }
@@ -84,48 +130,23 @@ int TextureCache::ReleaseUnused() {
         it = byFile_.erase(it);
         ++released;
     }
-    if (array_ && arrayUsed_ != generation_) {
+    if (array_ && arrayState_ == State::ToRelease) {
         DeleteArray();
         ++released;
     }
     return released;
 }
 
-GLuint TextureCache::White() {
-    if (!white_) {
-        Image img;
-        img.width = img.height = 1;
-        img.rgba = {255, 255, 255, 255};
-        white_ = UploadTexture(img, false);
-    }
-    return white_;
+int TextureCache::pictureCount() const {
+    int n = 0;
+    for (const auto& [file, picture] : byFile_) n += picture.texture != 0;
+    return n;
 }
 
-GLuint TextureCache::Dot() {
-    if (!dot_) {
-        Image img;
-        img.width = img.height = 64;
-        img.rgba.resize(64 * 64 * 4);
-        for (int y = 0; y < 64; ++y)
-            for (int x = 0; x < 64; ++x) {
-                float dx = (static_cast<float>(x) + 0.5f) / 32.0f - 1.0f,
-                      dy = (static_cast<float>(y) + 0.5f) / 32.0f - 1.0f;
-                float r = std::sqrt(dx * dx + dy * dy);
-                float a = std::clamp(1.0f - r, 0.0f, 1.0f);
-                a = a * a * (3.0f - 2.0f * a);
-                uint8_t* p = img.rgba.data() + (y * 64 + x) * 4;
-                p[0] = p[1] = p[2] = 255;
-                p[3] = static_cast<uint8_t>(a * 255.0f);
-            }
-        dot_ = UploadTexture(img, true);
-    }
-    return dot_;
-}
-
-bool TextureCache::Load(const std::string& path, Image& out, bool greyIsCoverage) {
+bool TextureCache::Load(const std::string& path, Image& out) {
     if (failed_.count(path)) return false;
     std::string error;
-    if (!LoadImage(path, out, &error, greyIsCoverage)) {
+    if (!LoadImage(path, out, &error)) {
         failed_.insert(path);
         engine::Log::Info("Picture not loaded: " + path + " (" + error + ")");
         return false;
@@ -144,18 +165,73 @@ TextureCache::Entry& TextureCache::EntryFor(const engine::Texture* texture) {
     return e;
 }
 
-namespace {
-
-// The finest mip level that drawing a picture of this size at `footprint` samples: the level of
-// detail of its least shrunk use, rounded down (a hair under, for the renderer's rounding).
-int FinestNeeded(int width, int height, engine::Vector2 footprint) {
-    const float texels = std::max(footprint.x * static_cast<float>(width), footprint.y * static_cast<float>(height));
-    if (texels < 2.0f) return 0;
-    const int level = static_cast<int>(std::floor(std::log2(texels * 0.999f)));
-    return std::clamp(level, 0, MipLevels(width, height) - 1);
+const TextureCache::Entry* TextureCache::Find(const engine::Texture* texture) const {
+    if (!texture) return nullptr;
+    auto it = byTexture_.find(texture);
+    return it == byTexture_.end() || it->second.file != texture->file ? nullptr : &it->second;
 }
 
-}  // namespace
+void TextureCache::Want(const engine::Texture* texture, engine::Vector2 footprint) {
+    if (!texture) return;
+    Entry& e = EntryFor(texture);
+    if (!e.picture) {
+        std::string path = engine::Resources::AssetFile(texture->file);
+        auto [it, added] = byFile_.try_emplace(path);
+        Picture& p = it->second;
+        if (added) {
+            p.path = std::move(path);
+            if (failed_.count(p.path)) p.state = State::Unreadable;
+            else pending_.push_back(&p);
+        }
+        e.picture = &p;
+    }
+    Picture& p = *e.picture;
+    switch (p.state) {
+        case State::Unreadable: return;
+        case State::Wanted: p.footprints.push_back(footprint); return;
+        case State::ToRelease: p.state = State::Uploaded; [[fallthrough]];
+        case State::Uploaded:
+        case State::ToUpdate: {
+            const int need = FinestNeeded(p.width, p.height, footprint);
+            if (need >= p.base) return;
+            if (p.state == State::ToUpdate) {
+                p.wantedBase = std::min(p.wantedBase, need);
+                return;
+            }
+            p.state = State::ToUpdate;
+            p.wantedBase = need;
+            pending_.push_back(&p);
+        }
+    }
+}
+
+void TextureCache::WantLayer(const engine::Texture* texture) {
+    if (!texture) return;
+    Entry& e = EntryFor(texture);
+    if (e.layer >= 0) arrayState_ = State::Uploaded;
+    if (e.layer != -2) return;
+    std::string path = engine::Resources::AssetFile(texture->file);
+    auto known = layerByFile_.find(path);
+    if (known != layerByFile_.end()) {
+        arrayState_ = State::Uploaded;
+        e.layer = known->second;
+        return;
+    }
+    if (failed_.count(path)) {
+        e.layer = -1;
+        return;
+    }
+    if (std::find(newLayers_.begin(), newLayers_.end(), path) == newLayers_.end()) newLayers_.push_back(path);
+    e.layer = -3;
+    pendingLayers_.push_back({&e, std::move(path)});
+}
+
+void TextureCache::Upload() {
+    if (!white_) white_ = UploadTexture(WhitePicture(), false);
+    if (dotWanted_ && !dot_) dot_ = UploadTexture(DotPicture(), true);
+    UploadPictures();
+    UploadLayers();
+}
 
 void TextureCache::UploadPicture(Picture& p, Image& img, int base) {
     p.width = img.width;
@@ -166,40 +242,69 @@ void TextureCache::UploadPicture(Picture& p, Image& img, int base) {
     p.texture = UploadTexture(img, true);
 }
 
-TextureCache::Picture* TextureCache::PictureFor(const std::string& path, bool greyIsCoverage,
-                                                engine::Vector2 footprint) {
-    auto it = byFile_.find(path);
-    if (it != byFile_.end() && FinestNeeded(it->second.width, it->second.height, footprint) < it->second.base) {
-        // Drawn larger than what is in hand: the file again, with the finer levels.
+void TextureCache::UploadPictures() {
+    for (Picture* p : pending_) {
         Image img;
-        if (Load(path, img, greyIsCoverage)) {
-            glDeleteTextures(1, &it->second.texture);
-            UploadPicture(it->second, img, FinestNeeded(img.width, img.height, footprint));
+        if (p->state == State::Wanted) {
+            if (!Load(p->path, img)) {
+                p->state = State::Unreadable;
+            } else {
+                int base = MipLevels(img.width, img.height);
+                for (engine::Vector2 f : p->footprints) base = std::min(base, FinestNeeded(img.width, img.height, f));
+                UploadPicture(*p, img, base);
+                p->state = State::Uploaded;
+            }
+            p->footprints = {};
+        } else if (p->state == State::ToUpdate) {
+            // Drawn larger than what is in hand: the file again, with the finer levels.
+            if (Load(p->path, img)) {
+                glDeleteTextures(1, &p->texture);
+                UploadPicture(*p, img, p->wantedBase);
+            }
+            p->state = State::Uploaded;
         }
     }
-    if (it == byFile_.end()) {
-        Image img;
-        if (!Load(path, img, greyIsCoverage)) return nullptr;
-        it = byFile_.emplace(path, Picture{}).first;
-        UploadPicture(it->second, img, FinestNeeded(img.width, img.height, footprint));
+    pending_.clear();
+}
+
+void TextureCache::UploadLayers() {
+    if (!newLayers_.empty()) {
+        // Made once for the pictures a frame shows, rather than grown as they arrive; grown, it
+        // makes room for a whole style of faces and the body.
+        const int wanted = layers_ + static_cast<int>(newLayers_.size());
+        if (array_ && wanted > capacity_) GrowArray(std::max(wanted, 36));
+        for (const std::string& path : newLayers_) {
+            Image img;
+            if (!Load(path, img)) continue;
+            if (layerSize_ == 0) layerSize_ = std::clamp(std::max(img.width, img.height), 16, 512);
+            // Room for what this frame's draws asked for, else for a style's faces and the body.
+            if (layers_ == capacity_) GrowArray(wanted > layers_ ? wanted : std::max(36, capacity_ * 2));
+            UploadLayer(layers_, img);
+            layerByFile_.emplace(path, layers_++);
+            arrayState_ = State::Uploaded;
+        }
+        newLayers_.clear();
     }
-    it->second.used = generation_;
-    return &it->second;
+    for (auto& [entry, path] : pendingLayers_) {
+        auto it = layerByFile_.find(path);
+        entry->layer = it == layerByFile_.end() ? -1 : it->second;
+    }
+    pendingLayers_.clear();
 }
 
-GLuint TextureCache::GetFile(const std::string& path, bool greyIsCoverage) {
-    Picture* p = PictureFor(path, greyIsCoverage);
-    return p ? p->texture : White();
+GLuint TextureCache::Get(const engine::Texture* texture) const {
+    const Entry* e = Find(texture);
+    return e && e->picture && e->picture->texture ? e->picture->texture : white_;
 }
 
-GLuint TextureCache::Get(const engine::Texture* texture, engine::Vector2 footprint) {
-    if (!texture) return White();
-    Entry& e = EntryFor(texture);
-    if (!e.picture || FinestNeeded(e.picture->width, e.picture->height, footprint) < e.picture->base)
-        e.picture = PictureFor(engine::Resources::AssetFile(texture->file), false, footprint);
-    if (!e.picture) return White();
-    e.picture->used = generation_;
-    return e.picture->texture;
+int TextureCache::Layer(const engine::Texture* texture) const {
+    const Entry* e = Find(texture);
+    return e && e->layer >= 0 ? e->layer : -1;
+}
+
+TextureCache::State TextureCache::StateOf(const engine::Texture* texture) const {
+    const Entry* e = Find(texture);
+    return e && e->picture ? e->picture->state : State::Wanted;
 }
 
 void TextureCache::GrowArray(int capacity) {
@@ -216,7 +321,7 @@ void TextureCache::GrowArray(int capacity) {
     capacity_ = capacity;
     for (const auto& [path, layer] : layerByFile_) {
         Image img;
-        if (Load(path, img, false)) UploadLayer(layer, img);
+        if (Load(path, img)) UploadLayer(layer, img);
     }
 }
 
@@ -228,51 +333,6 @@ void TextureCache::UploadLayer(int layer, const Image& img) {
     for (int l = 0; l < MipLevels(layerSize_, layerSize_); ++l, level = HalfSize(level))
         glTexSubImage3D(GL_TEXTURE_2D_ARRAY, l, 0, 0, layer, level.width, level.height, 1, GL_RGBA, GL_UNSIGNED_BYTE,
                         level.rgba.data());
-}
-
-void TextureCache::ReserveLayersFor(const engine::render::DrawList& list) {
-    std::vector<std::string> newLayers;  // the list's pictures not in the array yet
-    auto count = [&](const engine::Texture* t) {
-        if (!t) return;
-        auto it = byTexture_.find(t);
-        if (it != byTexture_.end() && it->second.file == t->file && it->second.layer != -2) return;
-        std::string path = engine::Resources::AssetFile(t->file);
-        if (layerByFile_.count(path) || failed_.count(path)) return;
-        if (std::find(newLayers.begin(), newLayers.end(), path) == newLayers.end())
-            newLayers.push_back(std::move(path));
-    };
-    for (const engine::render::MeshDraw& d : list.draws)
-        if (d.shader == engine::ShaderKind::Tile) {
-            count(d.texture);
-            if (d.faceInset > 0.0f) count(d.faceTexture);
-        }
-    wanted_ = layers_ + static_cast<int>(newLayers.size());
-    // Made once for the pictures a scene shows, rather than grown as they arrive; grown, it
-    // makes room for a whole style of faces and the body.
-    if (array_ && wanted_ > capacity_) GrowArray(std::max(wanted_, 36));
-}
-
-int TextureCache::Layer(const engine::Texture* texture) {
-    if (!texture) return -1;
-    Entry& e = EntryFor(texture);
-    if (e.layer >= 0) arrayUsed_ = generation_;
-    if (e.layer != -2) return e.layer;
-    std::string path = engine::Resources::AssetFile(texture->file);
-    auto known = layerByFile_.find(path);
-    if (known != layerByFile_.end()) {
-        arrayUsed_ = generation_;
-        return e.layer = known->second;
-    }
-    Image img;
-    if (!Load(path, img, false)) return e.layer = -1;
-    if (layerSize_ == 0) layerSize_ = std::clamp(std::max(img.width, img.height), 16, 512);
-    // One style of faces and the body fill the first size; a style switch doubles it.
-    // Room for what this frame's draws asked for, else for a style's faces and the body.
-    if (layers_ == capacity_) GrowArray(wanted_ > layers_ ? wanted_ : std::max(36, capacity_ * 2));
-    UploadLayer(layers_, img);
-    layerByFile_.emplace(path, layers_);
-    arrayUsed_ = generation_;
-    return e.layer = layers_++;
 }
 
 }  // namespace platform::gl

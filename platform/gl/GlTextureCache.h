@@ -4,10 +4,10 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/Math.h"
-#include "engine/render/DrawList.h"
 #include "platform/gl/GlImage.h"
 
 namespace engine {
@@ -16,60 +16,84 @@ class Texture;
 
 namespace platform::gl {
 
-// Pictures on the GPU, loaded on first use. Plain textures for sprites and meshes; the tile
-// pictures go into the layers of one texture array, so a whole board draws with one binding.
-// A picture that cannot be read is logged once and drawn as plain colour.
+// Pictures on the GPU. Plain textures for sprites and meshes; the pictures of custom shaders go
+// into the layers of one texture array, so a whole board draws with one binding.
+//
+// Files are read in one step before a frame draws: the frame's draws and quads say what they
+// show (Want, WantLayer), then Upload decodes and uploads it; while drawing, Get and Layer only
+// look up what is there. Each picture is in one State. A picture that cannot be read is logged
+// once and drawn as plain colour.
 class TextureCache {
 public:
+    enum class State : uint8_t {
+        Wanted,      // asked for, not read yet
+        Uploaded,    // on the GPU as it is drawn
+        ToUpdate,    // on the GPU, but drawn larger than its finest level there: read again
+        ToRelease,   // not asked for since the scene began: deleted by ReleaseUnused
+        Unreadable,  // its file cannot be read
+    };
+
     TextureCache() = default;
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
-    // A 2D texture for the picture; the white texture when it cannot be read. `footprint` is
-    // the least the picture is shrunk where it is drawn, in texture coordinates per screen pixel
-    // along the screen's axes (each the larger of x and y); zero when not known. Mip levels
-    // finer than that use samples are left out, and loaded again once a draw needs them: a
-    // 1024-pixel picture drawn at 450 pixels is kept at 512.
-    GLuint Get(const engine::Texture* texture, engine::Vector2 footprint = {0.0f, 0.0f});
-    GLuint GetFile(const std::string& path, bool greyIsCoverage = false);
-    // The layer of the picture in the array, loading it if new; -1 when it cannot be read.
-    int Layer(const engine::Texture* texture);
+    // A 2D texture of the picture is wanted. `footprint` is the least the picture is shrunk
+    // where it is drawn, in texture coordinates per screen pixel along the screen's axes (each
+    // the larger of x and y); zero when not known. Mip levels finer than that use samples are
+    // left out, and read again once a draw needs them: a 1024-pixel picture drawn at 450 pixels
+    // is kept at 512.
+    void Want(const engine::Texture* texture, engine::Vector2 footprint = {0.0f, 0.0f});
+    // A layer of the array is wanted for the picture.
+    void WantLayer(const engine::Texture* texture);
+    // The soft dot of particles without a texture is wanted.
+    void WantDot() { dotWanted_ = true; }
+    // Reads and uploads what was wanted since the last call: the array is made (or grown) once
+    // for all of its new layers.
+    void Upload();
+
+    // While drawing. The picture's texture; the white one when it has none.
+    GLuint Get(const engine::Texture* texture) const;
+    // The picture's layer in the array; -1 when it has none.
+    int Layer(const engine::Texture* texture) const;
     GLuint LayerArray() const { return array_; }
-    // Counts the tile pictures of the list not in the array yet, so that the array is made (or
-    // grown) once for all of them; before the list's Layer calls.
-    void ReserveLayersFor(const engine::render::DrawList& list);
+    GLuint White() const { return white_; }
+    // A soft round dot, the look of particles without a texture (0 until wanted).
+    GLuint Dot() const { return dot_; }
+    // Of the picture's 2D texture; Wanted for a picture never asked for.
+    State StateOf(const engine::Texture* texture) const;
     int layerCapacity() const { return capacity_; }
 
-    // A scene change: what is not asked for from here on can go with ReleaseUnused.
+    // A scene change: what is not asked for from here on is to release.
     void BeginScene();
-    // Deletes the pictures (and the tile array) not asked for since BeginScene; they load
-    // again when next asked for. Returns how many went.
+    // Deletes the pictures (and the array) to release; they are read again when next asked
+    // for. Returns how many went.
     int ReleaseUnused();
-    int pictureCount() const { return static_cast<int>(byFile_.size()); }
-
-    GLuint White();
-    // A soft round dot, the look of particles without a texture.
-    GLuint Dot();
+    // Pictures with a 2D texture.
+    int pictureCount() const;
 
     void Release();
 
 private:
     struct Picture {
+        std::string path;
+        State state = State::Wanted;
         GLuint texture = 0;
-        unsigned used = 0;          // the scene generation it was last asked for in
-        int width = 0, height = 0;  // of the picture's file
-        int base = 0;               // the finest level uploaded, 0 for the file's own size
+        int width = 0, height = 0;                // of the picture's file
+        int base = 0;                             // the finest level uploaded, 0 for the file's own size
+        int wantedBase = 0;                       // ToUpdate: the finest level to upload
+        std::vector<engine::Vector2> footprints;  // Wanted: where it is drawn
     };
     struct Entry {
         std::string file;
-        Picture* picture = nullptr;  // in byFile_; null until loaded, or when it cannot be
-        int layer = -2;              // -2 not tried yet
+        Picture* picture = nullptr;  // in byFile_; null until wanted
+        int layer = -2;              // -2 not asked for yet; -3 asked for, in the next Upload
     };
     Entry& EntryFor(const engine::Texture* texture);
-    bool Load(const std::string& path, Image& out, bool greyIsCoverage);
-    // The loaded picture of the file, marked as asked for; null when it cannot be read.
-    Picture* PictureFor(const std::string& path, bool greyIsCoverage, engine::Vector2 footprint = {0.0f, 0.0f});
+    const Entry* Find(const engine::Texture* texture) const;
+    bool Load(const std::string& path, Image& out);
+    void UploadPictures();
+    void UploadLayers();
     // Uploads the picture's levels from `base` on.
     static void UploadPicture(Picture& p, Image& img, int base);
     void GrowArray(int capacity);
@@ -78,17 +102,19 @@ private:
 
     std::unordered_map<const engine::Texture*, Entry> byTexture_;
     std::unordered_map<std::string, Picture> byFile_;
+    std::vector<Picture*> pending_;  // Wanted or ToUpdate
     std::unordered_map<std::string, int> layerByFile_;
+    std::vector<std::string> newLayers_;                         // files wanted as layers, not in the array yet
+    std::vector<std::pair<Entry*, std::string>> pendingLayers_;  // entries waiting for them, with their files
     std::unordered_set<std::string> failed_;
     GLuint white_ = 0;
     GLuint dot_ = 0;
+    bool dotWanted_ = false;
     GLuint array_ = 0;
+    State arrayState_ = State::Wanted;
     int layers_ = 0;
     int capacity_ = 0;
     int layerSize_ = 0;
-    unsigned generation_ = 0;
-    unsigned arrayUsed_ = 0;
-    int wanted_ = 0;  // layers the last reserved list needs
 };
 
 // Uploads RGBA pixels with mipmaps.

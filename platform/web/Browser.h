@@ -1,7 +1,9 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/KeyValuePreferenceStore.h"
 
@@ -11,12 +13,17 @@ namespace platform::web {
 class BrowserSlots : public TextSlots {
 public:
     std::optional<std::string> Read(const std::string& name) const override;
-    bool Write(const std::string& name, const std::string& text) override;
+    SlotWrite Write(const std::string& name, const std::string& text) override;
     void Remove(const std::string& name) override;
+    std::vector<std::string> Names(const std::string& prefix) const override;
 };
 
-// The preference store of the page: one slot of localStorage, written on every change.
-std::shared_ptr<engine::PreferenceStore> OpenBrowserPreferenceStore();
+// The preference store of the page: one slot of localStorage, written on every change and
+// merged with what other tabs wrote (see KeyValuePreferenceStore). It takes in another tab's
+// writes as the browser reports them, and writes what is pending again when the page is
+// hidden; `changed` runs after another tab's values were taken in.
+std::shared_ptr<engine::PreferenceStore> OpenBrowserPreferenceStore(KeyValuePreferenceStore::LargerWins largerWins,
+                                                                    std::function<void()> changed);
 inline constexpr const char* kPreferenceSlot = "tritile/prefs";
 
 // Restores the files of the data directory kept in storage and keeps every later change to

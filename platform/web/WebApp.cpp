@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/AppLifecycle.h"
 #include "engine/Application.h"
 #include "engine/Audio.h"
 #include "engine/Camera.h"
@@ -35,6 +36,16 @@ namespace platform::web {
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
+
+// Drawing resolution: at most two canvas pixels per CSS pixel (a ratio of 3 costs more than
+// twice the frame of 2 and looks the same at arm's length), lowered for a while when frames
+// run long, and never below one.
+constexpr double kMaxPixelRatio = 2.0;
+constexpr double kMinPixelRatio = 1.0;
+constexpr int kPaceFrames = 60;        // frames in one measure
+constexpr double kLongFrameMs = 25.0;  // a measure's mean above this (below 40 fps) is long
+constexpr double kLowerStep = 0.75;
+constexpr double kLowForMs = 20000.0;  // then the full resolution is tried again
 
 using engine::KeyCode;
 using engine::Vector2;
@@ -88,6 +99,11 @@ struct Page : FrameHost {
     Vector2 pointer{0.0f};
     int pixelW = 1, pixelH = 1;
     double cssW = 1, cssH = 1;
+    double cssLeft = 0, cssTop = 0;  // the canvas in the viewport: it keeps out of the safe-area insets
+    double resolution = 1.0;         // the share of the capped pixel ratio drawn at
+    double lowUntil = 0;
+    int paceFrames = 0;
+    double paceMs = 0;
     bool resized = true;
     bool redraw = true;
     bool hidden = false;
@@ -119,11 +135,20 @@ struct Page : FrameHost {
 
     engine::InputQueue* queue() { return loop ? &loop->input() : nullptr; }
 
-    // Canvas pixels from the page's CSS pixels, y up from the bottom-left. The canvas fills the
-    // viewport from its top-left corner, so client coordinates are canvas coordinates.
+    // Canvas pixels from the viewport's CSS pixels, y up from the bottom-left.
     Vector2 Pixels(double x, double y) const {
         double sx = pixelW / cssW, sy = pixelH / cssH;
-        return Vector2(static_cast<float>((x + 0.5) * sx), static_cast<float>(pixelH - (y + 0.5) * sy));
+        return Vector2(static_cast<float>((x - cssLeft + 0.5) * sx),
+                       static_cast<float>(pixelH - (y - cssTop + 0.5) * sy));
+    }
+
+    static double CappedRatio() {
+        double device = emscripten_get_device_pixel_ratio();
+        return std::min(device > 0 ? device : 1.0, kMaxPixelRatio);
+    }
+    double DrawnRatio() const {
+        const double capped = CappedRatio();
+        return std::max(std::min(capped, kMinPixelRatio), capped * resolution);
     }
 
     void UpdateSize() {
@@ -131,9 +156,12 @@ struct Page : FrameHost {
         emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
         cssW = std::max(1.0, cssW);
         cssH = std::max(1.0, cssH);
-        // Sharp on phones: one canvas pixel per device pixel.
-        double dpr = emscripten_get_device_pixel_ratio();
-        if (!(dpr > 0)) dpr = 1;
+        // The body is JavaScript, which the code formatter would break.
+        // clang-format off
+        cssLeft = EM_ASM_DOUBLE({ return Module.canvas.getBoundingClientRect().left; });
+        cssTop = EM_ASM_DOUBLE({ return Module.canvas.getBoundingClientRect().top; });
+        // clang-format on
+        const double dpr = DrawnRatio();
         int w = std::max(1, static_cast<int>(std::lround(cssW * dpr)));
         int h = std::max(1, static_cast<int>(std::lround(cssH * dpr)));
         if (w != pixelW || h != pixelH) {
@@ -202,9 +230,36 @@ struct Page : FrameHost {
         tritile_first_frame_shown();
     }
 
+    // The browser calls Frame once a display frame: a measure whose frames come late means this
+    // device cannot draw so many pixels that fast.
+    void Pace(double now, double ms) {
+        if (ms > 250.0) {  // hidden, or a pause of the page: no measure of drawing
+            paceFrames = 0;
+            paceMs = 0;
+            return;
+        }
+        paceMs += ms;
+        if (++paceFrames < kPaceFrames) return;
+        const double mean = paceMs / paceFrames;
+        paceFrames = 0;
+        paceMs = 0;
+        if (mean > kLongFrameMs && DrawnRatio() > std::min(CappedRatio(), kMinPixelRatio) + 1e-6) {
+            resolution *= kLowerStep;
+            lowUntil = now + kLowForMs;
+            resized = true;
+            engine::Log::Info("Frames take " + std::to_string(std::lround(mean)) + " ms; drawing at " +
+                              std::to_string(std::lround(resolution * 100)) + " % resolution for a while");
+        } else if (resolution < 1.0 && now > lowUntil) {
+            resolution = std::min(1.0, resolution / kLowerStep);
+            lowUntil = now + kLowForMs;
+            resized = true;
+        }
+    }
+
     void Frame() {
         double now = emscripten_get_now();
         float dt = lastTime > 0 ? static_cast<float>((now - lastTime) / 1000.0) : 1.0f / 60.0f;
+        if (lastTime > 0) Pace(now, now - lastTime);
         lastTime = now;
         // A lost context pauses the game until the browser gives it back.
         if (!loop) return;
@@ -346,6 +401,7 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* data) 
     page->hidden = hidden;
     if (hidden) page->ReleaseAll();
     else page->redraw = true;
+    engine::AppLifecycle::SetBackground(hidden);
     if (page->options.onForegroundChanged) page->options.onForegroundChanged(!hidden);
     return EM_FALSE;
 }
@@ -371,6 +427,11 @@ EM_BOOL OnContextRestored(int, const void*, void* data) {
 }
 
 void FrameStep(void* data) { static_cast<Page*>(data)->Frame(); }
+
+Page*& ThePage() {
+    static Page* page = nullptr;
+    return page;
+}
 
 // The page shows its message for a browser the game cannot draw in.
 void SayNoWebGL() {
@@ -436,6 +497,16 @@ int RunInPage(const PageOptions& options) {
     emscripten_set_webglcontextlost_callback(kCanvas, page, EM_FALSE, OnContextLost);
     emscripten_set_webglcontextrestored_callback(kCanvas, page, EM_FALSE, OnContextRestored);
 
+    // The canvas also changes size without a window resize: the safe-area insets, the phone's
+    // toolbars coming and going (the dynamic viewport height).
+    ThePage() = page;
+    // clang-format off
+    EM_ASM({
+        if (typeof ResizeObserver === 'function')
+            new ResizeObserver(function () { Module['_tritile_canvas_resized'](); }).observe(Module.canvas);
+    });
+    // clang-format on
+
     page->loop->Enter(scene);
     // One step per animation frame; the browser paces it to the display and pauses it while
     // the page is hidden.
@@ -444,3 +515,7 @@ int RunInPage(const PageOptions& options) {
 }
 
 }  // namespace platform::web
+
+extern "C" EMSCRIPTEN_KEEPALIVE void tritile_canvas_resized() {
+    if (platform::web::Page* page = platform::web::ThePage()) page->resized = true;
+}

@@ -45,22 +45,30 @@ target_link_libraries(tritile_levels PUBLIC tritile_level_format)
 set(TRITILE_WEB_LINK_OPTIONS
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1)
 
-# The page: tritile.js, tritile.wasm and the asset package tritile.data (scripts/web.sh puts
-# them beside the page and compresses them).
+# The page: tritile.js, tritile.wasm and the asset package tritile.data, and the same page for
+# the browser tests, tritile_test_page.*, which also answers their probe (scripts/web.sh lays
+# each out as a site).
 function(tritile_web_page)
   set(staged ${CMAKE_BINARY_DIR}/staged-assets)
   add_custom_target(tritile_web_assets
     COMMAND ${CMAKE_SOURCE_DIR}/platform/web/stage-assets.sh ${TRITILE_ASSET_DIR} ${staged}
     COMMENT "Staging the page's assets"
     VERBATIM)
-  add_dependencies(tritile tritile_web_assets)
-  target_link_options(tritile PRIVATE ${TRITILE_WEB_LINK_OPTIONS}
+  set(page_options ${TRITILE_WEB_LINK_OPTIONS}
     -sFS_DEBUG=1  # what turns on FS.trackingDelegate, through which data files are kept
-    -sEXPORTED_FUNCTIONS=_main,_tritile_probe -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
     -sINVOKE_RUN=1 -sEXIT_RUNTIME=0
     --js-library ${CMAKE_SOURCE_DIR}/platform/web/library_tritile.js
     --preload-file ${staged}@/assets)
-  set_target_properties(tritile PROPERTIES SUFFIX ".js" LINK_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/library_tritile.js)
+  add_executable(tritile_test_page ${CMAKE_SOURCE_DIR}/app/main.cpp ${CMAKE_SOURCE_DIR}/app/web/PageProbe.cpp)
+  target_link_libraries(tritile_test_page PRIVATE tritile_app)
+  foreach(page tritile tritile_test_page)
+    add_dependencies(${page} tritile_web_assets)
+    set_target_properties(${page} PROPERTIES SUFFIX ".js" LINK_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/library_tritile.js
+      RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+  endforeach()
+  target_link_options(tritile PRIVATE ${page_options} -sEXPORTED_FUNCTIONS=_main)
+  target_link_options(tritile_test_page PRIVATE ${page_options} -sEXPORTED_FUNCTIONS=_main,_tritile_probe
+    -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString)
 endfunction()
 
 # The unit tests that need neither a window nor the game binary, built for the browser's engine
@@ -94,8 +102,14 @@ function(tritile_add_web_tests)
     add_test(NAME web.units.${folder} COMMAND node --no-experimental-fetch $<TARGET_FILE:webtest_${folder}>
       --gtest_filter=-${TRITILE_WEB_SKIPPED_TESTS})
   endforeach()
-  # The page as scripts/web.sh lays it out beside this tree, on a phone in headless Chromium.
+  # The pages as scripts/web.sh lays them out beside this tree, on a phone in headless Chromium:
+  # the test page played through, and the players' page judged by Lighthouse.
   get_filename_component(site ${CMAKE_BINARY_DIR}/../site ABSOLUTE)
-  add_test(NAME web.browser COMMAND node ${CMAKE_SOURCE_DIR}/tests/web/browser.test.js ${site}
+  get_filename_component(test_site ${CMAKE_BINARY_DIR}/../test-site ABSOLUTE)
+  add_test(NAME web.browser COMMAND node ${CMAKE_SOURCE_DIR}/tests/web/browser.test.js ${test_site}
     ${CMAKE_BINARY_DIR}/play-scene.png)
+  add_test(NAME web.lighthouse COMMAND node ${CMAKE_SOURCE_DIR}/tests/web/lighthouse.test.js ${site}
+    ${CMAKE_BINARY_DIR}/lighthouse-scores.txt)
+  # Alone: a browser test beside it would take the CPU its timings measure.
+  set_tests_properties(web.lighthouse PROPERTIES RUN_SERIAL TRUE)
 endfunction()

@@ -1,7 +1,7 @@
 // The few browser services the game's C++ asks for by name (platform/web/Browser.h).
 mergeInto(LibraryManager.library, {
   // localStorage, or a map where there is none (node, or storage switched off by the player:
-  // then nothing survives a reload, but the game still runs).
+  // then nothing survives a reload, the game still runs, and every write says it was not kept).
   $tritileSlots: function () {
     if (!Module.tritileSlots) {
       var s = null;
@@ -11,7 +11,13 @@ mergeInto(LibraryManager.library, {
       } catch (e) {
         s = null;
       }
-      if (!s) {
+      if (s) {
+        // Kept even when the browser is short of room, if it agrees to.
+        try {
+          if (typeof navigator !== 'undefined' && navigator.storage && navigator.storage.persist)
+            navigator.storage.persist().catch(function () {});
+        } catch (e) {}
+      } else {
         var m = new Map();
         s = {
           getItem: function (k) { return m.has(k) ? m.get(k) : null; },
@@ -19,6 +25,7 @@ mergeInto(LibraryManager.library, {
           removeItem: function (k) { m.delete(k); },
           key: function (i) { return Array.from(m.keys())[i] || null; },
           get length() { return m.size; },
+          lasting: false,
         };
         console.log('No persistent storage in this browser: progress lasts until the page is closed');
       }
@@ -36,6 +43,12 @@ mergeInto(LibraryManager.library, {
     return p;
   },
 
+  // 0 when nothing written lasts past the page (storage switched off or refused).
+  tritile_storage_lasting__deps: ['$tritileSlots'],
+  tritile_storage_lasting: function () {
+    return tritileSlots().lasting === false ? 0 : 1;
+  },
+
   tritile_slot_read__deps: ['$tritileSlots', '$tritileString'],
   tritile_slot_read: function (name) {
     try {
@@ -46,12 +59,15 @@ mergeInto(LibraryManager.library, {
   },
 
   tritile_slot_write__deps: ['$tritileSlots'],
+  // 1 kept, 2 the storage is full, 0 refused (or kept only until the page closes).
   tritile_slot_write: function (name, text) {
+    var slots = tritileSlots();
     try {
-      tritileSlots().setItem(UTF8ToString(name), UTF8ToString(text));
-      return 1;
+      slots.setItem(UTF8ToString(name), UTF8ToString(text));
+      return slots.lasting === false ? 0 : 1;
     } catch (e) {
-      return 0;  // quota exceeded, or storage refused
+      var full = e && (e.name === 'QuotaExceededError' || e.name === 'NS_ERROR_DOM_QUOTA_REACHED' || e.code === 22);
+      return full ? 2 : 0;
     }
   },
 
@@ -60,6 +76,55 @@ mergeInto(LibraryManager.library, {
     try {
       tritileSlots().removeItem(UTF8ToString(name));
     } catch (e) {}
+  },
+
+  // The names that start with the prefix, each followed by a NUL, in one allocation. A name
+  // that cannot pass through UTF-8 unchanged (a NUL, half a surrogate pair) could never be
+  // read back by the game: it is dropped here, with one line.
+  tritile_slot_names__deps: ['$tritileSlots', 'malloc'],
+  tritile_slot_names: function (prefixPtr) {
+    var prefix = UTF8ToString(prefixPtr);
+    var slots = tritileSlots();
+    var names = [], bad = [];
+    try {
+      for (var i = 0; i < slots.length; ++i) {
+        var k = slots.key(i);
+        if (k === null || k.indexOf(prefix) !== 0) continue;
+        var fine = k.indexOf('\0') < 0;
+        try { encodeURIComponent(k); } catch (e) { fine = false; }
+        (fine ? names : bad).push(k);
+      }
+    } catch (e) {
+      return 0;
+    }
+    bad.forEach(function (k) {
+      try { slots.removeItem(k); } catch (e) {}
+      console.error('Stored name ' + JSON.stringify(k) + ' cannot be read back; removed it and started without it');
+    });
+    var size = 1;
+    names.forEach(function (k) { size += lengthBytesUTF8(k) + 1; });
+    var p = _malloc(size), at = p;
+    names.forEach(function (k) {
+      stringToUTF8(k, at, size - (at - p));
+      at += lengthBytesUTF8(k) + 1;
+    });
+    HEAPU8[at] = 0;
+    return p;
+  },
+
+  // Another tab's write to the store is taken in as the browser reports it; whatever could not
+  // be saved is tried again when the page is hidden or left.
+  tritile_watch_store: function (slotPtr) {
+    if (typeof window === 'undefined') return;
+    var slot = UTF8ToString(slotPtr);
+    window.addEventListener('storage', function (e) {
+      if (e.key === slot || e.key === null) Module['_tritile_store_changed']();
+    });
+    var flush = function () { Module['_tritile_store_flush'](); };
+    document.addEventListener('visibilitychange', function () {
+      if (document.visibilityState === 'hidden') flush();
+    });
+    window.addEventListener('pagehide', flush);
   },
 
   tritile_console: function (level, text) {
@@ -72,44 +137,14 @@ mergeInto(LibraryManager.library, {
     return tritileString(String(l).replace(/-/g, '_'));
   },
 
-  // Keeps every file of the data directory in storage: restored before the game reads any, and
-  // each one saved as it is closed after writing, renamed or removed, before the game goes on.
-  // Returns the number of files restored.
+  // Keeps every file of the data directory in storage (platform/StoredFiles.h has the form,
+  // and restores them): each one saved as it is closed after writing, renamed or removed,
+  // before the game goes on.
   tritile_keep_files__deps: ['$FS', '$tritileSlots'],
   tritile_keep_files: function (dirPtr) {
     var dir = UTF8ToString(dirPtr).replace(/\/+$/, '');
     var prefix = 'tritile/file/';
     var slots = tritileSlots();
-    var names = [];
-    for (var i = 0; i < slots.length; ++i) {
-      var k = slots.key(i);
-      if (k && k.indexOf(prefix) === 0) names.push(k.substring(prefix.length));
-    }
-    var restored = 0;
-    names.forEach(function (name) {
-      var text = slots.getItem(prefix + name);
-      var bytes = null;
-      try {
-        if (name.split('/').indexOf('..') >= 0 || name === '' || name[0] === '/') throw new Error('bad name');
-        if (text.indexOf('b64:') !== 0) throw new Error('unknown form');
-        var raw = atob(text.substring(4));
-        bytes = new Uint8Array(raw.length);
-        for (var j = 0; j < raw.length; ++j) bytes[j] = raw.charCodeAt(j);
-      } catch (e) {
-        var aside = 'tritile/damaged/' + name + '.' + new Date().toISOString().replace(/[-:.]/g, '');
-        try { slots.setItem(aside, text); } catch (e2) { aside = 'nowhere (no room)'; }
-        slots.removeItem(prefix + name);
-        console.error('Stored file ' + name + ' is damaged (' + e.message + '); moved it to ' + aside +
-                      ' and started without it');
-        return;
-      }
-      var path = dir + '/' + name;
-      var parent = path.substring(0, path.lastIndexOf('/'));
-      FS.mkdirTree(parent);
-      FS.writeFile(path, bytes);
-      ++restored;
-    });
-
     function nameOf(path) {
       return path.indexOf(dir + '/') === 0 ? path.substring(dir.length + 1) : null;
     }
@@ -147,7 +182,6 @@ mergeInto(LibraryManager.library, {
       save(to);
     };
     d['onDeletePath'] = forget;
-    return restored;
   },
 
   // Browsers start sound only from a player's gesture: called on each of the first touches

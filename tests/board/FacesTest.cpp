@@ -3,6 +3,7 @@
 
 #include "engine/Resources.h"
 #include "engine/Texture.h"
+#include "resources/TileLook.h"
 #include "state/FaceStyles.h"
 #include "tests/board/BoardFixture.h"
 
@@ -65,12 +66,11 @@ TEST_F(FacesTest, EveryMaterialIsItsOwnTileMaterialAndBothLooksShareTheFacePictu
         for (const auto& [path, normalPath] : paths) {
             auto m = engine::Resources::Load<engine::Material>(path);
             ASSERT_NE(m, nullptr) << path;
-            EXPECT_EQ(m->shader, engine::ShaderKind::Tile) << path;
+            EXPECT_EQ(m->customShader, resources::TileShader()) << path;
             ASSERT_NE(m->mainTexture, nullptr) << path;
             EXPECT_EQ(m->mainTexture->file, engine::Resources::AssetFile(normalPath + ".png")) << path;
             EXPECT_EQ(m->mainTexture, engine::Resources::Load<engine::Material>(normalPath)->mainTexture) << path;
-            EXPECT_EQ(m->floats.count("_Highlight") ? m->floats.at("_Highlight") : 0.0f, look == 1 ? 1.0f : 0.0f)
-                << path;
+            EXPECT_EQ(m->GetFloat("_Highlight"), look == 1 ? 1.0f : 0.0f) << path;
             seen.insert(m.get());
             files.insert(m->mainTexture->file);
         }

@@ -1,10 +1,13 @@
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Material.h"
 #include "engine/Mesh.h"
 #include "engine/Renderer.h"
+#include "engine/Shader.h"
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
 #include "engine/render/DrawListBuilder.h"
@@ -49,13 +52,17 @@ protected:
 
     engine::render::DrawListBuilder builder;
     DrawList list;
-    std::shared_ptr<engine::Mesh> mesh = engine::Mesh::Tile(1.8f, 0.12f);
-    std::shared_ptr<engine::Material> body = std::make_shared<engine::Material>("Body", "tile");
+    // A shader of the game's kind: two layers, a look that switches a variant, an inset.
+    std::shared_ptr<const engine::Shader> shader =
+        std::make_shared<engine::Shader>("Layers", "void main() {}", std::vector<std::string>{"_Look", "_Inset"},
+                                         std::vector<engine::Shader::Switch>{{"SPARE", "_Spare"}, {"LOOK", "_Look"}});
+    std::shared_ptr<engine::Mesh> mesh = engine::Mesh::Box(1.8f);
+    std::shared_ptr<engine::Material> body = std::make_shared<engine::Material>("Body", shader);
     std::shared_ptr<engine::Texture> picture = std::make_shared<engine::Texture>("pic", "pic.png");
 };
 
 TEST_F(DrawListTest, ListsWhatTheCameraSeesAndItsDigestChangesOnlyWithThePicture) {
-    auto face = std::make_shared<engine::Material>("Face", "tile");
+    auto face = std::make_shared<engine::Material>("Face", shader);
     auto* a = Tile("A", Vector3(0), face);
     Tile("B", Vector3(2, 0, 0), face);
     auto* away = Tile("Away", Vector3(500, 0, 0), face);
@@ -63,8 +70,8 @@ TEST_F(DrawListTest, ListsWhatTheCameraSeesAndItsDigestChangesOnlyWithThePicture
     ASSERT_EQ(list.passes.size(), 1u);
     EXPECT_EQ(list.meshes.size(), 1u) << "one mesh shared by every tile";
     ASSERT_EQ(list.passes[0].opaqueCount, 2u) << "one draw for each tile in view, body and picture";
-    EXPECT_EQ(list.draws[1].shader, engine::ShaderKind::Tile);
-    EXPECT_GT(list.draws[1].faceInset, 0.0f);
+    EXPECT_EQ(list.draws[1].shader, engine::ShaderKind::Custom);
+    EXPECT_EQ(list.draws[1].material.custom, shader.get());
     const uint64_t first = list.Digest();
 
     away->transform()->Rotate(Vector3(0, 30, 0));
@@ -78,9 +85,10 @@ TEST_F(DrawListTest, ListsWhatTheCameraSeesAndItsDigestChangesOnlyWithThePicture
     EXPECT_NE(Build().Digest(), first);
     face->SetColor(Vector4(1));
     EXPECT_EQ(Build().Digest(), first);
-    face->SetFloat("_Highlight", 1.0f);
-    EXPECT_NE(Build().Digest(), first) << "the picture's selection look";
-    face->SetFloat("_Highlight", 0.0f);
+    face->SetFloat("_Look", 1.0f);
+    EXPECT_NE(Build().Digest(), first) << "the picture's parameter";
+    face->SetFloat("_Look", 0.0f);
+    EXPECT_EQ(Build().Digest(), first);
     face->mainTexture = picture;
     EXPECT_NE(Build().Digest(), first) << "another picture";
     face->mainTexture = nullptr;
@@ -88,24 +96,28 @@ TEST_F(DrawListTest, ListsWhatTheCameraSeesAndItsDigestChangesOnlyWithThePicture
     EXPECT_NE(list.Digest(), first) << "another screen size";
 }
 
-// The picture rides on the body's draw only where the mesh has an inset for it and the body is
-// drawn by the tile shader; otherwise the body shows alone, as an undressed tile does.
-TEST_F(DrawListTest, TilePictureJoinsTheBodysDrawOnlyWhereTheMeshAndShaderTakeIt) {
-    auto face = std::make_shared<engine::Material>("Face", "tile");
+// The material past the mesh's last submesh rides on that submesh's draw, as its second layer,
+// where the submesh is drawn by a custom shader; otherwise the submesh shows alone.
+TEST_F(DrawListTest, MaterialPastTheLastSubmeshRidesOnItsDrawForACustomShaderOnly) {
+    auto face = std::make_shared<engine::Material>("Face", shader);
     face->mainTexture = picture;
     face->SetColor(Vector4(0.5f, 1, 1, 1));
+    face->SetFloat("_Inset", 0.25f);
     auto lit = std::make_shared<engine::Material>("Lit", "lit");
+    auto twoParts = std::make_shared<engine::Mesh>("TwoParts");
+    *twoParts = *engine::Mesh::Cube();
+    twoParts->submeshes.push_back(twoParts->submeshes[0]);
     struct Case {
         const char* what;
         std::shared_ptr<engine::Mesh> mesh;
         std::vector<std::shared_ptr<engine::Material>> materials;
-        bool picture;
+        std::vector<bool> over;  // for each draw, whether the face rides on it
     } cases[] = {
-        {"a dressed tile", mesh, {body, face}, true},
-        {"no picture material", mesh, {body}, false},
-        {"an empty picture slot", mesh, {body, nullptr}, false},
-        {"a body of another shader", mesh, {lit, face}, false},
-        {"a mesh without an inset", engine::Mesh::Cube(), {body, face}, false},
+        {"a dressed tile", mesh, {body, face}, {true}},
+        {"no second material", mesh, {body}, {false}},
+        {"an empty second slot", mesh, {body, nullptr}, {false}},
+        {"a surface of the engine's own shaders", mesh, {lit, face}, {false}},
+        {"two submeshes: the last one only", twoParts, {body, body, face}, {false, true}},
     };
     for (const Case& c : cases) {
         auto* o = engine::GameObject::Create("Cell");
@@ -113,15 +125,30 @@ TEST_F(DrawListTest, TilePictureJoinsTheBodysDrawOnlyWhereTheMeshAndShaderTakeIt
         r->mesh = c.mesh;
         r->SetMaterials(c.materials);
         Build();
-        ASSERT_EQ(list.passes[0].opaqueCount, 1u) << c.what;
-        const engine::render::MeshDraw& d = list.draws[0];
-        EXPECT_EQ(d.faceInset > 0.0f, c.picture) << c.what;
-        EXPECT_EQ(d.faceTexture, c.picture ? picture.get() : nullptr) << c.what;
-        if (c.picture) {
-            EXPECT_NEAR(d.faceInset, 0.12f / 1.8f, 1e-6f) << c.what << ": the margin over the edge";
-            EXPECT_EQ(d.faceColor, Vector4(0.5f, 1, 1, 1)) << c.what;
+        ASSERT_EQ(list.passes[0].opaqueCount, c.over.size()) << c.what;
+        for (size_t k = 0; k < c.over.size(); ++k) {
+            const engine::render::MaterialBlock& m = list.draws[k].material;
+            EXPECT_EQ(m.textures[1], c.over[k] ? picture.get() : nullptr) << c.what;
+            EXPECT_EQ(m.colors[1], c.over[k] ? Vector4(0.5f, 1, 1, 1) : Vector4(0)) << c.what;
+            EXPECT_EQ(m.params[1], c.over[k] ? Vector4(0, 0.25f, 0, 0) : Vector4(0)) << c.what << ": by name, in order";
         }
         o->SetActive(false);
+    }
+}
+
+// A switch is on in a draw where its parameter is above 0 in either layer.
+TEST_F(DrawListTest, SwitchesFollowTheirParameterInEitherLayer) {
+    auto face = std::make_shared<engine::Material>("Face", shader);
+    Tile("A", Vector3(0), face);
+    const uint32_t look = 1u << 1;
+    struct Case {
+        float bodyLook, faceLook;
+        uint32_t switches;
+    } cases[] = {{0, 0, 0}, {1, 0, look}, {0, 0.5f, look}, {-1, 0, 0}};
+    for (const Case& c : cases) {
+        body->SetFloat("_Look", c.bodyLook);
+        face->SetFloat("_Look", c.faceLook);
+        EXPECT_EQ(Build().draws[0].material.switches, c.switches) << c.bodyLook << " " << c.faceLook;
     }
 }
 

@@ -176,10 +176,10 @@ std::vector<SeenTile> VisibleSet(const board::MakeCube& board) {
     return {};
 }
 
-// One press on a tile, through the whole path a finger takes: the frame reads the press, the
+// One tap on a tile, through the whole path a finger takes: the frame reads the release, the
 // play scene casts its ray through the camera, the board selects the tile, and every third tap
 // completes a match (scores, renames and starts removing the three). The time is that frame's;
-// "above_frame" is what the tap adds to the frame before it, which had no input.
+// "above_frame" is what the tap adds to a frame without input.
 void BM_TapPickAndMatch(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     const Largest largest = FindLargest();
@@ -211,9 +211,11 @@ void BM_TapPickAndMatch(benchmark::State& state) {
         Frame();
         plainSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
         queue.PointerDown(set[next].screen);
-        engine::InputSnapshot press = queue.TakeFrame();
+        Frame(kFrame, queue.TakeFrame());
+        queue.PointerUp(set[next].screen);
+        engine::InputSnapshot release = queue.TakeFrame();
         const int before = board::MakeCube::CardAmount;
-        engine::Input::SetSnapshot(std::move(press));
+        engine::Input::SetSnapshot(std::move(release));
         t0 = Clock::now();
         state.ResumeTiming();
         engine::World::Current().RunFrame(kFrame);
@@ -222,8 +224,6 @@ void BM_TapPickAndMatch(benchmark::State& state) {
         ++taps;
         matches += board::MakeCube::CardAmount < before;
         ++next;
-        queue.PointerUp(set[next - 1].screen);
-        Frame(kFrame, queue.TakeFrame());
         // The board and the pick lock-out count down before the next tap is taken.
         for (int i = 0; i < 120 && (board::MakeCube::BusyTime > 0 || board::MakeCube::RepTime > 0 || i < 6); ++i)
             Frame();

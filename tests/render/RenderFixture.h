@@ -19,6 +19,7 @@
 #include "platform/gl/GlImage.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/sdl/SdlWindow.h"
+#include "resources/TileLook.h"
 #include "tests/TestWorld.h"
 
 namespace render_test {
@@ -84,6 +85,13 @@ protected:
         return m;
     }
 
+    // A material of the game's tile look, its face picture `margin` inside a side of `edge`.
+    static std::shared_ptr<engine::Material> Tile(engine::Vector4 c, float edge = 1.8f, float margin = 0.12f) {
+        auto m = resources::TileMaterial("Test", nullptr, false, edge, margin);
+        m->color = c;
+        return m;
+    }
+
     engine::GameObject* AddCube(const engine::Vector3& at, std::shared_ptr<engine::Material> material,
                                 float size = 1.0f) {
         auto* o = engine::GameObject::Create("Cube");
@@ -107,6 +115,7 @@ protected:
     void Draw() {
         picture.rgba.clear();
         builder.Build(list, renderer->width(), renderer->height());
+        renderer->Upload(list);
         renderer->Render(list);
         builder.ClearRequests();
     }

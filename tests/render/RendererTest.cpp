@@ -1,10 +1,12 @@
 #include <algorithm>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include <stb/stb_image_write.h>
 #include "engine/ParticleSystem.h"
 #include "engine/RenderTexture.h"
+#include "engine/Shader.h"
 #include "engine/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -29,16 +31,16 @@ class RendererTest : public render_test::RenderTest {};
 
 TEST_F(RendererTest, BoardOfTilesIsOneInstancedDrawWhateverItsFaces) {
     auto* camera = AddCamera(Vector3(0, 0, -60), Vector3(0, 0, 0), kBackground);
-    auto body = Colour(Vector4(0.95f, 0.92f, 0.85f, 1), "tile");
+    auto body = Tile(Vector4(0.95f, 0.92f, 0.85f, 1));
     std::vector<std::shared_ptr<engine::Material>> faces;
     const char* names[3] = {"red", "green", "blue"};
     for (int i = 0; i < 3; ++i) {
-        auto m = Colour(Vector4(1), "tile");
+        auto m = Tile(Vector4(1));
         m->mainTexture = std::make_shared<engine::Texture>(
             names[i], SolidPng(names[i], i == 0 ? 220 : 20, i == 1 ? 220 : 20, i == 2 ? 220 : 20));
         faces.push_back(m);
     }
-    auto masked = Colour(Vector4(1), "tile");
+    auto masked = Tile(Vector4(1));
     masked->mainTexture = faces[0]->mainTexture;
     masked->SetFloat("_Highlight", 1.0f);
 
@@ -49,20 +51,20 @@ TEST_F(RendererTest, BoardOfTilesIsOneInstancedDrawWhateverItsFaces) {
             Vector3(static_cast<float>(i % 9 - 4) * 2.1f, static_cast<float>(i / 9 - 10) * 2.1f, 0));
         auto* r = t->AddComponent<engine::MeshRenderer>();
         // Each tile builds its own mesh, as a prefab does: equal geometry still batches.
-        r->mesh = engine::Mesh::Tile(1.8f, 0.12f);
+        r->mesh = resources::TileMesh(1.8f);
         r->SetMaterials({body, i == 7 ? masked : faces[static_cast<size_t>(i) % 3]});
         tiles.push_back(t);
     }
     masked->SetFloat("_Highlight", 0.0f);
     Draw();
     EXPECT_EQ(renderer->stats().drawCalls, 1) << "bodies and pictures in one pass";
-    EXPECT_EQ(renderer->stats().tileDrawCalls, 1);
+    EXPECT_EQ(renderer->stats().layeredDrawCalls, 1);
     EXPECT_EQ(renderer->stats().instances, 183);
     // A selected tile is drawn by the program with the selection look: one more call, still each
     // tile once.
     masked->SetFloat("_Highlight", 1.0f);
     Draw();
-    EXPECT_EQ(renderer->stats().tileDrawCalls, 2);
+    EXPECT_EQ(renderer->stats().layeredDrawCalls, 2);
     EXPECT_EQ(renderer->stats().instances, 183);
 
     // Every tile shows where the camera projects its centre, with its own picture.
@@ -146,7 +148,7 @@ TEST_F(RendererTest, CameraTargetsRenderFirstAndMirrorsShowThemAtScreenPosition)
     // Off the cube the mirror shows the other camera's black background, not ours.
     Vector3 edge = main->WorldToScreenPoint(Vector3(2.6f, 2.6f, 0));
     EXPECT_LT(Distance(PixelAt(edge.x, edge.y), Vector4(0, 0, 0, 1)), 0.1f);
-    EXPECT_GT(refl->targetTexture->version, 0u);
+    EXPECT_EQ(renderer->stats().targetPasses, 1);
 
     // Before it has a reflection a mirror shows half its own colour, not an unbound texture.
     auto bare = Colour(Vector4(0.8f, 0.4f, 1.0f, 1.0f), "mirror");
@@ -154,6 +156,44 @@ TEST_F(RendererTest, CameraTargetsRenderFirstAndMirrorsShowThemAtScreenPosition)
     refl->SetEnabled(false);
     Draw();
     EXPECT_LT(Distance(PixelAt(edge.x, edge.y), Vector4(0.4f, 0.2f, 0.5f, 1.0f)), 0.03f);
+}
+
+// A shader the game brings sees both layers of a draw, its parameters by name and a program
+// of its own for each set of its switches; its draws of one variant are one call.
+TEST_F(RendererTest, CustomShaderSeesBothLayersItsParametersAndItsSwitches) {
+    auto* camera = AddCamera(Vector3(0, 0, -10), Vector3(0, 0, 0), kBackground);
+    auto shader = std::make_shared<engine::Shader>("Probe", R"(
+void main() {
+#if PLAIN
+    fragColor = vec4(0.0, 0.0, 1.0, 1.0);
+#else
+    fragColor = vec4(vColor1.rgb * vParams0.y, 1.0);
+#endif
+})",
+                                                   std::vector<std::string>{"_Plain", "_Gain"},
+                                                   std::vector<engine::Shader::Switch>{{"PLAIN", "_Plain"}});
+    shader->lit = false;
+    auto body = std::make_shared<engine::Material>("Body", shader);
+    body->SetFloat("_Gain", 0.5f);
+    auto plain = std::make_shared<engine::Material>("Plain", shader);
+    plain->SetFloat("_Plain", 1.0f);
+    auto over = Colour(Vector4(0, 1, 0, 1));
+    const float ys[3] = {-3.0f, 0.0f, 3.0f};
+    for (int i = 0; i < 3; ++i) {
+        auto* o = engine::GameObject::Create("Probe");
+        o->transform()->SetPosition(Vector3(0, ys[i], 0));
+        auto* r = o->AddComponent<engine::MeshRenderer>();
+        r->mesh = engine::Mesh::Box(2.0f);
+        r->SetMaterials({i == 2 ? plain : body, over});
+    }
+    Draw();
+    EXPECT_EQ(renderer->stats().layeredDrawCalls, 2) << "two variants";
+    EXPECT_EQ(renderer->stats().instances, 3);
+    for (int i = 0; i < 3; ++i) {
+        const Vector3 at = camera->WorldToScreenPoint(Vector3(0, ys[i], -1.0f));
+        const Vector4 expected = i == 2 ? Vector4(0, 0, 1, 1) : Vector4(0, 0.5f, 0, 1);
+        EXPECT_LT(Distance(PixelAt(at.x, at.y), expected), 0.02f) << i;
+    }
 }
 
 TEST_F(RendererTest, CameraRenderedByHandDrawsBeforeTheNextFrame) {
@@ -168,7 +208,7 @@ TEST_F(RendererTest, CameraRenderedByHandDrawsBeforeTheNextFrame) {
     Draw();
     engine::Camera::SetRenderHandler(nullptr);
     EXPECT_EQ(renderer->stats().cameras, 2);
-    EXPECT_EQ(hand->targetTexture->version, 1u);
+    EXPECT_EQ(renderer->stats().targetPasses, 1);
     Draw();
     EXPECT_EQ(renderer->stats().cameras, 1);
 }
@@ -262,10 +302,10 @@ class SelectedLookTest : public render_test::RenderTest {};
 TEST_F(SelectedLookTest, SelectedTileIsWarmWithAGoldBorderOverItsOwnPicture) {
     auto* camera = AddCamera(Vector3(0, 0, -12), Vector3(0, 0, 0), kBackground);
     auto ivory = std::make_shared<engine::Texture>("ivory", SolidPng("ivory", 240, 236, 222));
-    auto body = Colour(Vector4(0.95f, 0.92f, 0.85f, 1), "tile");
+    auto body = Tile(Vector4(0.95f, 0.92f, 0.85f, 1));
     std::shared_ptr<engine::Material> looks[2];
     for (int look = 0; look < 2; ++look) {
-        looks[look] = Colour(Vector4(1), "tile");
+        looks[look] = Tile(Vector4(1));
         looks[look]->mainTexture = ivory;
         if (look == 1) looks[look]->SetFloat("_Highlight", 1.0f);
     }
@@ -274,7 +314,7 @@ TEST_F(SelectedLookTest, SelectedTileIsWarmWithAGoldBorderOverItsOwnPicture) {
         tiles[look] = engine::GameObject::Create("Cell");
         tiles[look]->transform()->SetPosition(Vector3(look == 0 ? -1.5f : 1.5f, 0, 0));
         auto* r = tiles[look]->AddComponent<engine::MeshRenderer>();
-        r->mesh = engine::Mesh::Tile(1.8f, 0.12f);
+        r->mesh = resources::TileMesh(1.8f);
         r->SetMaterials({body, looks[look]});
     }
     Draw();
@@ -325,9 +365,9 @@ class TilePictureTest : public render_test::RenderTest {};
 // picture the right way round and, with the turn the board gives the mesh, top up.
 TEST_F(TilePictureTest, FrontSideShowsThePictureUnmirroredAndTopUp) {
     auto* camera = AddCamera(Vector3(0, 0, -14), Vector3(0, 0, 0), kBackground);
-    auto face = Colour(Vector4(1), "tile");
+    auto face = Tile(Vector4(1));
     face->mainTexture = std::make_shared<engine::Texture>("quarters", QuartersPng());
-    auto body = Colour(Vector4(0.5f, 0.5f, 0.5f, 1), "tile");
+    auto body = Tile(Vector4(0.5f, 0.5f, 0.5f, 1));
     const Vector3 rotations[] = {{0, 0, 0}, {270, 0, 0}, {0, 0, 180}, {270, 90, 0}, {90, 0, 0}, {0, 0, 30}};
     std::vector<engine::GameObject*> tiles;
     for (size_t i = 0; i < std::size(rotations); ++i) {
@@ -336,7 +376,7 @@ TEST_F(TilePictureTest, FrontSideShowsThePictureUnmirroredAndTopUp) {
         const engine::Quaternion q = engine::EulerToQuaternion(rotations[i]);
         t->transform()->SetRotation(q);
         auto* r = t->AddComponent<engine::MeshRenderer>();
-        r->mesh = engine::Mesh::Tile(1.8f, 0.12f);
+        r->mesh = resources::TileMesh(1.8f);
         r->meshRotation = engine::UprightCubeTurn(q);
         r->SetMaterials({body, face});
         tiles.push_back(t);

@@ -12,6 +12,7 @@
 #include "platform/gl/GlImage.h"
 #include "platform/gl/GlProgramCache.h"
 #include "platform/gl/GlShaders.h"
+#include "platform/gl/GlTextureCache.h"
 #include "tests/render/RenderFixture.h"
 
 namespace {
@@ -136,13 +137,13 @@ TEST_F(MipLevelTest, PicturesAndTileFacesDrawnSmallShowTheMeanOfTheirPixels) {
         sr->SetSprite(std::make_shared<engine::Sprite>("checker", texture, Vector2(1000, 1000)));
         sprites.push_back(o);
     }
-    auto face = Colour(Vector4(1), "tile");
+    auto face = Tile(Vector4(1), 0.6f, 0.04f);
     face->mainTexture = std::make_shared<engine::Texture>("checker-face", CheckerPng("checker-face", 128, 128));
-    auto body = Colour(Vector4(0.5f, 0.5f, 0.5f, 1), "tile");
+    auto body = Tile(Vector4(0.5f, 0.5f, 0.5f, 1), 0.6f, 0.04f);
     auto* tile = engine::GameObject::Create("Cell");
     tile->transform()->SetPosition(Vector3(0, -2.0f, 0));
     auto* r = tile->AddComponent<engine::MeshRenderer>();
-    r->mesh = engine::Mesh::Tile(0.6f, 0.04f);
+    r->mesh = resources::TileMesh(0.6f);
     r->SetMaterials({body, face});
     Draw();
     for (size_t i = 0; i < sprites.size(); ++i) {
@@ -213,14 +214,51 @@ TEST_F(SceneTexturesTest, APictureLeftBehindIsReleasedAndLoadsAgainWhenItsSceneC
     EXPECT_EQ(renderer->ReleaseUnusedTextures(), 0) << "all three drawn since";
 }
 
+// Files are read in the upload step only: a picture moves through its states there, and while
+// a frame draws it is looked up as it stands.
+TEST_F(SceneTexturesTest, EachPictureChangesStateOnlyThroughWantsTheUploadStepAndScenes) {
+    using State = platform::gl::TextureCache::State;
+    platform::gl::TextureCache cache;
+    auto picture = std::make_shared<engine::Texture>("checker-states", CheckerPng("checker-states", 256, 256));
+    auto missing = std::make_shared<engine::Texture>("missing", (FreshDir("missing") / "none.png").string());
+    const Vector2 small(1.0f / 32.0f, 1.0f / 32.0f);  // its 256 texels on 8 pixels
+    cache.Want(picture.get(), small);
+    cache.Want(missing.get());
+    EXPECT_EQ(cache.StateOf(picture.get()), State::Wanted);
+    EXPECT_EQ(cache.Get(picture.get()), cache.White()) << "nothing read before the upload step";
+    cache.Upload();
+    EXPECT_EQ(cache.StateOf(picture.get()), State::Uploaded);
+    const GLuint coarse = cache.Get(picture.get());
+    EXPECT_NE(coarse, cache.White());
+    EXPECT_EQ(cache.StateOf(missing.get()), State::Unreadable);
+    EXPECT_EQ(cache.Get(missing.get()), cache.White());
+
+    cache.Want(picture.get(), small);
+    EXPECT_EQ(cache.StateOf(picture.get()), State::Uploaded) << "drawn no larger";
+    cache.Want(picture.get());  // at its own size
+    EXPECT_EQ(cache.StateOf(picture.get()), State::ToUpdate);
+    EXPECT_EQ(cache.Get(picture.get()), coarse) << "drawn as it is until the upload step";
+    cache.Upload();
+    EXPECT_EQ(cache.StateOf(picture.get()), State::Uploaded);
+
+    cache.BeginScene();
+    EXPECT_EQ(cache.StateOf(picture.get()), State::ToRelease);
+    cache.Want(picture.get());
+    EXPECT_EQ(cache.StateOf(picture.get()), State::Uploaded) << "asked for again";
+    cache.BeginScene();
+    EXPECT_EQ(cache.ReleaseUnused(), 1);
+    EXPECT_EQ(cache.StateOf(picture.get()), State::Wanted) << "gone, read again when next wanted";
+    EXPECT_EQ(cache.StateOf(missing.get()), State::Unreadable) << "and never tried again";
+}
+
 TEST_F(SceneTexturesTest, TheTileArrayGoesWithTheLastSceneOfTilesAndIsFilledAgain) {
     auto* camera = AddCamera(Vector3(0, 0, -10), Vector3(0, 0, 0), Vector4(0, 0, 0, 1));
-    auto face = Colour(Vector4(1), "tile");
+    auto face = Tile(Vector4(1), 2.0f, 0.1f);
     face->mainTexture = std::make_shared<engine::Texture>("green-face", SolidPicture("green-face", 20, 230, 20));
-    auto body = Colour(Vector4(0.5f, 0.5f, 0.5f, 1), "tile");
+    auto body = Tile(Vector4(0.5f, 0.5f, 0.5f, 1), 2.0f, 0.1f);
     auto* tile = engine::GameObject::Create("Cell");
     auto* r = tile->AddComponent<engine::MeshRenderer>();
-    r->mesh = engine::Mesh::Tile(2.0f, 0.1f);
+    r->mesh = resources::TileMesh(2.0f);
     r->SetMaterials({body, face});
     auto faceCentre = [&] {
         Vector3 s = camera->WorldToScreenPoint(Vector3(0, 0, -1.0f));
@@ -242,14 +280,14 @@ TEST_F(SceneTexturesTest, TheTileArrayGoesWithTheLastSceneOfTilesAndIsFilledAgai
 
 TEST_F(SceneTexturesTest, TheTileArrayIsMadeForTheFacesShownAndKeepsThemWhenItGrows) {
     auto* camera = AddCamera(Vector3(0, 0, -10), Vector3(0, 0, 0), Vector4(0, 0, 0, 1));
-    auto body = Colour(Vector4(0.5f, 0.5f, 0.5f, 1), "tile");
+    auto body = Tile(Vector4(0.5f, 0.5f, 0.5f, 1), 1.6f, 0.1f);
     auto addTile = [&](const std::string& face, Vector3 at, uint8_t r, uint8_t g, uint8_t b) {
-        auto material = Colour(Vector4(1), "tile");
+        auto material = Tile(Vector4(1), 1.6f, 0.1f);
         material->mainTexture = std::make_shared<engine::Texture>(face, SolidPicture(face, r, g, b));
         auto* tile = engine::GameObject::Create("Cell");
         tile->transform()->SetPosition(at);
         auto* mr = tile->AddComponent<engine::MeshRenderer>();
-        mr->mesh = engine::Mesh::Tile(1.6f, 0.1f);
+        mr->mesh = resources::TileMesh(1.6f);
         mr->SetMaterials({body, material});
         return tile;
     };

@@ -17,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "resources/TileLook.h"
 #include "tests/render/TowerScene.h"
 
 namespace render_test {
@@ -27,7 +28,9 @@ using engine::Vector3;
 using engine::Vector4;
 
 // Face pictures of the mahjong style where they have been baked; plain colours otherwise.
-std::vector<std::shared_ptr<engine::Material>> FaceMaterials(const std::string& look, float highlight) {
+constexpr float kEdge = 1.8f, kMargin = 0.12f;
+
+std::vector<std::shared_ptr<engine::Material>> FaceMaterials(const std::string& look, bool selected) {
     std::vector<std::shared_ptr<engine::Material>> faces;
     std::error_code ec;
     std::filesystem::path dir = engine::Resources::AssetFile("Cells/Material/" + look + "/Mahjong");
@@ -37,30 +40,26 @@ std::vector<std::shared_ptr<engine::Material>> FaceMaterials(const std::string& 
             files.push_back(entry.path().string());
     std::sort(files.begin(), files.end());
     for (auto& f : files) {
-        auto m = std::make_shared<engine::Material>("TowerFace", "tile");
-        m->mainTexture = std::make_shared<engine::Texture>("TowerFace", f);
-        if (highlight > 0) m->floats["_Highlight"] = highlight;
-        faces.push_back(m);
+        faces.push_back(resources::TileMaterial("TowerFace", std::make_shared<engine::Texture>("TowerFace", f),
+                                                selected, kEdge, kMargin));
     }
     if (faces.empty())
         for (int i = 0; i < 34; ++i) {
-            auto m = std::make_shared<engine::Material>("TowerFace", "tile");
+            auto m = resources::TileMaterial("TowerFace", nullptr, selected, kEdge, kMargin);
             float h = static_cast<float>(i) / 34.0f;
             m->color = Vector4(0.5f + 0.5f * std::sin(6.283f * h), 0.5f + 0.5f * std::sin(6.283f * h + 2.1f),
                                0.5f + 0.5f * std::sin(6.283f * h + 4.2f), 1.0f);
-            if (highlight > 0) m->floats["_Highlight"] = highlight;
             faces.push_back(m);
         }
     return faces;
 }
 
-std::shared_ptr<engine::Material> BodyMaterial(const std::string& look, float highlight) {
-    auto m = std::make_shared<engine::Material>("TowerBody", "tile");
+std::shared_ptr<engine::Material> BodyMaterial(const std::string& look, bool selected) {
+    auto m = resources::TileMaterial("TowerBody", nullptr, selected, kEdge, kMargin);
     std::string file = engine::Resources::AssetFile("Cells/Material/" + look + "/Mahjong/mjpng_xx.png");
     std::error_code ec;
     if (std::filesystem::exists(file, ec)) m->mainTexture = std::make_shared<engine::Texture>("TowerBody", file);
     else m->color = Vector4(0.96f, 0.93f, 0.84f, 1.0f);
-    if (highlight > 0) m->floats["_Highlight"] = highlight;
     return m;
 }
 
@@ -73,11 +72,11 @@ void BuildTowerScene() {
     cam->transform()->SetPosition(Vector3(-16.0f, 34.0f, -40.0f));
     cam->transform()->LookAt(Vector3(0.0f, 20.0f, 0.0f));
 
-    auto mesh = engine::Mesh::Tile(1.8f, 0.12f);
-    auto body = BodyMaterial("Normal", 0.0f);
-    auto bodyMasked = BodyMaterial("Mask", 1.0f);
-    auto faces = FaceMaterials("Normal", 0.0f);
-    auto masked = FaceMaterials("Mask", 1.0f);
+    auto mesh = resources::TileMesh(kEdge);
+    auto body = BodyMaterial("Normal", false);
+    auto bodyMasked = BodyMaterial("Mask", true);
+    auto faces = FaceMaterials("Normal", false);
+    auto masked = FaceMaterials("Mask", true);
 
     auto* root = engine::GameObject::Create("MjMastObj");
     // 20 storeys of a 3 x 3 block and a cap of three: 183 tiles, each storey turned a little.

@@ -2,13 +2,18 @@
 // A file layer for tests that sits under everything that opens a database while it lives: it
 // counts the reads, writes, syncs and truncations of the files in one directory, and makes the
 // Nth of one kind fail, once or from then on.
+#include <signal.h>
+
+#include <cstring>
 #include <string>
 
 #include "platform/VfsLayer.h"
 
 class FaultVfs : public platform::VfsLayer {
 public:
-    enum Op { kRead, kWrite, kSync, kTruncate, kOps };
+    // kShortRead: a read that comes back short, zeros past what it got, as a failing disk or
+    // a network file system may answer.
+    enum Op { kRead, kShortRead, kWrite, kSync, kTruncate, kOps };
 
     explicit FaultVfs(std::string dir) : VfsLayer("test-faults"), dir_(std::move(dir)), before_(sqlite3_vfs_find(nullptr)) {
         MakeDefault();
@@ -33,7 +38,14 @@ public:
 
 protected:
     int Read(FileRef& f, void* b, int n, sqlite3_int64 o) override {
-        return Hit(f, kRead) ? SQLITE_IOERR_READ : VfsLayer::Read(f, b, n, o);
+        const bool fail = Hit(f, kRead);
+        if (Hit(f, kShortRead)) {
+            int rc = VfsLayer::Read(f, b, n, o);
+            if (rc != SQLITE_OK) return rc;
+            std::memset(static_cast<char*>(b) + n / 2, 0, static_cast<size_t>(n - n / 2));
+            return SQLITE_IOERR_SHORT_READ;
+        }
+        return fail ? SQLITE_IOERR_READ : VfsLayer::Read(f, b, n, o);
     }
     int Write(FileRef& f, const void* b, int n, sqlite3_int64 o) override {
         return Hit(f, kWrite) ? SQLITE_IOERR_WRITE : VfsLayer::Write(f, b, n, o);
@@ -60,4 +72,30 @@ private:
     bool persistent_ = false;
     bool fired_ = false;
     int seen_[kOps] = {};
+};
+
+// Kills the process right after the Nth operation of a kind on the files of one directory, as
+// a SIGKILL at that point of a write would.
+class KillingVfs : public FaultVfs {
+public:
+    KillingVfs(std::string dir, Op op, int nth) : FaultVfs(std::move(dir)), op_(op), nth_(nth) {}
+
+protected:
+    int Write(FileRef& f, const void* b, int n, sqlite3_int64 o) override {
+        int rc = FaultVfs::Write(f, b, n, o);
+        After(kWrite);
+        return rc;
+    }
+    int Sync(FileRef& f, int flags) override {
+        int rc = FaultVfs::Sync(f, flags);
+        After(kSync);
+        return rc;
+    }
+
+private:
+    void After(Op op) {
+        if (op == op_ && Seen(op) >= nth_) ::raise(SIGKILL);
+    }
+    Op op_;
+    int nth_;
 };

@@ -3,6 +3,7 @@
 // is told whenever progress is not being saved.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <tuple>
@@ -19,12 +20,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kKept = 200;  // keys in the healthy store before the faults
-constexpr int kWrites = 12;
+constexpr int kKept = 600;  // keys in the healthy store before the faults, over many pages
 
+// Changes made in each of the two runs under the fault.
+int Writes() { return LongHarness() ? 40 : 12; }
+
+// Made once and copied: each of its writes is synced, which is slow.
 void MakeHealthyStore(const std::string& path) {
-    auto store = SqlitePreferenceStore::Open(path);
-    for (int i = 0; i < kKept; ++i) store->SetInt("RecordScoreC0_" + std::to_string(i), 100 + i);
+    static TempDir made;
+    static const std::string original = [] {
+        const std::string p = made.File("prefs.sqlite3");
+        auto store = SqlitePreferenceStore::Open(p);
+        for (int i = 0; i < kKept; ++i) store->SetInt("RecordScoreC0_" + std::to_string(i), 100 + i);
+        return p;
+    }();
+    fs::copy_file(original, path, fs::copy_options::overwrite_existing);
 }
 
 int SetAsideFiles(const std::string& dir) {
@@ -36,32 +46,36 @@ int SetAsideFiles(const std::string& dir) {
 struct Outcome {
     bool fired = false;
     std::map<std::string, int> acknowledged;
-    int runs = 0;  // acknowledged increments of the counter
+    int runs = 0;  // increments of the counter made up to the last acknowledged one
+    int seen = 0;  // operations of the kind made
 };
 
-// Opens the store with the fault armed, reads what it kept and makes a few changes; what was
-// on disk when a change returned is acknowledged. Throws nothing the game would not survive.
+// Two runs of the game with the fault armed: each opens the store, reads what it kept and
+// makes a few changes; what was on disk when a change returned is acknowledged.
 Outcome PlayUnderFault(const std::string& dir, FaultVfs::Op op, int nth, bool persistent) {
     const std::string path = dir + "/prefs.sqlite3";
     FaultVfs faults(dir);
-    faults.Fail(op, nth, persistent);
+    if (nth > 0) faults.Fail(op, nth, persistent);
     Outcome out;
-    {
+    int runs = 0;
+    for (int session = 0; session < 2; ++session) {
         auto store = SqlitePreferenceStore::Open(path);
-        for (int i = 0; i < kKept; i += 17) store->GetInt("RecordScoreC0_" + std::to_string(i));
-        for (int i = 0; i < kWrites; ++i) {
-            const std::string key = "RecordCountC0_" + std::to_string(i);
+        for (int i = session; i < kKept; i += 7) store->GetInt("RecordScoreC0_" + std::to_string(i));
+        for (int i = 0; i < Writes(); ++i) {
+            const std::string key = "RecordCountC0_" + std::to_string(session * 1000 + i);
             store->SetInt(key, i + 1);
             store->IncrementInt("RunAllCountC", 10000);
+            ++runs;
             if (store->PendingWrites() == 0) {
                 out.acknowledged[key] = i + 1;
-                out.runs = i + 1;
+                out.runs = runs;
             } else {
                 EXPECT_NE(engine::PlayerNotice::Text(), "") << "changes not saved, and the player not told";
             }
         }
     }
     out.fired = faults.Fired();
+    out.seen = faults.Seen(op);
     return out;
 }
 
@@ -78,15 +92,7 @@ protected:
 int CountOps(FaultVfs::Op op) {
     TempDir dir;
     MakeHealthyStore(dir.File("prefs.sqlite3"));
-    FaultVfs faults(dir.Path());
-    {
-        auto store = SqlitePreferenceStore::Open(dir.File("prefs.sqlite3"));
-        for (int i = 0; i < kWrites; ++i) {
-            store->SetInt("RecordCountC0_" + std::to_string(i), i + 1);
-            store->IncrementInt("RunAllCountC", 10000);
-        }
-    }
-    return faults.Seen(op);
+    return PlayUnderFault(dir.Path(), op, 0, false).seen;
 }
 
 TEST_P(IoFaultTest, NothingAcknowledgedIsLostAndNothingHealthyIsSetAside) {
@@ -114,15 +120,16 @@ TEST_P(IoFaultTest, NothingAcknowledgedIsLostAndNothingHealthyIsSetAside) {
         EXPECT_GE(store->GetInt("RunAllCountC"), out.runs);
     });
     EXPECT_GT(fired, 0) << "no fault was ever injected";
+    std::printf("io faults: %d runs, each failing one of the %d operations of this kind\n", fired, ops);
 }
 
 std::string FaultName(const ::testing::TestParamInfo<std::tuple<FaultVfs::Op, bool>>& info) {
-    static const char* names[] = {"Read", "Write", "Sync", "Truncate"};
+    static const char* names[] = {"Read", "ShortRead", "Write", "Sync", "Truncate"};
     return std::string(names[std::get<0>(info.param)]) + (std::get<1>(info.param) ? "FromThenOn" : "Once");
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, IoFaultTest,
-                         ::testing::Combine(::testing::Values(FaultVfs::kRead, FaultVfs::kWrite, FaultVfs::kSync,
+                         ::testing::Combine(::testing::Values(FaultVfs::kRead, FaultVfs::kShortRead, FaultVfs::kWrite, FaultVfs::kSync,
                                                               FaultVfs::kTruncate),
                                             ::testing::Bool()),
                          FaultName);
@@ -152,9 +159,9 @@ TEST_F(IoFaultTest, OneFailedReadAtOpenLeavesTheStoreAsItIs) {
     TempDir dir;
     const std::string path = dir.File("prefs.sqlite3");
     MakeHealthyStore(path);
-    for (int nth = 1; nth <= 6; ++nth) {
+    for (int nth = 1; nth <= 12; ++nth) {
         FaultVfs faults(dir.Path());
-        faults.Fail(FaultVfs::kRead, nth, false);
+        faults.Fail(nth % 2 ? FaultVfs::kRead : FaultVfs::kShortRead, (nth + 1) / 2, false);
         engine::PlayerNotice::ClearAll();
         auto store = SqlitePreferenceStore::Open(path);
         EXPECT_TRUE(faults.Fired());

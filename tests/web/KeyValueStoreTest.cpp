@@ -6,13 +6,18 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/PlayerNotice.h"
 #include "platform/KeyValuePreferenceStore.h"
+#include "platform/SqlitePreferenceStore.h"
+#include "state/StoredRanges.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/Browser.h"
 #endif
 
 using platform::KeyValuePreferenceStore;
 using platform::MemoryTextSlots;
+using platform::SlotWrite;
+using platform::SqlitePreferenceStore;
 
 namespace {
 
@@ -90,33 +95,83 @@ TEST(KeyValueStore, ADamagedSlotIsSetAsideWithOneLineAndTheStoreStartsFresh) {
     EXPECT_EQ(slots->slots.at(second), "two");
 }
 
-TEST(KeyValueStore, AWriteThatFailsIsKeptAndSavedWithTheNextOne) {
+TEST(KeyValueStore, AFailedSaveIsToldKeptInMemoryAndWrittenOnceThereIsRoom) {
+    for (SlotWrite failure : {SlotWrite::Full, SlotWrite::Refused}) {
+        SCOPED_TRACE(failure == SlotWrite::Full ? "full" : "refused");
+        engine::PlayerNotice::ClearAll();
+        auto slots = std::make_shared<MemoryTextSlots>();
+        KeyValuePreferenceStore store(slots, "prefs");
+        store.SetInt("a", 1);
+        slots->answer = failure;
+        engine::LogCapture capture;
+        store.SetInt("b", 2);
+        store.SetInt("c", 3);
+        EXPECT_EQ(ErrorLines(capture), 1);  // when failing starts, not at every write
+        EXPECT_EQ(store.GetInt("b"), 2);    // still answered
+        EXPECT_EQ(store.PendingWrites(), 2u);
+        EXPECT_EQ(engine::PlayerNotice::Text(), failure == SlotWrite::Full ? SqlitePreferenceStore::kDiskFullNotice
+                                                                           : SqlitePreferenceStore::kCannotSaveNotice);
+        store.RetryPendingWrites();  // still no room: still said
+        EXPECT_NE(engine::PlayerNotice::Text(), "");
+        // Room is made; the page is hidden, or the notice's own retry comes: no new value needed.
+        slots->answer = SlotWrite::Kept;
+        store.RetryPendingWrites();
+        EXPECT_EQ(engine::PlayerNotice::Text(), "");
+        EXPECT_EQ(store.PendingWrites(), 0u);
+        KeyValuePreferenceStore again(slots, "prefs");
+        EXPECT_EQ(again.GetInt("a") + again.GetInt("b") + again.GetInt("c"), 6);
+    }
+}
+
+// Two tabs on one storage: each one's writes keep the other's values. Records take the larger
+// value; a setting takes the latest change.
+TEST(KeyValueStore, TwoWritersKeepEachOthersValues) {
     auto slots = std::make_shared<MemoryTextSlots>();
-    KeyValuePreferenceStore store(slots, "prefs");
-    store.SetInt("a", 1);
-    slots->refuseWrites = true;
-    engine::LogCapture capture;
-    store.SetInt("b", 2);
-    store.SetInt("c", 3);
-    EXPECT_EQ(ErrorLines(capture), 1);  // when failing starts, not at every write
-    EXPECT_EQ(store.GetInt("b"), 2);    // still answered
-    slots->refuseWrites = false;
-    store.SetInt("d", 4);
-    KeyValuePreferenceStore again(slots, "prefs");
-    EXPECT_EQ(again.GetInt("a") + again.GetInt("b") + again.GetInt("c") + again.GetInt("d"), 10);
+    KeyValuePreferenceStore a(slots, "prefs", state::LargerWins);
+    KeyValuePreferenceStore b(slots, "prefs", state::LargerWins);  // opened before a's writes
+    a.SetInt("RecordCountC0_0", 1);
+    a.SetInt("RecordRunMaxC0", 1);
+    a.SetInt("RecordScoreC0_0", 70);
+    a.SetInt("SelStyle", 1);
+    b.SetInt("SelStyle", 2);          // later than a's change: it holds
+    b.SetInt("RecordScoreC0_0", 50);  // lower than a's record: a's holds
+    b.SetInt("RecordScoreD0_3", 40);
+    KeyValuePreferenceStore fresh(slots, "prefs", state::LargerWins);
+    EXPECT_EQ(fresh.GetInt("RecordCountC0_0"), 1);
+    EXPECT_EQ(fresh.GetInt("RecordRunMaxC0"), 1);
+    EXPECT_EQ(fresh.GetInt("RecordScoreC0_0"), 70);
+    EXPECT_EQ(fresh.GetInt("RecordScoreD0_3"), 40);
+    EXPECT_EQ(fresh.GetInt("SelStyle"), 2);
+    EXPECT_EQ(b.GetInt("RecordScoreC0_0"), 70);  // b's own copy took a's record as it wrote
+    // a hears of b's writes (the browser's storage event) and takes them in.
+    EXPECT_TRUE(a.Reload());
+    EXPECT_EQ(a.GetInt("SelStyle"), 2);
+    EXPECT_EQ(a.GetInt("RecordScoreD0_3"), 40);
+    EXPECT_FALSE(a.Reload());  // nothing new
+    // A change of a's own that could not be stored yet is not undone by b's older value.
+    slots->answer = SlotWrite::Full;
+    a.SetInt("SelStyle", 0);
+    slots->answer = SlotWrite::Kept;
+    b.SetInt("RecordCountC0_1", 1);
+    a.Reload();
+    EXPECT_EQ(a.GetInt("SelStyle"), 0);
+    EXPECT_EQ(KeyValuePreferenceStore(slots, "prefs").GetInt("SelStyle"), 0);
+    EXPECT_EQ(KeyValuePreferenceStore(slots, "prefs").GetInt("RecordCountC0_1"), 1);
 }
 
 #ifdef __EMSCRIPTEN__
-// The page's storage through the browser glue (under node, its stand-in for localStorage).
-TEST(BrowserStore, KeepsValuesAndSetsDamageAside) {
+// The page's storage through the browser glue. Under node there is no localStorage: the
+// stand-in keeps values for the page's life, and every write says it does not last.
+TEST(BrowserStore, KeepsValuesForThePageAndSaysTheyDoNotLast) {
+    engine::PlayerNotice::ClearAll();
     auto slots = std::make_shared<platform::web::BrowserSlots>();
     slots->Remove("prefs");
     ExpectRoundTrip(slots);
-    ASSERT_TRUE(slots->Write("prefs", "not a store"));
-    engine::LogCapture capture;
-    KeyValuePreferenceStore store(slots, "prefs");
-    EXPECT_EQ(ErrorLines(capture), 1);
-    EXPECT_EQ(slots->Read(store.SetAsideSlot()).value_or(""), "not a store");
-    EXPECT_FALSE(slots->Read("prefs").has_value());
+    EXPECT_EQ(engine::PlayerNotice::Text(), SqlitePreferenceStore::kCannotSaveNotice);
+    EXPECT_EQ(slots->Write("tritile/file/b", "1"), SlotWrite::Refused);
+    slots->Write("tritile/file/a", "2");
+    slots->Write("tritile/other", "3");
+    EXPECT_EQ(slots->Names("tritile/file/"), (std::vector<std::string>{"tritile/file/a", "tritile/file/b"}));
+    EXPECT_EQ(slots->Read("tritile/file/a").value_or(""), "2");
 }
 #endif

@@ -36,8 +36,10 @@ Image contactSheet(const Image (&pics)[state::kStyleCount][faces::kFaceCount], c
     fillShape(sheet, roundRect(float(w) / 2, float(h) / 2, float(w) / 2, float(h) / 2, 0), pal::teal);
     int y = margin;
     for (int s = 0; s < state::kStyleCount; ++s) {
-        drawLabel(sheet, font, std::string(state::kFaceStyles[size_t(s)].title) + "   (the selected look is drawn by the game over these)", 22,
-                  float(margin), float(y + 24), pal::goldLight, Align::Left);
+        drawLabel(
+            sheet, font,
+            std::string(state::kFaceStyles[size_t(s)].title) + "   (the selected look is drawn by the game over these)",
+            22, float(margin), float(y + 24), pal::goldLight, Align::Left);
         y += header;
         for (int i = 0; i < faces::kFaceCount; ++i) {
             int r = i / cols, c = i % cols;

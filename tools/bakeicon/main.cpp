@@ -2,8 +2,9 @@
 // dragon's character in the mahjong suit red), as hicolor PNGs at the usual sizes and as a
 // scalable SVG drawn from the same shapes and the same glyph outline.
 //   bakeicon --out DIR --id APP_ID --cjk FONT --assets ASSET_DIR --fragment LIST.json
-// writes DIR/hicolor/NxN/apps/APP_ID.png, DIR/hicolor/scalable/apps/APP_ID.svg and the
-// window's icon ASSET_DIR/App/icon.png, listed in LIST.json for the asset manifest.
+// writes DIR/hicolor/NxN/apps/APP_ID.png, DIR/hicolor/scalable/apps/APP_ID.svg, the web app's
+// icons DIR/web/icon-192.png, icon-512.png and icon-maskable-512.png, and the window's icon
+// ASSET_DIR/App/icon.png, listed in LIST.json for the asset manifest.
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -40,6 +41,10 @@ constexpr float kBolden = 9.0f;         // its strokes widened by this on each s
 constexpr int kSizes[] = {16, 22, 24, 32, 48, 64, 128, 256, 512};
 constexpr int kSuper = 4;
 constexpr int kWindowIcon = 128;
+// A maskable icon is cut to any shape inside its middle 80 %: the tile sits within that, on the
+// page's own background colour to the edges.
+constexpr float kMaskableTile = 0.72f;
+constexpr uint32_t kPageBackground = 0x101820;
 
 std::string hexText(const Color& c) {
     char s[8];
@@ -165,6 +170,21 @@ int run(int argc, char** argv) {
         makeParentDirs(path);
         savePng(drawIcon(size, cjk, glyph), path);
     }
+    const std::string web = out + "/web/";
+    makeParentDirs(web + "icon-192.png");
+    savePng(drawIcon(192, cjk, glyph), web + "icon-192.png");
+    savePng(drawIcon(512, cjk, glyph), web + "icon-512.png");
+    Image maskable(512, 512);
+    const Color back = hex(kPageBackground);
+    for (size_t i = 0; i < maskable.px.size(); i += 4) {
+        maskable.px[i] = back.r;
+        maskable.px[i + 1] = back.g;
+        maskable.px[i + 2] = back.b;
+        maskable.px[i + 3] = 1.0f;
+    }
+    const int tile = int(std::lround(512 * kMaskableTile));
+    drawImage(maskable, drawIcon(tile, cjk, glyph), (512 - tile) / 2, (512 - tile) / 2);
+    savePng(maskable, web + "icon-maskable-512.png");
     // The window's own icon travels with the game's pictures, so any copy of them has it.
     const std::string windowIcon = args.get("assets") + "/App/icon.png";
     makeParentDirs(windowIcon);
