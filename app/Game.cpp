@@ -240,6 +240,12 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
     }
     engine::Resources::SetAssetRoot(assets.path);
     if (o.bench) return RunBenchCommand(o, out, err);
+    // A floor stands for a program that is only a window: none of the game is set up for it.
+    if (IsFloorProbe(o.benchProbe)) {
+        BenchOptions b;
+        b.msaa = o.msaa;
+        return RunBenchProbe(o.benchProbe, b, out, err);
+    }
 
     platform::DataDirResult dir = platform::PrepareDataDir(o.dataDir);
     if (!dir.ok()) {

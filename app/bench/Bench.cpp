@@ -127,6 +127,10 @@ int LargestLevel(int mode) {
     return best;
 }
 
+bool IsFloorProbe(const std::string& probe) {
+    return probe == "clear" || probe == "floor-start" || probe == "floor-memory";
+}
+
 int RunBenchProbe(const std::string& probe, const BenchOptions& o, std::ostream& out, std::ostream& err) {
     UseBuiltAssetsByDefault();
     // Measured offscreen, as the bench runs them, with a display or without one.
