@@ -169,6 +169,12 @@ void World::RunStarts() {
             unstarted_.end());
 }
 
+bool World::startsPending() const {
+    return scenePending_ || std::any_of(unstarted_.begin(), unstarted_.end(), [](const Behaviour* b) {
+               return b && !b->started_ && b->awoken_ && b->isActiveAndEnabled();
+           });
+}
+
 void World::RunFrame(float dt) {
     Time::BeginFrame(dt);
     Dispatcher::RunDue();

@@ -91,7 +91,8 @@ bool FrameLoop::Step(float dt, Frame frame) {
     const engine::InputSnapshot& in = engine::Input::snapshot();
     const bool held = !in.touches.empty() || in.buttonHeld[0] || in.buttonHeld[1] || in.buttonHeld[2] ||
                       !in.keysHeld.empty() || in.wheel != 0.0f;
-    const bool quiet = drawing_ == Drawing::WhenChanged && unchanged_ && !held && host_.visible();
+    const bool quiet = drawing_ == Drawing::WhenChanged && unchanged_ && !held && host_.visible() &&
+                       !engine::World::Current().startsPending();
     quietFrames_ = quiet ? quietFrames_ + 1 : 0;
     return !engine::Application::isQuitting();
 }

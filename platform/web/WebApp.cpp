@@ -514,8 +514,13 @@ int RunInPage(const PageOptions& options) {
     return 0;
 }
 
+void WakePage() {
+    if (Page* page = ThePage()) page->Wake();
+}
+
 }  // namespace platform::web
 
 extern "C" EMSCRIPTEN_KEEPALIVE void tritile_canvas_resized() {
     if (platform::web::Page* page = platform::web::ThePage()) page->resized = true;
+    platform::web::WakePage();
 }

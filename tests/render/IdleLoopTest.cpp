@@ -103,3 +103,60 @@ TEST_F(IdleLoopTest, AStillSceneSleepsWakesForItsCountdownAndKeepsItsClock) {
 }
 
 }  // namespace
+
+namespace {
+
+// A countdown that changes nothing on screen but loads the next scene.
+struct SceneTimer : engine::Behaviour {
+    float left = 0.3f;
+    void Update() override {
+        if (left <= 0.0f) return;
+        left -= engine::Time::deltaTime();
+        if (left > 0.0f) engine::Time::WakeAfter(left);
+        else engine::SceneManager::LoadScene("Next");
+    }
+};
+
+struct StartTime : engine::Behaviour {
+    static inline double startedAt = -1;
+    static inline Clock::time_point begun;
+    void Start() override { startedAt = SecondsSince(begun); }
+};
+
+TEST_F(IdleLoopTest, ASceneLoadedFromAStillOneStartsWithoutWaitingForAnEvent) {
+    render_test::UseOffscreenDrivers();
+    engine::SceneManager::Register("Waiting", [] {
+        auto* cam = engine::GameObject::Create("Main Camera");
+        cam->SetTag("MainCamera");
+        cam->AddComponent<engine::Camera>();
+        cam->AddComponent<SceneTimer>();
+    });
+    engine::SceneManager::Register("Next", [] {
+        auto* cam = engine::GameObject::Create("Main Camera");
+        cam->SetTag("MainCamera");
+        cam->AddComponent<engine::Camera>();
+        cam->AddComponent<StartTime>();
+    });
+    platform::sdl::WindowApp app;
+    platform::sdl::WindowConfig config;
+    config.width = 90;
+    config.height = 160;
+    config.offscreen = true;
+    std::string error;
+    ASSERT_TRUE(app.Open(config, &error)) << error;
+    StartTime::startedAt = -1;
+    StartTime::begun = Clock::now();
+    app.loop().Enter("Waiting");
+    std::thread end([] {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        SDL_Event e{};
+        e.type = SDL_USEREVENT;
+        SDL_PushEvent(&e);
+    });
+    app.Run([&](engine::InputQueue&) { return SecondsSince(StartTime::begun) < 1.0; });
+    end.join();
+    EXPECT_GE(StartTime::startedAt, 0.25);
+    EXPECT_LE(StartTime::startedAt, 0.45) << "the next scene waited for an event to start";
+}
+
+}  // namespace
