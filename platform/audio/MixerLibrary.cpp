@@ -9,10 +9,22 @@ namespace platform::audio {
 namespace {
 
 #ifdef __EMSCRIPTEN__
+// The browser's mixer is JavaScript, some of it under other names and arities (a timed play is
+// the plain one): each is called as its header says, from a function of the type asked for.
 const MixerLibrary* Load(std::string*) {
-    static const MixerLibrary linked{Mix_OpenAudio,        Mix_CloseAudio, Mix_AllocateChannels,
-                                     Mix_LoadWAV_RW,       Mix_FreeChunk,  Mix_Volume,
-                                     Mix_PlayChannelTimed, Mix_Playing,    Mix_HaltChannel};
+    static const MixerLibrary linked{
+        [](int frequency, Uint16 format, int channels, int chunkSize) {
+            return Mix_OpenAudio(frequency, format, channels, chunkSize);
+        },
+        [] { Mix_CloseAudio(); },
+        [](int channels) { return Mix_AllocateChannels(channels); },
+        [](SDL_RWops* source, int freeSource) { return Mix_LoadWAV_RW(source, freeSource); },
+        [](Mix_Chunk* chunk) { Mix_FreeChunk(chunk); },
+        [](int channel, int volume) { return Mix_Volume(channel, volume); },
+        [](int channel, Mix_Chunk* chunk, int loops, int) { return Mix_PlayChannel(channel, chunk, loops); },
+        [](int channel) { return Mix_Playing(channel); },
+        [](int channel) { return Mix_HaltChannel(channel); },
+    };
     return &linked;
 }
 #else

@@ -2,7 +2,6 @@
 
 #include <GLES3/gl3.h>
 #include <emscripten/emscripten.h>
-#include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -11,7 +10,6 @@
 #include <map>
 #include <memory>
 #include <set>
-#include <utility>
 #include <vector>
 
 #include "engine/AppLifecycle.h"
@@ -28,6 +26,7 @@
 #include "platform/FrameLoop.h"
 #include "platform/audio/MixerAudioOutput.h"
 #include "platform/web/Browser.h"
+#include "platform/web/WebGamepad.h"
 
 extern "C" void tritile_first_frame_shown();
 
@@ -78,6 +77,10 @@ KeyCode KeyForCode(const char* code) {
         {"ShiftRight", KeyCode::RightShift},
         {"ControlLeft", KeyCode::LeftControl},
         {"ControlRight", KeyCode::RightControl},
+        {"Equal", KeyCode::Plus},
+        {"NumpadAdd", KeyCode::Plus},
+        {"Minus", KeyCode::Minus},
+        {"NumpadSubtract", KeyCode::Minus},
     };
     auto it = kNamed.find(c);
     return it == kNamed.end() ? KeyCode::None : it->second;
@@ -110,30 +113,9 @@ struct Page : FrameHost {
     bool audioRunning = false;
     bool firstFrameShown = false;
     double lastTime = 0;
-    bool asleep = false, slept = false;
-    long wakeTimer = 0;
-
-    // Nothing moves: no animation frame until an event, or the next thing the game waits for.
-    void Sleep(float seconds) {
-        emscripten_pause_main_loop();
-        asleep = slept = true;
-        if (std::isfinite(seconds))
-            wakeTimer = emscripten_set_timeout(
-                [](void* self) {
-                    static_cast<Page*>(self)->wakeTimer = 0;
-                    static_cast<Page*>(self)->Wake();
-                },
-                seconds * 1000.0, this);
-    }
-    void Wake() {
-        if (!asleep) return;
-        asleep = false;
-        if (wakeTimer) emscripten_clear_timeout(wakeTimer);
-        wakeTimer = 0;
-        emscripten_resume_main_loop();
-    }
 
     engine::InputQueue* queue() { return loop ? &loop->input() : nullptr; }
+    WebGamepad gamepad;
 
     // Canvas pixels from the viewport's CSS pixels, y up from the bottom-left.
     Vector2 Pixels(double x, double y) const {
@@ -204,6 +186,7 @@ struct Page : FrameHost {
 
     // FrameHost
     void PollEvents(engine::InputQueue& q) override {
+        gamepad.Poll(q);
         for (int id : heldFingerUps) q.TouchUp(id);
         for (int b : heldButtonUps) q.PointerUp(pointer, b);
         heldFingerUps = std::move(pendingFingerUps);
@@ -263,12 +246,6 @@ struct Page : FrameHost {
         lastTime = now;
         // A lost context pauses the game until the browser gives it back.
         if (!loop) return;
-        constexpr float kFrame = 1.0f / 60.0f;
-        if (std::exchange(slept, false) && dt > kFrame) {
-            // The game slept because nothing moved; its clocks still run as if it had not.
-            loop->CatchUp(dt - kFrame, kFrame);
-            dt = kFrame;
-        }
         if (!loop->Step(dt)) {
             // A page cannot close itself: the game stops and says so.
             emscripten_cancel_main_loop();
@@ -277,15 +254,12 @@ struct Page : FrameHost {
             // clang-format off
             EM_ASM({ if (typeof Module.onQuit === 'function') Module.onQuit(); });
             // clang-format on
-            return;
         }
-        if (const float idle = loop->sleepFor(); idle > kFrame) Sleep(idle);
     }
 };
 
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* data) {
     auto* page = static_cast<Page*>(data);
-    page->Wake();
     engine::InputQueue* queue = page->queue();
     if (!queue) return EM_TRUE;
     for (int i = 0; i < e->numTouches; ++i) {
@@ -332,7 +306,6 @@ int EngineButton(unsigned short button) {
 
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* data) {
     auto* page = static_cast<Page*>(data);
-    page->Wake();
     engine::InputQueue* queue = page->queue();
     if (!queue) return EM_FALSE;
     page->pointer = page->Pixels(static_cast<double>(e->clientX), static_cast<double>(e->clientY));
@@ -356,7 +329,6 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* data) {
 
 EM_BOOL OnWheel(int, const EmscriptenWheelEvent* e, void* data) {
     auto* page = static_cast<Page*>(data);
-    page->Wake();
     // Positive away from the player; a mouse notch is about 100 pixels or 3 lines.
     double d = e->deltaY;
     if (e->deltaMode == DOM_DELTA_PIXEL) d /= 100.0;
@@ -367,7 +339,6 @@ EM_BOOL OnWheel(int, const EmscriptenWheelEvent* e, void* data) {
 
 EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* data) {
     auto* page = static_cast<Page*>(data);
-    page->Wake();
     KeyCode k = KeyForCode(e->code);
     engine::InputQueue* queue = page->queue();
     if (k == KeyCode::None || !queue) return EM_FALSE;
@@ -383,19 +354,16 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* data) {
 
 EM_BOOL OnResize(int, const EmscriptenUiEvent*, void* data) {
     static_cast<Page*>(data)->resized = true;
-    static_cast<Page*>(data)->Wake();
     return EM_FALSE;
 }
 
 EM_BOOL OnOrientation(int, const EmscriptenOrientationChangeEvent*, void* data) {
     static_cast<Page*>(data)->resized = true;
-    static_cast<Page*>(data)->Wake();
     return EM_FALSE;
 }
 
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* data) {
     auto* page = static_cast<Page*>(data);
-    page->Wake();
     bool hidden = e->hidden != 0;
     if (hidden == page->hidden) return EM_FALSE;
     page->hidden = hidden;
@@ -408,7 +376,6 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* data) 
 
 EM_BOOL OnContextLost(int, const void*, void* data) {
     auto* page = static_cast<Page*>(data);
-    page->Wake();
     // Everything the context held is gone; GL calls do nothing now, so the renderer can go.
     page->ReleaseAll();
     page->loop.reset();
@@ -419,7 +386,6 @@ EM_BOOL OnContextLost(int, const void*, void* data) {
 
 EM_BOOL OnContextRestored(int, const void*, void* data) {
     auto* page = static_cast<Page*>(data);
-    page->Wake();
     // A new renderer uploads everything again; the game goes on where it was.
     emscripten_webgl_make_context_current(page->context);
     if (page->StartLoop()) engine::Log::Info("WebGL context restored");
@@ -514,13 +480,8 @@ int RunInPage(const PageOptions& options) {
     return 0;
 }
 
-void WakePage() {
-    if (Page* page = ThePage()) page->Wake();
-}
-
 }  // namespace platform::web
 
 extern "C" EMSCRIPTEN_KEEPALIVE void tritile_canvas_resized() {
     if (platform::web::Page* page = platform::web::ThePage()) page->resized = true;
-    platform::web::WakePage();
 }

@@ -16,8 +16,4 @@ struct PageOptions {
 // in the page's callbacks. Returns 1 with a console line when WebGL 2 or the scene is missing.
 int RunInPage(const PageOptions& options);
 
-// The page's JavaScript called into the game (the back gesture, another tab's write): the
-// frame loop, which stops asking for frames while nothing moves, steps again.
-void WakePage();
-
 }  // namespace platform::web
