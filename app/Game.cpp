@@ -9,9 +9,11 @@
 #include <ostream>
 
 #include "app/Help.h"
+#include "app/automation/AdsSteps.h"
 #include "app/automation/Autoplay.h"
 #include "app/automation/BoardTestScene.h"
 #include "app/automation/Driver.h"
+#include "app/automation/PadSteps.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -107,6 +109,7 @@ int RunWindowed(const Options& o, std::ostream&, std::ostream&) {
     page.locale = o.lang;
     page.onForegroundChanged = [](bool foreground) { platform::ads::NotifyAppState(foreground); };
     platform::web::GuardHistory();
+    platform::ads::MeasureCapsByWallClock();
     return platform::web::RunInPage(page);
 }
 
@@ -127,6 +130,8 @@ int RunWindowed(const Options& o, std::ostream& out, std::ostream& err) {
             o.dataDir.empty() ? "" : engine::Application::persistentDataPath(), platform::StateDirEnv::FromProcess());
         if (!stateDir.empty()) w.placementFile = platform::WindowPlacementPath(stateDir);
     }
+    if (!engine::Application::persistentDataPath().empty())
+        w.controllerMappings = engine::Application::persistentDataPath() + "/gamecontrollerdb.txt";
     w.fullscreen = o.fullscreen;
     w.msaa = o.msaa;
     w.scene = o.scene;
@@ -136,6 +141,8 @@ int RunWindowed(const Options& o, std::ostream& out, std::ostream& err) {
     w.onForegroundChanged = [](bool foreground) { platform::ads::NotifyAppState(foreground); };
     std::vector<ScriptStep> steps;
     std::unique_ptr<ScriptRunner> runner;
+    // A script's seconds are simulated; a player's are real.
+    if (o.script.empty()) platform::ads::MeasureCapsByWallClock();
     if (!o.script.empty()) {
         if (!LoadScript(o.script, steps, err)) return 2;
         // The whole script runs inside the window's first frame step (its own frames are not
@@ -279,6 +286,10 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
     resources::RegisterGame();
     resources::AddNoticeOverlay();
     RegisterAutoplayStep();
+    RegisterAdsSteps();
+#ifndef __EMSCRIPTEN__
+    RegisterPadSteps();
+#endif
     RegisterBoardTestScene();
     if (!o.scene.empty() && !engine::SceneManager::Exists(o.scene)) {
         err << "tritile: unknown scene '" << o.scene << "'\n";

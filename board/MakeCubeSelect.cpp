@@ -43,6 +43,7 @@ void MakeCube::SeledObject(std::string name) {
                 SeledName[1] = name;
                 SeledCount = 2;
                 BusyTime = 0.1f;
+                state::PlayCounters::PlaySoundIdx = state::PlayCounters::SD_Clicked;
             } else {
                 StartSelection(name, p);
             }
@@ -65,6 +66,8 @@ void MakeCube::SeledObject(std::string name) {
 }
 
 void MakeCube::StartSelection(const std::string& name, const engine::Vector3& position) {
+    // A tile taken is a click, unless the tap already asked for another sound (a wrong third tile).
+    if (state::PlayCounters::PlaySoundIdx == 0) state::PlayCounters::PlaySoundIdx = state::PlayCounters::SD_Clicked;
     CreateExp(position);
     TouchLocIdx[0] = TouchLocXR;
     SeledName[0] = name;

@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "play/TapGesture.h"
+#include "play/TileCursor.h"
 #include "state/Play.h"
 
 namespace effects {
@@ -22,6 +23,9 @@ class ConfirmCard;
 
 namespace engine {
 class AudioClip;
+}
+namespace effects {
+class ConfirmCard;
 }
 
 namespace play {
@@ -68,6 +72,8 @@ public:
     void OnDestroy() override;
 
     void RunMainProc();
+    // A tap while the tiles fly in lands them all at once (PlayFlow.cpp).
+    void SkipFlyInOnTap();
     void PlaySound(int id);
 
     // --- Scoring, bonus and effects (PlayScore.cpp) ---
@@ -78,6 +84,11 @@ public:
     void UpdateAddBonus();
     void InitBonus();
     void AddBonus(int idx);
+    // A bonus graphic is still on the screen.
+    bool BonusOnShow() const;
+    // The longest the final card waits for a bonus graphic to end.
+    static constexpr float kBonusHoldMax = 3.0f;
+    float FinalHoldTime = 0.0f;
     void SrartParticle2();
     void FinalParticle();
     void SetHideTargetObj();
@@ -85,6 +96,7 @@ public:
     // --- Records (PlayRecords.cpp) ---
     void ReadRecord(int ret, int rel);
     void WriteRecord(int ret, int rel, int val);
+    void RememberEasyLevel() const;
 
     // --- Input (PlayInput.cpp) ---
     engine::Ref<engine::Camera> _camPlayer;
@@ -115,6 +127,11 @@ public:
     void CheckMouse();
     void CheckTouch();
     void CheckKeyboard();
+    // Held turning keys (WASD, Shift and the arrows), after the touch check has set the rates.
+    void CheckKeyTurn();
+    // The board as the keys' focus stop, with the tile cursor on it once the keys are used.
+    void OfferKeyFocus();
+    TileCursor Cursor;
     void UpdateCloseDistance(float dtime);
 
     // --- Display (PlayDisplay.cpp) ---
@@ -172,6 +189,16 @@ public:
     // Back to the menu with nothing kept: no Continue, no result, no advertisement.
     void LeaveLevel();
 
+    // --- The reshuffle offer (PlayButtons.cpp): at count 0 the reshuffle button offers a
+    // rewarded ad, whose reward is one reshuffle. ---
+    static constexpr const char* kReshuffleOfferName = "ReshuffleOffer";
+    static constexpr const char* kReshuffleOfferQuestion = "Watch a short ad for a reshuffle?";
+    engine::Ref<effects::ConfirmCard> ReshuffleOffer;
+    void OfferReshuffleAd();
+    // A reward the advertising code handed over becomes a reshuffle.
+    void CollectReward();
+    bool OfferShowing() const;
+
 private:
     // Counters from the level the menu's Continue hands over, if it is this one.
     void TakeSavedCounters();
@@ -183,6 +210,7 @@ private:
     int savedCards_ = -1, savedHints_ = -1, savedReshuffles_ = -1;
 
     void SendToBoard(const std::string& message, const engine::MessageArg& arg = 0);
+    static bool ShiftHeld();
     // Countdowns of the frame step.
     void AdvanceTimers(float dt);
     // Turn rates from the motion axes of this frame; scale halves them for the mouse.
