@@ -133,6 +133,8 @@ private:
     void DressTile(engine::GameObject* tile, int32_t faceId, int look);
     void StartSelection(const std::string& name, const engine::Vector3& position);
     void Match(const std::string& name, const engine::Vector3& position);
+    // Tells a screen reader the face of the tile just picked.
+    void SayPicked(int cell) const;
 
     bool missingModelLogged_ = false;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "engine/Announcer.h"
 #include "engine/Collider.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -15,6 +16,7 @@
 #include "menu/MenuScript.h"
 #include "state/RecordKeys.h"
 #include "state/Rig.h"
+#include "state/Spoken.h"
 #include "state/Startup.h"
 
 namespace menu {
@@ -152,6 +154,7 @@ void LevelScript::SetNewCube() {
     RemoveAllCube();
     ShowMessage(SelPage);
     CreateAllCube(SelPage);
+    engine::Announcer::Announce(state::SceneSpoken("Level", SelPage + 1));
 }
 
 void LevelScript::CreateAllCube(int page) {

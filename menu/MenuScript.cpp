@@ -1,6 +1,7 @@
 #include "menu/MenuScript.h"
 
 #include "effects/AutoRotate.h"
+#include "engine/Announcer.h"
 #include "engine/Application.h"
 #include "engine/Audio.h"
 #include "engine/Collider.h"
@@ -16,6 +17,7 @@
 #include "menu/Shake.h"
 #include "state/FaceStyles.h"
 #include "state/Rig.h"
+#include "state/Spoken.h"
 #include "state/Startup.h"
 
 namespace menu {
@@ -40,6 +42,7 @@ void MenuScript::Start() {
 
     ReadRecord();
     ReadSetting();
+    engine::Announcer::Announce(state::SceneSpoken("Menu"));
 
     InitGuiPanel();
     InitLevelObject();

@@ -1,9 +1,11 @@
 // The step machine of one level: opening, fly-in, play, end.
 #include <algorithm>
 
+#include "engine/Announcer.h"
 #include "play/FreeLookCam.h"
 #include "play/PlayScript.h"
 #include "state/Board.h"
+#include "state/Spoken.h"
 #include "state/Startup.h"
 
 namespace play {
@@ -82,6 +84,7 @@ void PlayScript::RunMainProc() {
             ShowFinalObjects(true);
             PlaySound(SD_Final);
             FinalParticle();
+            engine::Announcer::Announce(state::ClearedSpoken(CurrentScore));
             StepCount = 2.0f;
             StartRunFlag = false;
             RunStep = 10201;

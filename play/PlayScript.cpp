@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Announcer.h"
 #include "engine/Audio.h"
 #include "engine/AudioClip.h"
 #include "engine/Input.h"
@@ -13,6 +14,7 @@
 #include "play/ProtectCameraFromWallClip.h"
 #include "state/Board.h"
 #include "state/Selection.h"
+#include "state/Spoken.h"
 #include "state/Startup.h"
 
 namespace play {
@@ -68,6 +70,7 @@ void PlayScript::Awake() {
     GameOverType = 0;
     RunStep = 1000;
     CurrentScore = 0;
+    engine::Announcer::Announce(state::SceneSpoken("MainGame", SelLevel + 1));
 }
 
 void PlayScript::AdvanceTimers(float dt) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "FaceTable.h"
+#include "state/FaceNames.h"
 #include "Tiles.h"
 #include "kit/Manifest.h"
 #include "kit/Palette.h"
@@ -36,8 +37,10 @@ Image contactSheet(const Image (&pics)[state::kStyleCount][faces::kFaceCount], c
     fillShape(sheet, roundRect(float(w) / 2, float(h) / 2, float(w) / 2, float(h) / 2, 0), pal::teal);
     int y = margin;
     for (int s = 0; s < state::kStyleCount; ++s) {
-        drawLabel(sheet, font, std::string(state::kFaceStyles[size_t(s)].title) + "   (the selected look is drawn by the game over these)", 22,
-                  float(margin), float(y + 24), pal::goldLight, Align::Left);
+        drawLabel(
+            sheet, font,
+            std::string(state::kFaceStyles[size_t(s)].title) + "   (the selected look is drawn by the game over these)",
+            22, float(margin), float(y + 24), pal::goldLight, Align::Left);
         y += header;
         for (int i = 0; i < faces::kFaceCount; ++i) {
             int r = i / cols, c = i % cols;
@@ -45,7 +48,8 @@ Image contactSheet(const Image (&pics)[state::kStyleCount][faces::kFaceCount], c
             drawImage(sheet, pics[s][i], x0, y0);
             const faces::Face& f = (*faces::kStyles[size_t(s)].faces)[size_t(i)];
             std::string shortName = std::string(f.name).substr(6);
-            std::string text = shortName + " " + f.what + " #" + std::to_string(faces::kFaceIds[size_t(i)]);
+            std::string text = shortName + " " + (*state::kFaceNames[size_t(s)])[size_t(i)].english + " #" +
+                               std::to_string(faces::kFaceIds[size_t(i)]);
             drawLabel(sheet, font, text, 13, float(x0 + cell / 2), float(y0 + cell + 14), pal::ivoryLight);
         }
         y += 2 * rowH;

@@ -1,0 +1,18 @@
+#pragma once
+// The texts said to a screen reader's player, in the game's language. The scenes call these
+// and hand the text to engine::Announcer.
+#include <string>
+
+namespace state {
+
+// The scene just shown, by its scene name ("Menu", "Level", "MainGame" ...); `level` counts from
+// 1 where the scene shows a level, 0 where it does not.
+std::string SceneSpoken(const std::string& scene, int level = 0);
+// A tile picked: its face's name.
+std::string PickedSpoken(int style, int faceIndex);
+// Three tiles matched: "Three cherries matched, 30 tiles left".
+std::string MatchSpoken(int style, int faceIndex, int tilesLeft);
+// The level cleared, with its score.
+std::string ClearedSpoken(int score);
+
+}  // namespace state
