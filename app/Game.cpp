@@ -34,6 +34,7 @@
 #include "state/StoredRanges.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/Browser.h"
+#include "platform/web/HistoryGuard.h"
 #include "platform/web/WebApp.h"
 #else
 #include "app/WindowRun.h"
@@ -105,6 +106,7 @@ int RunWindowed(const Options& o, std::ostream&, std::ostream&) {
     page.scene = o.scene;
     page.locale = o.lang;
     page.onForegroundChanged = [](bool foreground) { platform::ads::NotifyAppState(foreground); };
+    platform::web::GuardHistory();
     return platform::web::RunInPage(page);
 }
 

@@ -310,7 +310,8 @@ How to play:
                           (304) each level opens the next. Best scores and wins are kept
 
 Options (a value may also be joined to its option: --size=1080x1920; -- ends them):
-)" + OptionLines(Group::General) + "\n" +
+)" + OptionLines(Group::General) +
+           "\n" +
            R"(Files:
   DATA/prefs.sqlite3      settings and records; DATA is --data-dir if given, else
                           $XDG_DATA_HOME/tritile, else ~/.local/share/tritile
@@ -369,6 +370,8 @@ bottom-left corner of the screen.
   tree                    print the object tree as JSON (names, paths, active flags, positions,
                           components)
   autoplay                play the current level to its end through taps and drags
+  autoplay matches N      the same until N more sets are matched, then stop
+  autoplay all MODE [FROM]  every level of a mode from FROM on, each Next to the following
 )";
 }
 

@@ -2,8 +2,8 @@
 #include <functional>
 #include <optional>
 #include <span>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace app {
@@ -60,7 +60,6 @@ std::string HelpText();
 std::string VersionText();  // "tritile 1.2.3" and a line break
 // Why the game cannot run as asked: it needs its window and there is no display to open it
 // on. Empty when it can. `getenv` reads one environment variable (null when unset).
-std::string NoDisplayMessage(
-    const Options& o, const std::function<const char*(const char*)>& getenv);
+std::string NoDisplayMessage(const Options& o, const std::function<const char*(const char*)>& getenv);
 
 }  // namespace app

@@ -44,6 +44,7 @@ void MakeCube::Awake() {
     RunPathFlag = false;
     SeledCount = 0;
     FinalFlag = false;
+    state::LevelInPlay::BoardTiles.clear();
 }
 
 void MakeCube::Start0(int level) {
@@ -51,19 +52,28 @@ void MakeCube::Start0(int level) {
     if (shape.empty())
         engine::Log::Info("Start0: no level " + std::to_string(level) + " in " +
                           levels::LevelTableForMode(state::Selection::SelChallenge).Name);
-    BuildLevel(level, shape);
+    const std::optional<state::SavedLevel> saved = TakeResume(level);
+    BuildLevel(level, shape, saved ? &*saved : nullptr);
 }
 
-void MakeCube::BuildLevel(int level, std::string_view shape) {
+void MakeCube::BuildLevel(int level, std::string_view shape, const state::SavedLevel* saved) {
     if (CellsPlaced > 0) ClearBoard();
     FinalFlag = false;
     SelLevel = state::Selection::SelLevel;
     CardDefAmount = CardAmount = std::min(levels::LevelTileCount(shape), kMaxTiles);
-    SetLevel0(CardDefAmount);
+    if (saved) LaySavedTiles(*saved);
+    else SetLevel0(CardDefAmount);
     engine::Log::Info("Start0  " + std::to_string(level));
     InitPathVal();
-    CreateCubeFromString(shape);
+    const int placed = CreateCubeFromString(shape);
+    if (saved) {
+        CardAmount = placed;
+        placeOnly_.clear();
+        engine::Log::Info("Resumed level " + std::to_string(level + 1) + " with " + std::to_string(placed) +
+                          " of its " + std::to_string(CardDefAmount) + " tiles left");
+    }
     RepTime = 0.01f;
+    KeepTiles();
 }
 
 void MakeCube::SetLevel0(int tileCount) {
@@ -105,6 +115,7 @@ int MakeCube::CreateCubeFromString(std::string_view level) {
             break;
         }
         const int cell = static_cast<int>(k);
+        if (!placeOnly_.empty() && (cell >= static_cast<int>(placeOnly_.size()) || !placeOnly_[cell])) continue;
         Cells[cell].Type = TabDefBuf[cell];
         if (!DemoLoadCardFromFile(MjMastObj.Get(), cell, pieces[k])) continue;
         CellsPlaced = std::max(CellsPlaced, cell + 1);
@@ -193,6 +204,8 @@ void MakeCube::Update() {
     }
     if (BusyTime >= 0.0f) BusyTime -= dt;
     if (RepTime >= 0.0f) RepTime -= dt;
+    state::LevelInPlay::BoardSeries = RepeatCount;
+    state::LevelInPlay::BoardSinceMatch = RepeatTime;
 }
 
 }  // namespace board

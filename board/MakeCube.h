@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "levels/EditorFile.h"
 #include "state/Board.h"
 #include "state/FaceStyles.h"
+#include "state/SavedLevel.h"
 
 namespace engine {
 class GameObject;
@@ -88,7 +90,8 @@ public:
     // Level build.
     void Start0(int level);
     // Start0's work on a given shape string: the level tables feed it, tests and tools may too.
-    void BuildLevel(int level, std::string_view shape);
+    // With a saved level the faces and the tiles left come from it instead of a deal.
+    void BuildLevel(int level, std::string_view shape, const state::SavedLevel* saved = nullptr);
     void SetLevel0(int tileCount);
     int CreateCube(int level);
     int CreateCubeFromString(std::string_view level);
@@ -130,6 +133,12 @@ public:
 
 private:
     void ClearBoard();
+    // The saved level the menu's Continue handed over for this level, taken once (MakeCubeResume.cpp).
+    std::optional<state::SavedLevel> TakeResume(int level) const;
+    // Faces from a saved level in place of a deal; only its tiles are placed.
+    void LaySavedTiles(const state::SavedLevel& saved);
+    // The live tiles as they stand, for the play scene to save.
+    void KeepTiles() const;
     void DressTile(engine::GameObject* tile, int32_t faceId, int look);
     void StartSelection(const std::string& name, const engine::Vector3& position);
     void Match(const std::string& name, const engine::Vector3& position);
@@ -137,6 +146,7 @@ private:
     void SayPicked(int cell) const;
 
     bool missingModelLogged_ = false;
+    std::vector<bool> placeOnly_;  // cells a resumed build places; empty: every cell
 };
 
 }  // namespace board

@@ -108,6 +108,7 @@ void MakeCube::Match(const std::string& name, const engine::Vector3& position) {
         cell.Idx = -1;
     }
     SeledCount = 0;
+    KeepTiles();
     if (CardAmount == 0) {
         BusyTime = 2.0f;
         enPairAmounmt = 0;

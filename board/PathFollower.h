@@ -31,7 +31,6 @@ public:
     // first frame step. The board calls it as soon as it has set them, so that no frame shows
     // the tile in its place before it is sent to the start of its path.
     void Setup();
-    bool setUp() const { return setUp_; }
 
     void Start() override;
     void Update() override;

@@ -12,10 +12,12 @@ public:
     static float unscaledDeltaTime() { return unscaled_; }  // capped
     static float time() { return time_; }                   // scaled time since start
     static float unscaledTime() { return unscaledTime_; }
-    static float fixedDeltaTime() { return kFixedDeltaTime; }
     static float timeScale() { return timeScale_; }
     static void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
     static long frameCount() { return frameCount_; }
+    // While paused (the game in the background) the scaled frame time reads 0.
+    static bool paused() { return paused_; }
+    static void SetPaused(bool paused) { paused_ = paused; }
 
     // Called by the world at the start of a frame with the real frame time.
     static void BeginFrame(float realDt);
@@ -30,6 +32,7 @@ private:
     static inline float unscaledTime_ = 0.0f;
     static inline float timeScale_ = 1.0f;
     static inline long frameCount_ = 0;
+    static inline bool paused_ = false;
 };
 
 }  // namespace engine

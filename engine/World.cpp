@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/AppLifecycle.h"
 #include "engine/Application.h"
 #include "engine/Audio.h"
 #include "engine/Behaviour.h"
@@ -307,6 +308,7 @@ void World::Reset() {
     quitRequested_ = false;
     fixedAccumulator_ = 0.0f;
     Time::Reset();
+    AppLifecycle::Reset();
 }
 
 }  // namespace engine

@@ -45,6 +45,7 @@ void MenuScript::Start() {
     engine::Announcer::Announce(state::SceneSpoken("Menu"));
 
     InitGuiPanel();
+    InitContinue();
     InitLevelObject();
     SetLevelObjStatus();
     SetStyleStatus();
@@ -245,6 +246,8 @@ void MenuScript::RunMainProc(const std::string& str) {
             if (HelpDialogObject) HelpDialogObject->SetActive(false);
             SelDiff = 0;
             RunStep = 2000;
+        } else if (str == "Pb_Continue") {
+            ContinueLevel();
         } else if (str == "Pb_ChallengeA") {
             OpenChallenge(1);
         } else if (str == "Pb_ChallengeB") {

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/Behaviour.h"
@@ -7,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/Renderer.h"
+#include "state/SavedLevel.h"
 #include "state/Selection.h"
 
 namespace engine {
@@ -43,6 +45,9 @@ public:
     engine::Ref<engine::GameObject> HelpDialogObject;
     int MainPage = 0;  // which page takes taps: 0 main page, 10 level grid, 40 help page
     engine::Ref<engine::GameObject> PbStyle, PbSound, PrivacyObj;
+    // Shown when a level was left in play (closed, killed, sent away): Continue goes back to it.
+    engine::Ref<engine::GameObject> PbContinue;
+    std::optional<state::SavedLevel> SavedPlay;
     float StepCount = 0.1f;
     bool SettingChangeFlag = false;
     float CheckRayTime = 0.0f;
@@ -83,6 +88,10 @@ public:
     void InitGuiPanel();
     void InitLevelObject();
     void InitMenu();
+    // The level kept in play, if it still fits its table (MenuContinue.cpp).
+    void InitContinue();
+    // Back into that level as it was.
+    void ContinueLevel();
 
     // Saved progress and settings.
     static void ReadRecord();        // frontier and grid records of the current mode

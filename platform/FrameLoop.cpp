@@ -4,6 +4,7 @@
 #include <malloc.h>
 #endif
 
+#include "engine/AppLifecycle.h"
 #include "engine/Application.h"
 #include "engine/Camera.h"
 #include "engine/Hash.h"
@@ -69,7 +70,10 @@ void FrameLoop::Enter(const std::string& scene) { engine::World::Current().LoadS
 
 bool FrameLoop::Step(float dt, Frame frame) {
     host_.PollEvents(input_);
-    if (host_.quitRequested()) return false;
+    if (host_.quitRequested()) {
+        engine::AppLifecycle::Closing();
+        return false;
+    }
     mustDraw_ = frame.draw || host_.TakeRedraw() || (!drewOnce_ && drawing_ != Drawing::OnlyWhenAsked);
     drew_ = false;
     sinceDraw_ += dt;

@@ -343,7 +343,7 @@ SqlitePreferenceStore::SqlitePreferenceStore(std::string path, std::unique_ptr<S
 
 void SqlitePreferenceStore::NoteMovedAside(const std::string& target) {
     setAside_ = target;
-    engine::PlayerNotice::Set(kFileNoticeSource, kSetAsideNotice + target);
+    engine::PlayerNotice::Set(kFileNoticeSource, kSetAsideNotice + fs::path(target).filename().string());
 }
 
 void SqlitePreferenceStore::SetAsideDamaged(const std::string& why) {

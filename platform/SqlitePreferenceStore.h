@@ -74,12 +74,14 @@ public:
     // What the player is shown while values cannot be saved.
     static constexpr const char* kDiskFullNotice = "Progress cannot be saved: the disk is full";
     static constexpr const char* kCannotSaveNotice = "Progress cannot be saved";
-    static constexpr const char* kReadOnlyPlaceNotice = "Progress cannot be saved: its folder cannot be written";
+    // Each line fits the notice strip across a phone-shaped window.
+    static constexpr const char* kReadOnlyPlaceNotice = "Progress cannot be saved: its folder is read-only";
     static constexpr const char* kNewerVersionNotice =
-        "Progress was saved by a newer version of the game: it is shown, but nothing new is saved";
+        "Progress was saved by a newer version of the game:\nit is shown, but nothing new is saved";
     static constexpr const char* kUnreadableNotice =
-        "Saved progress cannot be read (a disk error): nothing new is saved until the game restarts";
-    static constexpr const char* kSetAsideNotice = "Saved progress could not be used; the old file was moved to ";
+        "Saved progress cannot be read (a disk error):\nnothing new is saved until the game restarts";
+    // Followed by the name the old file now has, beside the new one.
+    static constexpr const char* kSetAsideNotice = "Saved progress could not be used; it was moved to\n";
     static constexpr const char* kNoticeSource = "preference store";
     static constexpr const char* kFileNoticeSource = "preference store file";
 

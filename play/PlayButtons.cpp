@@ -47,6 +47,10 @@ void PlayScript::OnButtonHome() {
 }
 
 void PlayScript::GoHome() {
+    if (LevelUnfinished()) {
+        AskToLeave();
+        return;
+    }
     engine::Log::Info("GUI Home");
     KeyBusyTime = kButtonLockout;
     state::StartupFlags::BannerViewReloadFlag = true;

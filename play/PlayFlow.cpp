@@ -5,6 +5,7 @@
 #include "play/FreeLookCam.h"
 #include "play/PlayScript.h"
 #include "state/Board.h"
+#include "state/SavedLevel.h"
 #include "state/Spoken.h"
 #include "state/Startup.h"
 
@@ -81,6 +82,7 @@ void PlayScript::RunMainProc() {
         case 10200:
             if (waiting) break;
             WriteRecord(SelDiff, SelLevel, CurrentScore);
+            state::LevelInPlay::Clear();  // finished: nothing to continue
             ShowFinalObjects(true);
             PlaySound(SD_Final);
             FinalParticle();

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "effects/ConfirmCard.h"
 #include "engine/Announcer.h"
+#include "engine/AppLifecycle.h"
 #include "engine/Audio.h"
 #include "engine/AudioClip.h"
 #include "engine/Input.h"
@@ -70,6 +72,12 @@ void PlayScript::Awake() {
     GameOverType = 0;
     RunStep = 1000;
     CurrentScore = 0;
+    TakeSavedCounters();
+
+    // Closed, killed or sent away, the game can go on with this level from the menu.
+    leavingListener_ = engine::AppLifecycle::Listen([this] { SaveLevel(); });
+    // A browser's back gesture asks before leaving, as Back does.
+    engine::AppLifecycle::SetBackGuarded(true);
     engine::Announcer::Announce(state::SceneSpoken("MainGame", SelLevel + 1));
 }
 
@@ -83,9 +91,11 @@ void PlayScript::AdvanceTimers(float dt) {
 
 void PlayScript::Update() {
     const float dt = engine::Time::deltaTime();
-    // A key cannot be carried over from the scene before, so Back needs no lock-out.
-    if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) {
-        GoHome();
+    // A key cannot be carried over from the scene before, so Back needs no lock-out. Back while
+    // the question is shown answers it with Stay.
+    if (engine::Input::GetKeyDown(engine::KeyCode::Escape) || engine::AppLifecycle::TakeBack()) {
+        if (LeaveCard && LeaveCard->shown()) LeaveCard->No();
+        else GoHome();
         return;
     }
     if (PlaySoundIdx >= 1) {
@@ -104,8 +114,10 @@ void PlayScript::Update() {
     AdvanceTimers(dt);
     Tap.Update(dt);
     RunMainProc();
+    SaveOnChange();
 
-    if (StartRunFlag) {
+    // The question takes the screen: nothing under it moves the board or the camera.
+    if (StartRunFlag && !(LeaveCard && LeaveCard->shown())) {
         CheckKeyboard();
         Checkray();
         CheckMouse();

@@ -16,6 +16,10 @@
 #include "play/TapGesture.h"
 #include "state/Play.h"
 
+namespace effects {
+class ConfirmCard;
+}
+
 namespace engine {
 class AudioClip;
 }
@@ -29,7 +33,8 @@ namespace play {
 //
 // The class is split by concern: PlayScript.cpp (creation and the frame), PlayFlow.cpp (step
 // machine), PlayScore.cpp (tally, bonus, effects), PlayRecords.cpp, PlayInput.cpp,
-// PlayView.cpp (the opening distance), PlayDisplay.cpp, PlayButtons.cpp.
+// PlayView.cpp (the opening distance), PlayDisplay.cpp, PlayButtons.cpp, PlaySavedLevel.cpp (the
+// level kept for Continue, leaving it).
 class PlayScript : public engine::Behaviour, public state::PlayCounters {
 public:
     // Its process-wide fields are inherited from state::PlayCounters.
@@ -60,6 +65,7 @@ public:
     void Awake() override;
     void Update() override;
     void OnGUI() override;
+    void OnDestroy() override;
 
     void RunMainProc();
     void PlaySound(int id);
@@ -147,14 +153,35 @@ public:
     void OnButtonPlay();
     void OnButtonHome();
     // Home without the button lock-out: what Back (Escape, the phone's back key) does at any
-    // moment of the level. Leaves for the menu; a level left before its end stores nothing.
+    // moment of the level. Before the level's end it asks first (AskToLeave); after, it leaves.
     void GoHome();
     void OnButtonHint();
     void OnButtonReshuffle();
     void OnButtonSave();
     void OnButtonLoad();
 
+    // --- The level kept for Continue, and leaving it (PlaySavedLevel.cpp) ---
+    engine::Ref<effects::ConfirmCard> LeaveCard;  // "Leave this level?", set by the scene
+
+    // True until the level's end, unless it was left.
+    bool LevelUnfinished() const;
+    // Writes the level as it stands (tiles, faces, score, counters) for Continue.
+    void SaveLevel();
+    // "Leave this level?": Leave abandons it, Stay goes on.
+    void AskToLeave();
+    // Back to the menu with nothing kept: no Continue, no result, no advertisement.
+    void LeaveLevel();
+
 private:
+    // Counters from the level the menu's Continue hands over, if it is this one.
+    void TakeSavedCounters();
+    // Saves again when a match or a spent counter changed what would be saved.
+    void SaveOnChange();
+    int leavingListener_ = 0;
+    bool abandoned_ = false;
+    int savedStyle_ = 0;
+    int savedCards_ = -1, savedHints_ = -1, savedReshuffles_ = -1;
+
     void SendToBoard(const std::string& message, const engine::MessageArg& arg = 0);
     // Countdowns of the frame step.
     void AdvanceTimers(float dt);

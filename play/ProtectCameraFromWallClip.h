@@ -14,10 +14,6 @@ namespace play {
 // Orders probe hits nearest first.
 struct RayHitComparer {
     bool operator()(const engine::RaycastHit& a, const engine::RaycastHit& b) const { return a.distance < b.distance; }
-    // -1, 0 or 1 as a three-way comparison.
-    int Compare(const engine::RaycastHit& a, const engine::RaycastHit& b) const {
-        return a.distance < b.distance ? -1 : (b.distance < a.distance ? 1 : 0);
-    }
 };
 
 // Keeps the rig's camera in front of whatever lies between it and the pivot, never nearer than
@@ -37,7 +33,6 @@ public:
     void Start() override;
     void LateUpdate() override;
 
-    float CurrentDistance() const { return m_CurrentDist; }
     float OriginalDistance() const { return m_OriginalDist; }
 
     // Critically damped smoothing of current toward target over dt with smoothing time T and no

@@ -17,7 +17,8 @@ struct SpriteFile {
     int width, height;  // pixels of the baked picture
 };
 
-// The interface pictures of every scene, from resources/Sprites.list.
+// The interface pictures of every scene, from the sprite list (resources/Sprites.list and a
+// style button for each face style).
 constexpr SpriteFile kSprites[] = {
 #include "resources/SpriteList.inc"
 };

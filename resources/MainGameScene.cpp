@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "board/MakeCube.h"
+#include "effects/ConfirmCard.h"
 #include "effects/GuiMoveUpScript.h"
 #include "effects/TextSpacing.h"
 #include "engine/Audio.h"
@@ -263,8 +264,12 @@ void BuildMainGame() {
     BuildFinalPanel("FinalPanel", "Play/title_clear", controller);
     BuildFinalPanel("Final1Panel", "Play/title_all_clear", controller);
 
+    // Over the play panel and the final panels.
+    effects::ConfirmCard* leave = effects::ConfirmCard::Create("LeaveCard", 20);
+
     auto* play = controller->AddComponent<play::PlayScript>();
     play->_camPlayer = cameraObject->GetComponent<engine::Camera>();
+    play->LeaveCard = leave;
     auto clip = [](const char* name) {
         return engine::Resources::Load<engine::AudioClip>(std::string("Sounds/") + name);
     };

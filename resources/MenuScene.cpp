@@ -69,6 +69,9 @@ void BuildMainPage(GameObject* root) {
     // Turned away, the picture's back would show the title mirrored: it reads from both sides.
     WorldPicture(titles, "Title", Vector3(0), "Menu/title", 1.4f, false)->AddComponent<effects::ReadableBothSides>();
 
+    // Between the title and the modes, where it is seen first; the menu shows it only while a
+    // level is kept in play.
+    WorldPicture(page, "Pb_Continue", Vector3(0, 6.15f, 0), "Menu/pb_continue", 1.3f, true);
     WorldPicture(page, "Pb_Easy", Vector3(0, 3.1f, 0), "Menu/pb_easy", 2.1f, true);
     WorldPicture(page, "Pb_ChallengeA", Vector3(0, -1.0f, 0), "Menu/pb_challenge_a", 2.1f, true);
     WorldPicture(page, "Pb_ChallengeB", Vector3(0, -5.1f, 0), "Menu/pb_challenge_b", 2.1f, true);

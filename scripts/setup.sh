@@ -16,11 +16,12 @@ PACKAGES=(
   fonts-noto-core fonts-noto-color-emoji fonts-symbola fonts-dejavu-core fonts-wqy-microhei
 )
 # The test frameworks, a virtual X server for the window tests, the validators of the launcher,
-# metadata, manual page and Debian package.
+# metadata, manual page and Debian package, and the formatter of the code style.
 TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils mesa-utils
   desktop-file-utils appstream groff-base dpkg-dev lintian
+  clang-format
 )
 # The browser build: the compiler and the picture and sound reducers for the page; the tests
 # add Chromium to play it headless. Without their recommends (Chromium's alone are ~130

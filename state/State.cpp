@@ -3,6 +3,7 @@
 #include "state/Board.h"
 #include "state/Play.h"
 #include "state/Rig.h"
+#include "state/SavedLevel.h"
 #include "state/Selection.h"
 #include "state/Startup.h"
 
@@ -17,6 +18,7 @@ void ResetAll() {
     RigTurn::ResetStatics();
     RigDistance::ResetStatics();
     StartupFlags::ResetStatics();
+    LevelInPlay::ResetStatics();
 }
 
 void ShareAll() {

@@ -3,8 +3,15 @@
 // screen, the game's scenes and resources registered, and a log capture.
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <stdlib.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+
+#include "engine/Application.h"
 #include "engine/Audio.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -32,6 +39,13 @@ protected:
         engine::AudioOutput::Install(audio);
         engine::Random::Seed(1);
         engine::Screen::SetSize(720, 1280);
+        // Files the game keeps (the level in play, the editor's file) go to a folder of the test
+        // process's own, emptied for each test.
+        dataDir = ProcessDataDir();
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir, ec);
+        std::filesystem::create_directories(dataDir, ec);
+        engine::Application::SetPersistentDataPath(dataDir);
         resources::RegisterGame();
         state::ResetAll();
         log = std::make_unique<engine::LogCapture>();
@@ -39,6 +53,17 @@ protected:
     void TearDown() override {
         engine::World::Current().Reset();
         log.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir, ec);
+    }
+
+    // A name no other test process shares (under node every process has the same pid).
+    static const std::string& ProcessDataDir() {
+        static const std::string dir = [] {
+            std::string name = ::testing::TempDir() + "tritile-world-XXXXXX";
+            return ::mkdtemp(name.data()) ? name : ::testing::TempDir() + "tritile-world-" + std::to_string(::getpid());
+        }();
+        return dir;
     }
 
     // Runs frames at a fixed frame time, feeding each the queue's input.
@@ -49,6 +74,7 @@ protected:
         }
     }
 
+    std::string dataDir;
     engine::InputQueue input;
     std::shared_ptr<engine::MemoryPreferenceStore> store;
     std::shared_ptr<engine::RecordingAudioOutput> audio;

@@ -84,10 +84,12 @@ std::string TileFace(const engine::GameObject* tile) {
 }
 
 struct Autoplayer::Impl {
-    Impl(DriverContext& context, long frameBudget) : ctx(context), budget(frameBudget) {}
+    Impl(DriverContext& context, long frameBudget, int stopAfter)
+        : ctx(context), budget(frameBudget), stopAfter(stopAfter) {}
 
     DriverContext& ctx;
     long budget;
+    int stopAfter;
     long frames = 0;
     int views = 0;         // camera turns since the last match
     int stalledViews = 0;  // camera turns since the selection last grew
@@ -262,6 +264,7 @@ struct Autoplayer::Impl {
             return r;
         }
         r.tiles = board::MakeCube::CardDefAmount;
+        const int cardsAtStart = board::MakeCube::CardAmount;
 
         while (frames < budget) {
             if (!play) {
@@ -270,6 +273,11 @@ struct Autoplayer::Impl {
             }
             if (FinalPanelShown()) {
                 r.finished = true;
+                break;
+            }
+            if (stopAfter > 0 && cardsAtStart - board::MakeCube::CardAmount >= 3 * stopAfter &&
+                board::MakeCube::BusyTime <= 0) {
+                r.stopped = true;
                 break;
             }
             if (board::MakeCube::CardAmount <= 0 || !play->StartRunFlag || board::MakeCube::BusyTime > 0 ||
@@ -324,17 +332,18 @@ struct Autoplayer::Impl {
         r.frames = frames;
         r.score = play::PlayScript::CurrentScore;
         r.matches = (r.tiles - std::max(board::MakeCube::CardAmount, 0)) / 3;
-        if (!r.finished && r.error.empty())
+        if (!r.finished && !r.stopped && r.error.empty())
             r.error = "the level did not end within " + std::to_string(budget) + " frames (" +
                       std::to_string(board::MakeCube::CardAmount) + " tiles left)";
         return r;
     }
 };
 
-Autoplayer::Autoplayer(DriverContext& context, long frameBudget) : context_(context), frameBudget_(frameBudget) {}
+Autoplayer::Autoplayer(DriverContext& context, long frameBudget, int stopAfter)
+    : context_(context), frameBudget_(frameBudget), stopAfter_(stopAfter) {}
 
 AutoplayResult Autoplayer::PlayLevel() {
-    Impl impl(context_, frameBudget_);
+    Impl impl(context_, frameBudget_, stopAfter_);
     return impl.Play();
 }
 
@@ -356,8 +365,13 @@ bool ParseWhole(const std::string& s, int& v) {
 bool CheckArgs(const std::vector<std::string>& args, std::string& error) {
     if (args.empty()) return true;
     int v = 0;
+    if (args[0] == "matches" && args.size() == 2) {
+        if (ParseWhole(args[1], v) && v > 0) return true;
+        error = "expected a number of matches above 0, got '" + args[1] + "'";
+        return false;
+    }
     if (args[0] != "all" || args.size() < 2 || args.size() > 3) {
-        error = "expected 'autoplay' or 'autoplay all MODE [FROM]'";
+        error = "expected 'autoplay', 'autoplay matches N' or 'autoplay all MODE [FROM]'";
         return false;
     }
     if (!ParseWhole(args[1], v) || v > 2) {
@@ -428,10 +442,21 @@ bool RunAll(DriverContext& ctx, int mode, int from, std::string& error) {
 
 void RegisterAutoplayStep() {
     ExtraStep step;
-    step.usage = "autoplay [all MODE [FROM]]";
+    step.usage = "autoplay [matches N | all MODE [FROM]]";
     step.check = CheckArgs;
     step.run = [](DriverContext& ctx, const std::vector<std::string>& args, std::string& error) {
         if (!CheckArgs(args, error)) return false;
+        if (!args.empty() && args[0] == "matches") {
+            int matches = 0;
+            ParseWhole(args[1], matches);
+            AutoplayResult r = Autoplayer(ctx, 60000, matches).PlayLevel();
+            if (!r.stopped && !r.finished) {
+                error = r.error;
+                return false;
+            }
+            ctx.out() << "autoplay " << AutoplayLine(r) << std::endl;
+            return true;
+        }
         if (!args.empty()) {
             int mode = 0, from = 0;
             ParseWhole(args[1], mode);

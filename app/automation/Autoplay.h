@@ -22,6 +22,7 @@ struct AutoplayResult {
     int score = 0;
     long frames = 0;
     bool finished = false;  // the final panel came up
+    bool stopped = false;   // it stopped after the matches it was asked for
     std::string error;      // why not, when not
 };
 
@@ -32,20 +33,23 @@ struct AutoplayResult {
 // the input queue.
 class Autoplayer {
 public:
-    explicit Autoplayer(DriverContext& context, long frameBudget = 60000);
+    // With `stopAfter` above 0 it stops once it has made that many matches.
+    explicit Autoplayer(DriverContext& context, long frameBudget = 60000, int stopAfter = 0);
     AutoplayResult PlayLevel();
 
 private:
     struct Impl;
     DriverContext& context_;
     long frameBudget_;
+    int stopAfter_;
 };
 
 // "mode=1 level=4 tiles=51 matches=17 score=270 frames=1234"
 std::string AutoplayLine(const AutoplayResult& result);
 
-// The driver step "autoplay" (the current level) and "autoplay all MODE [FROM]" (every level of a
-// mode's table from FROM on, going from one to the next with the final panel's Next button).
+// The driver step "autoplay" (the current level), "autoplay matches N" (the current level until N
+// more matches are made) and "autoplay all MODE [FROM]" (every level of a mode's table from FROM
+// on, going from one to the next with the final panel's Next button).
 void RegisterAutoplayStep();
 
 }  // namespace app

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/AppLifecycle.h"
 #include "engine/Camera.h"
 #include "engine/Collider.h"
 #include "engine/GameObject.h"
@@ -304,6 +305,7 @@ bool ScriptRunner::RunStep(const ScriptStep& s, std::string& error) {
         return Startup(s.args.empty() ? "" : s.args[0], error);
     } else if (n == "background" || n == "foreground") {
         // What the window does on the system's background and foreground events.
+        engine::AppLifecycle::SetBackground(n == "background");
         platform::ads::NotifyAppState(n == "foreground");
         RunFrames(1);
     } else if (n == "set") {

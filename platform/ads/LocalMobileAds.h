@@ -61,7 +61,6 @@ public:
 
     // The platform's own state, for the inspector and tests.
     int initializeCount() const { return initializeCount_; }
-    bool initialized() const { return initialized_; }
     bool pauseOnBackground() const { return pauseOnBackground_; }
     size_t appStateListenerCount() const { return appStateListeners_.size(); }
     int loadCount() const { return loadCount_; }

@@ -31,7 +31,6 @@ public:
     // Lets a baked atlas's pixels go once they are on the GPU: atlas() reads them again for
     // another upload. A made-at-start atlas has no file to come back from and keeps them.
     void ReleasePixels();
-    size_t glyphCount(bool bold) const { return faces_[bold ? 1 : 0].size(); }
 
 private:
     using Face = std::unordered_map<uint32_t, engine::ui::Glyph>;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "engine/AppLifecycle.h"
 #include "engine/Log.h"
 #include "engine/Screen.h"
 #include "platform/gl/GlImage.h"
@@ -196,6 +197,7 @@ void SdlWindow::SetForeground(bool on) {
     if (on == foreground_) return;
     foreground_ = on;
     if (on) redraw_ = true;
+    engine::AppLifecycle::SetBackground(!on);
     if (onForegroundChanged) onForegroundChanged(on);
 }
 

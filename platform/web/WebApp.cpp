@@ -12,6 +12,7 @@
 #include <set>
 #include <vector>
 
+#include "engine/AppLifecycle.h"
 #include "engine/Application.h"
 #include "engine/Audio.h"
 #include "engine/Camera.h"
@@ -361,6 +362,7 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* data) 
     page->hidden = hidden;
     if (hidden) page->ReleaseAll();
     else page->redraw = true;
+    engine::AppLifecycle::SetBackground(hidden);
     if (page->options.onForegroundChanged) page->options.onForegroundChanged(!hidden);
     return EM_FALSE;
 }

@@ -110,4 +110,6 @@ function(tritile_add_web_tests)
     ${CMAKE_BINARY_DIR}/play-scene.png)
   add_test(NAME web.lighthouse COMMAND node ${CMAKE_SOURCE_DIR}/tests/web/lighthouse.test.js ${site}
     ${CMAKE_BINARY_DIR}/lighthouse-scores.txt)
+  # Alone: a browser test beside it would take the CPU its timings measure.
+  set_tests_properties(web.lighthouse PROPERTIES RUN_SERIAL TRUE)
 endfunction()

@@ -121,7 +121,8 @@ TEST(Binary, PrintsItsVersionAndAWarningFreeManualPage) {
     EXPECT_TRUE(std::regex_match(version.output, std::regex("tritile [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << version.output;
     // A text that could not be written is a failure, said on the error stream.
     for (const char* what : {"--help", "--version"}) {
-        auto full = testing_support::RunCommand("{ " + testing_support::ShellQuote(bin) + " " + what + " >/dev/full; }");
+        auto full =
+            testing_support::RunCommand("{ " + testing_support::ShellQuote(bin) + " " + what + " >/dev/full; }");
         EXPECT_EQ(full.status, 1) << what;
         EXPECT_NE(full.output.find("tritile: cannot write the"), std::string::npos) << what << ": " << full.output;
     }

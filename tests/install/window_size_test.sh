@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Started without --size, the game's window fits the display: on a 1280 x 800 screen it shrinks,
 # keeping its 9:16 shape, so the whole game stays on the screen; on a screen with room it opens
-# at 540 x 960; --size is taken as asked. Exits 77 (skipped) where Xvfb or xwininfo is missing.
+# at 540 x 960; --size is taken as asked. Each run has an X server of its own. Exits 77
+# (skipped) where Xvfb or xwininfo is missing.
 #   window_size_test.sh GAME_BINARY
 set -euo pipefail
 bin="$1"
-command -v xvfb-run >/dev/null && command -v xwininfo >/dev/null || {
-  echo "xvfb-run or xwininfo is not installed" >&2
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+command -v Xvfb >/dev/null && command -v xwininfo >/dev/null || {
+  echo "Xvfb or xwininfo is not installed" >&2
   exit 77
 }
 work="$(mktemp -d "${TMPDIR:-/tmp}/tritile-size-XXXXXX")"
@@ -16,14 +18,14 @@ trap 'rm -rf "$work"' EXIT
 window_size() {
   local screen="$1"
   shift
-  # -a: a free display of its own, so parallel runs do not meet.
-  timeout 120 xvfb-run -a -s "-screen 0 ${screen}x24" bash -c '
+  timeout 150 "$here/own_x_server.sh" "$screen" bash -c '
     bin="$1" data="$2"
     shift 2
     env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "$bin" --data-dir "$data" "$@" &
     game=$!
     size=""
-    for _ in $(seq 1 200); do
+    # Up to a minute: a loaded machine can be slow to open the first window.
+    for _ in $(seq 1 600); do
       info="$(xwininfo -name Tritile 2>/dev/null || true)"
       w="$(sed -n "s/^ *Width: //p" <<< "$info")"
       h="$(sed -n "s/^ *Height: //p" <<< "$info")"

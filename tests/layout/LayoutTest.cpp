@@ -25,6 +25,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScreenAnchor.h"
 #include "engine/ui/Text.h"
+#include "levels/LevelFormat.h"
+#include "levels/LevelTables.h"
 #include "menu/LevelScript.h"
 #include "menu/MenuScript.h"
 #include "play/FreeLookCam.h"
@@ -32,6 +34,7 @@
 #include "play/ProtectCameraFromWallClip.h"
 #include "play/UI_Script.h"
 #include "startup/StartScript.h"
+#include "state/SavedLevel.h"
 #include "tests/TestWorld.h"
 
 namespace {
@@ -401,6 +404,43 @@ TEST_F(LayoutTest, EveryMenuPageIsInViewAndItsButtonsClearOfABanner) {
             }
             EXPECT_GT(pictures, 0) << page;
         }
+    }
+}
+
+// Continue, shown while a level is kept, stands between the title and the first mode button
+// without touching either, on every screen.
+TEST_F(LayoutTest, ContinueFitsBetweenTheTitleAndTheModes) {
+    state::SavedLevel kept;
+    kept.mode = 1;
+    const std::string_view shape = levels::LevelString(1, 0);
+    kept.tileCount = levels::LevelTileCount(shape);
+    kept.shape = state::ShapeDigest(shape);
+    kept.tiles = {{0, 1}, {1, 1}, {2, 1}};
+    for (Size size : kAllScreens) {
+        Resize(size);
+        menu::MenuScript::ResetStatics();
+        ASSERT_TRUE(state::LevelInPlay::Save(kept));
+        engine::World::Current().LoadSceneNow("Menu");
+        Frames(120);
+        engine::Camera* camera = engine::Camera::main();
+        // Screen bounds (left, bottom, right, top) of a picture.
+        auto bounds = [&](const std::string& name) {
+            GameObject* o = GameObject::Find("TarMenuObjects/MenuObjects/" + name);
+            EXPECT_TRUE(o && o->activeInHierarchy()) << name;
+            Vector4 b(1e9f, 1e9f, -1e9f, -1e9f);
+            for (const Vector3& corner : o ? SpriteCorners(o) : std::vector<Vector3>{}) {
+                const Vector3 p = camera->WorldToScreenPoint(corner);
+                b = Vector4(std::min(b.x, p.x), std::min(b.y, p.y), std::max(b.z, p.x), std::max(b.w, p.y));
+            }
+            return b;
+        };
+        const Vector4 title = bounds("Titles/Title"), go = bounds("Pb_Continue"), easy = bounds("Pb_Easy");
+        // The title picture's lowest tenth is clear: its ribbon ends at nine tenths of its height.
+        const float titleDrawn = title.y + 0.1f * (title.w - title.y);
+        EXPECT_GT(titleDrawn, go.w) << Name(size) << ": Continue runs into the title";
+        EXPECT_GT(go.y, easy.w) << Name(size) << ": Continue runs into Easy";
+        EXPECT_GT(go.x, 0.0f) << Name(size);
+        EXPECT_LT(go.z, static_cast<float>(size.w)) << Name(size);
     }
 }
 

@@ -496,8 +496,6 @@ TEST_F(ChineseMenu, ChineseLocalesGetTheChineseTitleAndHelp) {
 // there.
 TEST(MenuPictures, EveryMenuPictureIsARealPictureFile) {
     resources::RegisterGame();
-    const std::string root = engine::Resources::AssetRoot();
-    engine::Resources::SetAssetRoot(TRITILE_ASSET_DIR);
     std::vector<std::string> names = {"Menu/title",   "Menu/title_zh",     "Menu/title_zh_hant", "Menu/help",
                                       "Menu/help_zh", "Menu/help_zh_hant", "Menu/pb_sound_on",   "Menu/pb_sound_off"};
     for (const state::FaceStyle& style : state::kFaceStyles) names.push_back(style.menuPicture);
@@ -506,14 +504,13 @@ TEST(MenuPictures, EveryMenuPictureIsARealPictureFile) {
         ASSERT_TRUE(sprite) << name;
         ASSERT_TRUE(sprite->texture) << name;
         // Named under the asset root of the registration, which an earlier test may have made.
-        const std::string file = engine::Resources::AssetFile(name + ".png");
         EXPECT_TRUE(sprite->texture->file.ends_with("/" + name + ".png")) << sprite->texture->file;
         EXPECT_GT(sprite->size.x, 0.0f) << name;
 #ifndef __EMSCRIPTEN__  // the browser's tests see the host's disk, not the page's asset package
-        EXPECT_TRUE(std::filesystem::is_regular_file(file)) << file << " was not baked";
+        const std::string baked = std::string(TRITILE_ASSET_DIR) + "/" + name + ".png";
+        EXPECT_TRUE(std::filesystem::is_regular_file(baked)) << baked << " was not baked";
 #endif
     }
-    engine::Resources::SetAssetRoot(root);
 }
 
 }  // namespace

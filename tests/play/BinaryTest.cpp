@@ -1,6 +1,7 @@
 // The play scene through the real program: the automation driver plays levels with taps and drags
 // and the records land in the store on disk, where the next run finds them.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -103,6 +104,57 @@ TEST_F(BinaryTest, AutoplayOutsideThePlaySceneSaysWhy) {
     EXPECT_NE(out.find("autoplay needs the play scene (scene MainGame)"), std::string::npos) << out;
     EXPECT_EQ(Run("autoplay all 5\n", out), 2) << out;
     EXPECT_NE(out.find("expected a mode 0, 1 or 2, got '5'"), std::string::npos) << out;
+}
+
+// The tiles line of the level kept in play, or "" while there is none.
+std::string KeptTiles(const std::string& file) {
+    std::ifstream in(file);
+    std::string line, tiles, score, hints;
+    while (std::getline(in, line)) {
+        if (line.rfind("tiles ", 0) == 0) tiles = line;
+        if (line.rfind("score ", 0) == 0) score = line;
+        if (line.rfind("hints ", 0) == 0) hints = line;
+    }
+    return tiles.empty() ? "" : score + "|" + hints + "|" + tiles;
+}
+
+// A game killed in the middle of a level (SIGKILL: no chance to save anything more) comes back
+// to it through Continue with the same tiles, faces, score and hints, and can finish it.
+TEST_F(BinaryTest, AKilledGameContinuesItsLevel) {
+    const std::string data = dir + "/data", kept = data + "/level-in-play.txt", first = dir + "/first.txt";
+    std::ofstream(first) << "scene Menu\nseconds 1\ntap-object Pb_ChallengeA\nseconds 1.5\ntap-object Cell0\n"
+                            "seconds 6\nautoplay matches 3\nbutton OnButtonHint\nseconds 1\n"
+                            "seconds 1000000\n";  // still playing when it is killed
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ::execl(binary.c_str(), binary.c_str(), "--headless", "--seed", "3", "--script", first.c_str(), "--data-dir",
+                data.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    std::string before;
+    for (int i = 0; i < 600 && before.find("hints 2") == std::string::npos; ++i) {
+        ::usleep(100 * 1000);
+        before = KeptTiles(kept);
+    }
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the first run ended before it was killed";
+    ASSERT_NE(before.find("score 30|hints 2|tiles "), std::string::npos) << before;
+
+    std::string out;
+    ASSERT_EQ(Run("scene Menu\nseconds 1\ntap-object Pb_Continue\nseconds 7\nexpect scene MainGame\n"
+                  "expect MakeCube.CardAmount 24\nexpect PlayScript.CurrentScore 30\nexpect PlayScript.HintCount 2\n",
+                  out),
+              0)
+        << out;
+    EXPECT_EQ(KeptTiles(kept), before) << "the board built again holds the same tiles and faces";
+    ASSERT_EQ(Run("scene Menu\nseconds 1\ntap-object Pb_Continue\nseconds 7\nautoplay\n", out), 0) << out;
+    EXPECT_NE(out.find("WriteRecord RecordScoreC0_0"), std::string::npos) << out;
+    EXPECT_EQ(KeptTiles(kept), "") << "a finished level keeps nothing";
 }
 
 }  // namespace

@@ -79,8 +79,9 @@ TEST_F(ButtonsTest, HintAndReshuffleNeedPlayAndACount) {
     EXPECT_FALSE(log->Contains("GUI Hint"));
 }
 
-// Back (Escape, the phone's back key) leaves a level for the menu at any moment, as Home on the
-// final card does; a level left before its end stores nothing.
+// Back (Escape, the phone's back key) asks before it leaves a level that has not ended, as Home
+// does; Leave stores nothing, keeps nothing to continue and shows no advertisement. After the
+// level's end it leaves at once, as Home on the final card does.
 struct BackCase {
     const char* label;
     int moment;  // 0 first frame, 1 fly-in, 2 play with points scored, 3 final card
@@ -111,15 +112,30 @@ TEST_P(BackTest, LeavesForTheMenuAsHomeDoes) {
     const std::map<std::string, int> stored = store->Values();
     startup::StartScript::BannerViewReloadFlag = startup::StartScript::InterstitialShowFlag = false;
 
-    input.KeyDown(engine::KeyCode::Escape);
-    Frames(1);
-    input.KeyUp(engine::KeyCode::Escape);
-    Frames(1);
+    auto back = [&] {
+        input.KeyDown(engine::KeyCode::Escape);
+        Frames(1);
+        input.KeyUp(engine::KeyCode::Escape);
+        Frames(1);
+    };
+    back();
+    if (c.moment < 3) {
+        EXPECT_EQ(engine::World::Current().activeScene(), "MainGame");
+        EXPECT_TRUE(LeaveCardShown()) << "Back asks first";
+        back();
+        EXPECT_FALSE(LeaveCardShown()) << "Back again answers Stay";
+        EXPECT_EQ(engine::World::Current().activeScene(), "MainGame");
+        back();
+        TapElement("LeaveCard/Canvas/Card/PbYes");
+        Frames(1);
+    }
     EXPECT_EQ(engine::World::Current().activeScene(), "Menu");
     EXPECT_EQ(LogCount("GUI Home"), 1);
     EXPECT_TRUE(startup::StartScript::BannerViewReloadFlag);
-    EXPECT_TRUE(startup::StartScript::InterstitialShowFlag);
+    EXPECT_EQ(startup::StartScript::InterstitialShowFlag, c.moment == 3)
+        << "no advertisement for a level left unfinished";
     EXPECT_EQ(store->Values(), stored) << "leaving writes nothing";
+    EXPECT_FALSE(SavedLevelKept()) << "nothing to continue";
     if (c.moment < 3) EXPECT_FALSE(store->HasKey("RecordScoreC0_0"));
     else EXPECT_EQ(store->GetInt("RecordCountC0_0"), 1);
 }
@@ -139,12 +155,23 @@ TEST_F(ButtonsTest, HomeInPlayLeavesWithoutARecord) {
     for (int i = 0; i < 60 && Play()->RunStep < 1103; ++i) Frames(1, 1.0f / 30.0f);
     ASSERT_FALSE(board::MakeCube::RunPathFlag);
     play::PlayScript::CurrentScore = 50;
+    startup::StartScript::InterstitialShowFlag = true;  // the start's advertisement, not yet shown
     TapElement("MenuPanel/Canvas/MenuPanel/PbHome");
+    ASSERT_TRUE(LeaveCardShown());
+    TapElement("LeaveCard/Canvas/Card/PbNo");
+    EXPECT_FALSE(LeaveCardShown());
+    EXPECT_EQ(engine::World::Current().activeScene(), "MainGame") << "Stay goes on";
+    Frames(30, 1.0f / 30.0f);
+    TapElement("MenuPanel/Canvas/MenuPanel/PbHome");
+    TapElement("LeaveCard/Canvas/Card/PbYes");
+    Frames(1);
     EXPECT_TRUE(log->Contains("GUI Home"));
     EXPECT_TRUE(startup::StartScript::BannerViewReloadFlag);
-    EXPECT_TRUE(startup::StartScript::InterstitialShowFlag);
+    EXPECT_FALSE(startup::StartScript::InterstitialShowFlag) << "leaving during the fly-in shows no advertisement";
+    EXPECT_TRUE(log->Contains("Level left before its end"));
     EXPECT_EQ(engine::World::Current().activeScene(), "Menu");
     EXPECT_TRUE(store->Values().empty());
+    EXPECT_FALSE(SavedLevelKept());
 }
 
 // The hint and reshuffle buttons read dimmed while their count is 0, and as made otherwise.

@@ -1,12 +1,14 @@
 #pragma once
 // The play scene for the play tests: scene "MainGame" with a chosen level, frames fed from the
 // fixture's input queue, and the autoplayer driving it through that queue.
+#include <filesystem>
 #include <sstream>
 #include <string>
 
 #include "app/automation/Autoplay.h"
 #include "app/automation/DriverContext.h"
 #include "board/MakeCube.h"
+#include "effects/ConfirmCard.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Screen.h"
@@ -19,6 +21,7 @@
 #include "play/ProtectCameraFromWallClip.h"
 #include "play/UI_Script.h"
 #include "startup/StartScript.h"
+#include "state/SavedLevel.h"
 #include "tests/TestWorld.h"
 
 namespace play_test {
@@ -82,10 +85,20 @@ protected:
     }
 
     // The end of a level as far as the buttons care: the final panel is up.
+    // The final card as the level's end leaves it, without playing the level.
     void ShowFinal(play::PlayScript* play) {
+        play->GameOverType = 2;
+        play->RunStep = 10201;
         play->ShowFinalObjects(true);
         Frames(1);
     }
+
+    static bool LeaveCardShown() {
+        engine::GameObject* o = engine::GameObject::Find("LeaveCard");
+        auto* card = o ? o->GetComponent<effects::ConfirmCard>() : nullptr;
+        return card && card->shown();
+    }
+    static bool SavedLevelKept() { return std::filesystem::exists(state::LevelInPlay::Path()); }
 
     static std::string TextOf(const std::string& path) {
         engine::GameObject* o = engine::GameObject::FindIncludingInactive(path);
@@ -111,9 +124,10 @@ protected:
         return points;
     }
 
-    app::AutoplayResult Autoplay(float dt = 1.0f / 30.0f) {
+    // To the level's end, or until `matches` more matches are made.
+    app::AutoplayResult Autoplay(float dt = 1.0f / 30.0f, int matches = 0) {
         WorldDriver driver(input, dt);
-        return app::Autoplayer(driver).PlayLevel();
+        return app::Autoplayer(driver, 60000, matches).PlayLevel();
     }
 };
 

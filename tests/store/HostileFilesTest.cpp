@@ -87,7 +87,7 @@ TEST_P(HostileFilesTest, IsMovedAsideNeverFollowedAndTheStoreStays) {
     EXPECT_EQ(store->GetInt("SelStyle"), 2);
     EXPECT_EQ(store->GetInt("RecordRunMaxC0"), GetParam().storeMoved ? 0 : 208);
     if (GetParam().storeMoved) {
-        EXPECT_NE(engine::PlayerNotice::Text().find(dir.Path() + "/prefs.sqlite3.aside-"), std::string::npos)
+        EXPECT_NE(engine::PlayerNotice::Text().find("moved to\nprefs.sqlite3.aside-"), std::string::npos)
             << "the player is told where the old file went: " << engine::PlayerNotice::Text();
     }
 }

@@ -117,7 +117,11 @@ class FrozenFolderTest : public ReadOnlyStoreTest, public ::testing::WithParamIn
 
 TEST_P(FrozenFolderTest, StoreIsReadAndTheGameSaysNothingIsSaved) {
     FrozenFolder folder(GetParam(), [](const std::string& dir) { StoreWith(dir + "/prefs.sqlite3", 55); });
-    if (!folder.frozen()) GTEST_SKIP() << "cannot make such a folder here (needs root to mount, or a non-root user)";
+    if (!folder.frozen()) {
+        GTEST_SKIP() << (GetParam() == FrozenFolder::kNoFreeInodes
+                             ? "a filesystem without free inodes needs root to mount"
+                             : "cannot make a read-only folder here");
+    }
 
     auto dir = platform::PrepareDataDir(folder.Path(), {});
     EXPECT_TRUE(dir.ok()) << dir.error;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/PlayerNotice.h"
 #include "tests/store/TempDir.h"
 
 using platform::SqlitePreferenceStore;
@@ -68,7 +69,10 @@ void WriteBigStore(const std::string& path) {
 class StoreTest : public ::testing::Test {
 protected:
     void SetUp() override { engine::Log::SetStderr(false); }
-    void TearDown() override { engine::Log::SetStderr(true); }
+    void TearDown() override {
+        engine::Log::SetStderr(true);
+        engine::PlayerNotice::ClearAll();
+    }
 
     TempDir dir;
     std::string path = dir.File("prefs.sqlite3");
@@ -161,6 +165,8 @@ TEST_P(DamagedStoreTest, IsMovedAsideWithOneErrorAndAFreshStoreWorks) {
     EXPECT_GE(stamped, before - 1);
     EXPECT_LE(stamped, after + 1);
     EXPECT_EQ(ReadFile(aside), damaged) << "the damaged file must be kept as it was";
+    EXPECT_NE(engine::PlayerNotice::Text().find(fs::path(aside).filename().string()), std::string::npos)
+        << "the player is told where the old file went: " << engine::PlayerNotice::Text();
 
     EXPECT_EQ(store->GetInt("RecordScoreC0_5"), 0);
     store->SetInt("SelStyle", 2);

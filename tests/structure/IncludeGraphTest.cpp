@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kCodeFolders[] = {"engine", "state", "levels", "effects", "board", "play",
+const char* const kCodeFolders[] = {"engine", "state",   "levels",    "effects",  "board", "play",
                                     "menu",   "startup", "resources", "platform", "app"};
 
 TEST(IncludeGraph, NoIncludeClimbsPastTheBuildsLayers) {

@@ -1,7 +1,8 @@
 // The browser version on a phone-sized touch screen in headless Chromium: the first load and
 // its size, the consent form, the menu, a level started and played to its end by taps while a
 // second tab changes a setting (each keeps the other's values), a drag that turns the shape,
-// a screenshot of the play scene, a reload that keeps the record and the consent answer, a
+// a screenshot of the play scene, a reload in the middle of a level and Continue, the back
+// gesture in a level, a reload that keeps the record and the consent answer, a
 // storage that refuses to save (the notice shows, nothing is lost once there is room), the
 // installed page started and played with the network off, the page hidden and shown, a lost
 // and restored WebGL context, damaged stored files and names, the safe-area insets of a
@@ -220,6 +221,73 @@ async function main() {
       document.dispatchEvent(new Event('visibilitychange'));
     }, hidden);
 
+    // One matched set, taken where three tiles of a face are in sight (the shape turned until
+    // they are).
+    async function matchOne() {
+      for (let tries = 0; tries < 60; ++tries) {
+        const s = await state();
+        if (s.fields['MakeCube.BusyTime'] > 0 || s.fields['MakeCube.RepTime'] > 0) {
+          await frames(2);
+          continue;
+        }
+        const left = s.fields['MakeCube.CardAmount'];
+        const byFace = new Map();
+        for (const t of (await probe('tiles')).filter((x) => !x.selected))
+          byFace.set(t.face, (byFace.get(t.face) || []).concat([t]));
+        const set = [...byFace.values()].find((list) => list.length >= 3);
+        if (!set) {
+          await drag({ x: s.width / 2, y: s.height * 0.5 }, 140, 0);
+          continue;
+        }
+        for (const t of set.slice(0, 3)) {
+          await tapPoint(t);
+          await frames(4);
+        }
+        if ((await state()).fields['MakeCube.CardAmount'] < left) return;
+      }
+      throw new Error('no set could be matched');
+    }
+    // The lines of the kept level that must come back (score, hints, tiles and their faces).
+    const keptLevel = () => page.evaluate(() => {
+      const v = localStorage.getItem('tritile/file/level-in-play.txt');
+      return v && atob(v.substring(4)).split('\n').filter((l) => /^(score|hints|tiles) /.test(l)).join('\n');
+    });
+    async function resumeAfterReload() {
+      await matchOne();
+      await matchOne();
+      await tap('PbHint');
+      await frames(10);
+      const before = await state();
+      const kept = await keptLevel();
+      assert.strictEqual(before.fields['PlayScript.HintCount'], 2, 'the hint was not spent');
+      assert.ok(kept && kept.includes('score ' + before.fields['PlayScript.CurrentScore']), 'the level was not kept: ' + kept);
+      await page.reload();
+      await waitForPaint();
+      await waitFor('the menu after a reload in a level', (x) => x.scene === 'Menu', 15);
+      await page.waitForTimeout(1500);
+      if (process.env.TRITILE_WEB_VERBOSE) await page.screenshot({ path: shotPath + '.continue.png' });
+      await tap('Pb_Continue');
+      await waitFor('the level continued', (x) => x.scene === 'MainGame', 10);
+      await tap('AdsCloseButton', 3).catch(() => {});
+      const back = await waitFor('its tiles in place', (x) => x.fields['MakeCube.RunPathFlag'] === true, 30);
+      await page.waitForTimeout(1500);
+      for (const f of ['PlayScript.CurrentScore', 'PlayScript.HintCount', 'MakeCube.CardAmount'])
+        assert.strictEqual(back.fields[f], before.fields[f], f + ' after Continue');
+      assert.strictEqual(await keptLevel(), kept, 'Continue did not bring back the same tiles and faces');
+      log('a reload at ' + before.fields['MakeCube.CardAmount'] + ' tiles, score ' +
+          before.fields['PlayScript.CurrentScore'] + ', 2 hints left came back through Continue');
+
+      const address = page.url();
+      for (let i = 0; i < 2; ++i) {
+        await page.evaluate(() => history.back());
+        await tap('PbNo');  // Stay: only there while the question is shown
+        await frames(5);
+        assert.strictEqual(page.url(), address, 'the back gesture left the page');
+        assert.strictEqual((await state()).scene, 'MainGame', 'the back gesture left the level');
+      }
+      log('the back gesture in a level asks "Leave this level?"; Stay goes on, twice');
+    }
+
     // 1. First visit: the page loads, the consent form is answered by a tap, the menu shows.
     await page.goto(url + '?seed=1');
     await waitForPaint();
@@ -277,6 +345,11 @@ async function main() {
     const colours = distinctColours(shot);
     assert.ok(colours > 40, 'the play scene shows only ' + colours + ' colours');
     log('screenshot ' + shotPath + ': ' + colours + ' colours');
+
+    // 4b. A reload in the middle of a level: two matches and a hint, then the page reloaded;
+    // Continue on the menu brings back the same tiles, score and hints. In the level, the
+    // back gesture asks before leaving the page, and asks again after Stay.
+    await resumeAfterReload();
 
     // 5. Played to its end by taps, as a player does: a whole set of one face in sight is taken;
     // a started set is finished when its face shows; when nothing shows the shape is turned, and

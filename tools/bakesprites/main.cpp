@@ -116,6 +116,7 @@ void wideButton(Image& img, const Fonts& f, const std::string& label, Color base
         textX = (w - s - m * 2) / 2;
         room = w - s - 6 * m;
     }
+    if (label.empty()) return;  // a plate for a label set at run time
     float px = fitSize(f.bold, label, h * 0.42f, room);
     styledText(img, f.bold, label, px, textX, h / 2 + px * 0.36f - m * 0.3f, ivoryText(h * 0.025f));
 }
@@ -436,6 +437,10 @@ std::map<std::string, Painter> painters() {
     add("Menu/pb_easy", [](Image& i, const Fonts& f) { wideButton(i, f, "Easy", pal::jade); });
     add("Menu/pb_challenge_a", [](Image& i, const Fonts& f) { wideButton(i, f, "Challenge A", hex(0x2A8A8F)); });
     add("Menu/pb_challenge_b", [](Image& i, const Fonts& f) { wideButton(i, f, "Challenge B", hex(0x8A5A2A)); });
+    add("Menu/pb_continue", [ivory](Image& i, const Fonts& f) {
+        wideButton(i, f, "Continue", pal::goldDark,
+                   [&](Image& im, float cx, float cy, float s) { icon(im, chevron(cx, cy, s, true), ivory); });
+    });
     add("Menu/pb_help", [](Image& i, const Fonts& f) {
         iconButton(i, pal::jade, [&](Image& im, float cx, float cy, float s) {
             styledText(im, f.bold, "?", s * 0.95f, cx, cy + s * 0.34f, ivoryText(3.0f));
@@ -477,6 +482,9 @@ std::map<std::string, Painter> painters() {
     add("UI/progress_back", [](Image& i, const Fonts&) { progressBack(i); });
     add("UI/progress_bar", [](Image& i, const Fonts&) { progressBar(i); });
     add("UI/panel", [](Image& i, const Fonts&) { card(i, 16, 48); });
+    // The answers of a question card, their labels written over them by the game.
+    add("UI/pb_plate_gold", [](Image& i, const Fonts& f) { wideButton(i, f, "", pal::goldDark); });
+    add("UI/pb_plate_jade", [](Image& i, const Fonts& f) { wideButton(i, f, "", pal::jade); });
     add("UI/panel_dark", [](Image& i, const Fonts&) { darkPanel(i, 12, 40, 0.9f); });
     add("UI/badge", [](Image& i, const Fonts&) {
         Sdf c = circle(36, 35, 30);
