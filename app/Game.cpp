@@ -31,6 +31,7 @@
 #include "play/PlayScript.h"
 #include "resources/GameRegistry.h"
 #include "startup/StartScript.h"
+#include "state/Choices.h"
 #include "state/StoredRanges.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/Browser.h"
@@ -266,6 +267,9 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
     }
 #endif
 
+    state::ReadChoices();
+    if (o.volume) state::SetVolume(*o.volume);
+    if (o.reducedMotion) state::SetReducedMotion(*o.reducedMotion);
     if (!ConfigureAds(o, dir.path, err)) return 2;
     if (o.seed) engine::Random::Seed(*o.seed);
     play::PlayScript::EditorMode = o.editor;

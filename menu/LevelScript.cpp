@@ -10,6 +10,7 @@
 #include "engine/Physics.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Random.h"
+#include "engine/ReducedMotion.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/ui/EventSystem.h"
@@ -63,7 +64,8 @@ void LevelScript::Start() {
 }
 
 void LevelScript::Update() {
-    state::RigTurn::RotXVal = 0.5f;
+    // The preview turns slowly, unless the player asked for less motion.
+    state::RigTurn::RotXVal = engine::ReducedMotion::On() ? 0.0f : 0.5f;
     if (KeyBusyTime > 0.0f) KeyBusyTime -= engine::Time::deltaTime();
     if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) {
         state::RigDistance::closestDistance1 = 10.0f;

@@ -15,6 +15,7 @@
 #include "engine/Time.h"
 #include "levels/LevelTables.h"
 #include "menu/Shake.h"
+#include "state/Choices.h"
 #include "state/FaceStyles.h"
 #include "state/Rig.h"
 #include "state/Spoken.h"
@@ -334,7 +335,8 @@ void MenuScript::RefuseCell(int cell) {
         shake->Play();
     }
     if (!SelSound || !audio_Error) return;
-    if (auto* source = gameObject()->GetComponent<engine::AudioSource>()) source->PlayOneShot(audio_Error, 0.75f);
+    if (auto* source = gameObject()->GetComponent<engine::AudioSource>())
+        source->PlayOneShot(audio_Error, 0.75f * state::SoundScale());
 }
 
 void MenuScript::SetLevelObjStatus() {

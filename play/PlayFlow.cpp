@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "engine/Announcer.h"
+#include "engine/ReducedMotion.h"
 #include "play/FreeLookCam.h"
 #include "play/PlayScript.h"
 #include "state/Board.h"
@@ -40,7 +41,7 @@ void PlayScript::RunMainProc() {
             if (waiting) break;
             GameOverType = 0;
             StepCount = 0.2f;
-            RotXStepVal = 0.075f;
+            RotXStepVal = engine::ReducedMotion::On() ? 0.0f : 0.075f;  // the opening spin
             RunStep = 1103;
             break;
         case 1103:

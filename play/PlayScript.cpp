@@ -15,6 +15,7 @@
 #include "levels/LevelTables.h"
 #include "play/ProtectCameraFromWallClip.h"
 #include "state/Board.h"
+#include "state/Choices.h"
 #include "state/Selection.h"
 #include "state/Spoken.h"
 #include "state/Startup.h"
@@ -146,7 +147,8 @@ void PlayScript::PlaySound(int id) {
         case SD_Good: clip = audio_Good, volume = 0.45f; break;
         default: return;  // the click has a clip slot but no caller and no volume
     }
-    if (auto* source = gameObject()->GetComponent<engine::AudioSource>()) source->PlayOneShot(clip, volume);
+    if (auto* source = gameObject()->GetComponent<engine::AudioSource>())
+        source->PlayOneShot(clip, volume * state::SoundScale());
 }
 
 }  // namespace play

@@ -4,12 +4,12 @@
 #include <string>
 
 #include "FaceTable.h"
-#include "state/FaceNames.h"
 #include "Tiles.h"
 #include "kit/Manifest.h"
 #include "kit/Palette.h"
 #include "kit/Shapes.h"
 #include "kit/Text.h"
+#include "state/FaceNames.h"
 
 using namespace bake;
 namespace pal = bake::palette;
