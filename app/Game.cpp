@@ -13,6 +13,7 @@
 #include "app/automation/BoardTestScene.h"
 #include "app/automation/Driver.h"
 #include "engine/Application.h"
+#include "engine/ControlNames.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -32,6 +33,7 @@
 #include "resources/GameRegistry.h"
 #include "startup/StartScript.h"
 #include "state/Choices.h"
+#include "state/ControlSpoken.h"
 #include "state/StoredRanges.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/Browser.h"
@@ -274,6 +276,7 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
     if (o.seed) engine::Random::Seed(*o.seed);
     play::PlayScript::EditorMode = o.editor;
     engine::Application::SetSystemLanguage(LanguageFromEnvironment(o.lang));
+    engine::ControlNames::SetTable(state::ControlSpoken);
     resources::RegisterGame();
     resources::AddNoticeOverlay();
     RegisterAutoplayStep();

@@ -5,6 +5,7 @@
 #include "engine/Application.h"
 #include "engine/Audio.h"
 #include "engine/Collider.h"
+#include "engine/ControlNames.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Physics.h"
@@ -233,6 +234,7 @@ void MenuScript::OpenChallenge(int mode) {
 }
 
 void MenuScript::RunMainProc(const std::string& str) {
+    if (GameObject* control = GameObject::Find(str)) engine::ControlNames::AnnounceFocus(*control);
     if (MainPage == 40) {
         MainPage = 0;
         MenuObjIdx = 0;
