@@ -175,6 +175,16 @@ void KeyValuePreferenceStore::SetInt(const std::string& key, int value) {
     Save();
 }
 
+int KeyValuePreferenceStore::RaiseInt(const std::string& key, int value) {
+    Merge(ReadStored());
+    return PreferenceStore::RaiseInt(key, value);
+}
+
+int KeyValuePreferenceStore::IncrementInt(const std::string& key, int limit) {
+    Merge(ReadStored());
+    return PreferenceStore::IncrementInt(key, limit);
+}
+
 void KeyValuePreferenceStore::RetryPendingWrites() {
     if (!pending_.empty()) Save();
 }

@@ -59,6 +59,9 @@ public:
     int GetInt(const std::string& key) const override;
     void SetInt(const std::string& key, int value) override;
     bool HasKey(const std::string& key) const override;
+    // Against the values stored now, so another tab's count is not lost.
+    int RaiseInt(const std::string& key, int value) override;
+    int IncrementInt(const std::string& key, int limit) override;
     void RetryPendingWrites() override;
 
     // Takes in what other writers stored since; true when a value changed.

@@ -40,6 +40,11 @@ TEST(StoredRanges, ValuesOutsideTheirRangeAreRepairedAsTheyAreRead) {
         EXPECT_EQ(store->GetInt(c.key), c.read) << c.key << " = " << c.stored;
         EXPECT_EQ(memory->GetInt(c.key), c.stored);  // the store itself is left as it is
     }
+    // Counting and raising go through to the store's own (atomic) forms, the answer repaired.
+    memory->SetInt("RecordCountC0_9", -7);
+    EXPECT_EQ(store->IncrementInt("RecordCountC0_9", 999999), 1);
+    EXPECT_EQ(store->RaiseInt("RecordScoreC0_9", 50), 50);
+    EXPECT_EQ(store->RaiseInt("RecordScoreC0_9", 40), 50);
     EXPECT_FALSE(store->HasKey("never"));
     EXPECT_EQ(store->GetInt("never"), 0);
 }

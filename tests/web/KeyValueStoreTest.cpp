@@ -157,6 +157,11 @@ TEST(KeyValueStore, TwoWritersKeepEachOthersValues) {
     EXPECT_EQ(a.GetInt("SelStyle"), 0);
     EXPECT_EQ(KeyValuePreferenceStore(slots, "prefs").GetInt("SelStyle"), 0);
     EXPECT_EQ(KeyValuePreferenceStore(slots, "prefs").GetInt("RecordCountC0_1"), 1);
+    // Counts from both add up, though neither heard of the other's last win.
+    a.IncrementInt("RunAllCountC", 10000);
+    b.IncrementInt("RunAllCountC", 10000);
+    EXPECT_EQ(b.RaiseInt("RecordScoreC0_0", 60), 70);
+    EXPECT_EQ(KeyValuePreferenceStore(slots, "prefs").GetInt("RunAllCountC"), 2);
 }
 
 #ifdef __EMSCRIPTEN__
