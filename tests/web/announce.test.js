@@ -94,7 +94,8 @@ async function main() {
       await tapAt(p);
     }
 
-    await page.goto(url + '?seed=1');
+    // No advertisement fills, so none covers the board when the test taps it.
+    await page.goto(url + '?seed=1&ads=fill=false');
     await page.waitForSelector('#cover.gone', { state: 'attached', timeout: 60000 });
 
     // The canvas is named, and the live region is one a screen reader reads out politely.
@@ -128,9 +129,13 @@ async function main() {
     const flyIn = (Date.now() - built) / 1000;
     log('"Playing, level 1" said; the fly-in took ' + flyIn.toFixed(1) + ' s with reduced motion');
     assert.ok(flyIn < 3.5, 'the fly-in took ' + flyIn.toFixed(1) + ' s with reduced motion');
-    // Starting a level may show an interstitial advertisement; the player closes it.
-    await tap('AdsCloseButton', 4).catch(() => {});
-    await page.waitForTimeout(1500);  // the hand-over to the player
+    // The opening keeps its pace, so play begins a moment after the tiles are in place: the
+    // first tap that is taken shows it.
+    for (const end = Date.now() + 15000; (await state()).fields['MakeCube.SeledCount'] === 0;) {
+      if (Date.now() > end) throw new Error('no tap on a tile was taken');
+      await tapAt((await probe('tiles'))[0]);
+      await page.waitForTimeout(300);
+    }
 
     // A tile picked is said by its face; a whole set in sight is matched and said with what
     // is left. Taps on tiles that cannot be picked from here change nothing and are skipped.
