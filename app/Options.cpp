@@ -87,8 +87,8 @@ const OptionSpec kOptions[] = {
          return std::string();
      }},
     {"--volume", "", "N",
-     "set the sound's volume to N percent (0 to 100; 0 mutes, and the menu's sound\n"
-     "button brings back the last volume) and keep it as a setting",
+     "the sound's volume in percent, 0 to 100, kept as a setting (0 mutes;\n"
+     "the menu's sound button brings back the last volume)",
      Group::General,
      [](Options& o, const std::string& v) {
          char* end = nullptr;
@@ -99,8 +99,8 @@ const OptionSpec kOptions[] = {
          return std::string();
      }},
     {"--reduced-motion", "", "on|off",
-     "less motion, kept as a setting: a short fly-in of the tiles, no idle spins,\n"
-     "a still preview in the level browser",
+     "less motion, kept as a setting: a short fly-in, no idle spins,\n"
+     "a still level preview",
      Group::General,
      [](Options& o, const std::string& v) {
          if (v != "on" && v != "off") return "--reduced-motion takes on or off, not '" + v + "'";
