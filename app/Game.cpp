@@ -9,6 +9,7 @@
 #include <ostream>
 
 #include "app/Help.h"
+#include "app/automation/AdsSteps.h"
 #include "app/automation/Autoplay.h"
 #include "app/automation/BoardTestScene.h"
 #include "app/automation/Driver.h"
@@ -110,6 +111,7 @@ int RunWindowed(const Options& o, std::ostream&, std::ostream&) {
     page.locale = o.lang;
     page.onForegroundChanged = [](bool foreground) { platform::ads::NotifyAppState(foreground); };
     platform::web::GuardHistory();
+    platform::ads::MeasureCapsByWallClock();
     return platform::web::RunInPage(page);
 }
 
@@ -139,6 +141,8 @@ int RunWindowed(const Options& o, std::ostream& out, std::ostream& err) {
     w.onForegroundChanged = [](bool foreground) { platform::ads::NotifyAppState(foreground); };
     std::vector<ScriptStep> steps;
     std::unique_ptr<ScriptRunner> runner;
+    // A script's seconds are simulated; a player's are real.
+    if (o.script.empty()) platform::ads::MeasureCapsByWallClock();
     if (!o.script.empty()) {
         if (!LoadScript(o.script, steps, err)) return 2;
         // The whole script runs inside the window's first frame step (its own frames are not
@@ -280,6 +284,7 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
     resources::RegisterGame();
     resources::AddNoticeOverlay();
     RegisterAutoplayStep();
+    RegisterAdsSteps();
     RegisterBoardTestScene();
     if (!o.scene.empty() && !engine::SceneManager::Exists(o.scene)) {
         err << "tritile: unknown scene '" << o.scene << "'\n";

@@ -393,6 +393,10 @@ bottom-left corner of the screen.
   autoplay                play the current level to its end through taps and drags
   autoplay matches N      the same until N more sets are matched, then stop
   autoplay all MODE [FROM]  every level of a mode from FROM on, each Next to the following
+  ads KEY=VALUE           an advertising setting, as --ads gives it (listed below)
+  close-ads               close whatever the advertising platform shows, as its Close buttons do
+  expect-ads-apart S [N]  stop with exit status 1 unless every interstitial and app-open ad so
+                          far opened at least S seconds after the last one closed, and N showed
 )";
 }
 

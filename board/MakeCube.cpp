@@ -25,6 +25,7 @@ MakeCube::MakeCube() {
     on("ChangeAllcubeMaterial", &MakeCube::ChangeAllcubeMaterial);
     on("EditorSaveData", &MakeCube::EditorSaveData);
     on("EditorLoadData", &MakeCube::EditorLoadData);
+    on("SkipFlyIn", &MakeCube::SkipFlyIn);
 }
 
 void MakeCube::Awake() {
@@ -59,6 +60,7 @@ void MakeCube::Start0(int level) {
 void MakeCube::BuildLevel(int level, std::string_view shape, const state::SavedLevel* saved) {
     if (CellsPlaced > 0) ClearBoard();
     FinalFlag = false;
+    ReshuffleDone = 0;
     SelLevel = state::Selection::SelLevel;
     CardDefAmount = CardAmount = std::min(levels::LevelTileCount(shape), kMaxTiles);
     if (saved) LaySavedTiles(*saved);

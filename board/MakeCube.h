@@ -26,13 +26,13 @@ class PathFollower;
 
 // The board controller: owns the tiles of the level being played. It lives on the scene object
 // "Scripts" of the play scene, which drives it only by named messages ("Start0", "SeledObject",
-// "SetHint", "SetReshuffle", "ChangeAllcubeMaterial", "EditorSaveData", "EditorLoadData") and by
-// reading its static fields.
+// "SetHint", "SetReshuffle", "ChangeAllcubeMaterial", "EditorSaveData", "EditorLoadData",
+// "SkipFlyIn") and by reading its static fields.
 //
 // The work is split by concern: MakeCube.cpp (creation, level build, frame step), MakeCubeFaces.cpp
 // (faces, styles, masked look), MakeCubeSelect.cpp (taps and matching), MakeCubeHint.cpp
-// (matchable set search, hint, reshuffle), MakeCubePaths.cpp (fly-in), MakeCubeEditor.cpp
-// (the level editor's file).
+// (matchable set search, hint), MakeCubeReshuffle.cpp (the reshuffle), MakeCubePaths.cpp
+// (fly-in), MakeCubeEditor.cpp (the level editor's file).
 class MakeCube : public engine::Behaviour, public state::BoardSignals {
 public:
     // Its process-wide fields are inherited from state::BoardSignals.
@@ -72,8 +72,10 @@ public:
     std::vector<bool> PathRunFlag;
 
     // Hint and reshuffle.
+    static constexpr int kReshuffleDeals = 16;  // deals tried before the faces stay as they are
     float ShowHintTime = 0.0f;
     float ShowReshuffleTime = 0.0f;
+    int ReshuffleDone = 0;  // reshuffles of this board, part of each deal's seed
     std::array<int32_t, 3> enPairHitIdx{-1, -1, -1};
     std::array<engine::Ref<engine::GameObject>, 3> childCubeHint;
 
@@ -119,10 +121,14 @@ public:
     void SetHint(int unused);
     void HideHint();
     void SetReshuffle(int unused);
+    // The faces dealt again among the same tiles, by a seed: each face keeps its count.
+    static std::vector<int32_t> ReshuffleDeal(const std::vector<int32_t>& faces, uint64_t seed);
 
     // Fly-in.
     void InitPathVal();
     void InitPathObject(engine::GameObject* tile, int n);
+    // Message "SkipFlyIn": every tile still on its way lands in its place at once.
+    void SkipFlyIn(int unused);
 
     // Level editor.
     void EditorSaveData(int unused);
@@ -144,6 +150,9 @@ private:
     void Match(const std::string& name, const engine::Vector3& position);
     // Tells a screen reader the face of the tile just picked.
     void SayPicked(int cell) const;
+    // Deals the live tiles' faces anew, proved finishable, and turns the tiles to show them;
+    // false when the faces stay (one face left, or no deal proved within kReshuffleDeals).
+    bool DealReshuffle();
 
     bool missingModelLogged_ = false;
     std::vector<bool> placeOnly_;  // cells a resumed build places; empty: every cell

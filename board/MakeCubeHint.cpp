@@ -1,4 +1,4 @@
-// The matchable set search, the hint that shows a set, and the reshuffle lock-out.
+// The matchable set search and the hint that shows a set.
 #include <algorithm>
 #include <cstdio>
 
@@ -70,20 +70,6 @@ void MakeCube::HideHint() {
         if (marker) engine::Destroy(marker.Get());
         marker.Reset();
     }
-}
-
-void MakeCube::SetReshuffle(int) {
-    if (ShowReshuffleTime > 0.0f || BusyTime > 0.0f || state::PlayCounters::ReshuffleCount <= 0) return;
-    state::PlayCounters::ReshuffleCount -= 1;
-    state::PlayCounters::PlaySoundIdx = state::PlayCounters::SD_Reshuffle;
-    RepTime = 0.5f;
-    ShowReshuffleTime = 3.0f;
-    BusyTime = 1.2f;
-    HideMaskCube();
-    RepeatCount = 0;
-    RepeatTime = 0.0f;
-    SeledCount = 0;
-    HideHint();
 }
 
 }  // namespace board

@@ -68,4 +68,12 @@ void MakeCube::InitPathObject(engine::GameObject* tile, int n) {
     follower->Setup();
 }
 
+void MakeCube::SkipFlyIn(int) {
+    if (RunPathFlag) return;
+    for (auto& follower : PathScripts)
+        if (follower) follower->Land();
+    RunPathTime = 0.0f;
+    RunPathFlag = true;
+}
+
 }  // namespace board

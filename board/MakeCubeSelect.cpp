@@ -46,6 +46,7 @@ void MakeCube::SeledObject(std::string name) {
                 SeledCount = 2;
                 BusyTime = 0.1f;
                 SayPicked(TouchLocXR);
+                state::PlayCounters::PlaySoundIdx = state::PlayCounters::SD_Clicked;
             } else {
                 StartSelection(name, p);
             }
@@ -68,6 +69,8 @@ void MakeCube::SeledObject(std::string name) {
 }
 
 void MakeCube::StartSelection(const std::string& name, const engine::Vector3& position) {
+    // A tile taken is a click, unless the tap already asked for another sound (a wrong third tile).
+    if (state::PlayCounters::PlaySoundIdx == 0) state::PlayCounters::PlaySoundIdx = state::PlayCounters::SD_Clicked;
     CreateExp(position);
     TouchLocIdx[0] = TouchLocXR;
     SeledName[0] = name;

@@ -44,6 +44,16 @@ void PathFollower::Update() {
     }
 }
 
+void PathFollower::Land() {
+    engine::PathCreator* path = pathCreator.Get();
+    if (!path || StartFlag == kIdle) return;
+    StartFlag = kFlying;
+    DelayTime = 0.0f;
+    SetRendererVisible(true);
+    distanceTravelled = TotalTime;
+    Update();
+}
+
 void PathFollower::OnDestroy() {
     if (engine::PathCreator* path = pathCreator.Get(); path && listener_) path->RemovePathUpdatedListener(listener_);
     listener_ = 0;

@@ -35,6 +35,8 @@ public:
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+    // The rest of the way at once: the tile shows in its place and the path goes.
+    void Land();
 
 private:
     void OnPathChanged();

@@ -48,6 +48,22 @@ engine::ui::Text* Label(GameObject* parent, Vector2 size, int fontSize, Vector4 
     return text;
 }
 
+// Interface texts do not wrap: a question longer than a line of the card is broken at the
+// space nearest its middle.
+std::string TwoLinesIfLong(const std::string& text) {
+    constexpr size_t kLineChars = 22;
+    if (text.size() <= kLineChars) return text;
+    const size_t middle = text.size() / 2;
+    size_t best = std::string::npos;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != ' ') continue;
+        const size_t off = i > middle ? i - middle : middle - i;
+        if (best == std::string::npos || off < (best > middle ? best - middle : middle - best)) best = i;
+    }
+    if (best == std::string::npos) return text;
+    return text.substr(0, best) + "\n" + text.substr(best + 1);
+}
+
 }  // namespace
 
 ConfirmCard* ConfirmCard::Create(const std::string& name, int sortingOrder) {
@@ -91,7 +107,7 @@ ConfirmCard* ConfirmCard::Create(const std::string& name, int sortingOrder) {
 void ConfirmCard::Ask(const std::string& question, const std::string& yesLabel, const std::string& noLabel,
                       std::function<void()> onYes, std::function<void()> onNo) {
     if (!canvas_) return;
-    question_->SetText(question);
+    question_->SetText(TwoLinesIfLong(question));
     yes_->SetText(yesLabel);
     no_->SetText(noLabel);
     onYes_ = std::move(onYes);

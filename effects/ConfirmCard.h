@@ -14,7 +14,8 @@ class Text;
 
 namespace effects {
 
-// A yes-or-no question on a card over the scene ("Leave this level?", Leave / Stay). While it is
+// A yes-or-no question on a card over the scene ("Leave this level?", Leave / Stay; "Watch a
+// short ad for a reshuffle?", Watch / Not now). A long question is broken over two lines. While it is
 // shown it takes every press: a tap beside the card does nothing, so what lies under it cannot
 // be reached by mistake. Each answer hides the card, then calls its callback once.
 class ConfirmCard : public engine::Behaviour {

@@ -178,7 +178,7 @@ void LevelScript::ShowMessage(int val) {
     const int s = RecordScore[val];
     const int w = RecordCount[val];
     std::string line = "Level: " + std::to_string(val + 1);
-    if (s >= 5) line += "\nBest:" + std::to_string(s) + "  Wins:" + std::to_string(w);
+    if (s >= 5) line += "\nBest: " + std::to_string(s) + "  Wins: " + std::to_string(w);
     ObjTextMessage->SetText(line);
 }
 

@@ -1,5 +1,6 @@
 // The play scene's on-screen buttons. Each is locked out while KeyBusyTime runs, so a double
 // tap or a tap in the first moments of the scene does nothing.
+#include "effects/ConfirmCard.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "levels/LevelTables.h"
@@ -68,7 +69,11 @@ void PlayScript::OnButtonHint() {
 }
 
 void PlayScript::OnButtonReshuffle() {
-    if (KeyBusyTime > 0 || ReshuffleCount <= 0 || !StartRunFlag) return;
+    if (KeyBusyTime > 0 || !StartRunFlag) return;
+    if (ReshuffleCount <= 0) {
+        OfferReshuffleAd();
+        return;
+    }
     engine::Log::Info("GUI Reshuffle");
     CheckTouchTime = kTouchHold;
     CheckTouchTime1 = kTouchHold;
@@ -87,5 +92,33 @@ void PlayScript::OnButtonLoad() {
     SendToBoard("EditorLoadData", 0);
     KeyBusyTime = kEditorLockout;
 }
+
+void PlayScript::OfferReshuffleAd() {
+    KeyBusyTime = kButtonLockout;
+    if (state::StartupFlags::RewardStatus != state::StartupFlags::ST_LOADED) {
+        // Nothing to offer yet: one is asked for, and the button says no for now.
+        engine::Log::Info("GUI Reshuffle: no rewarded ad is ready");
+        state::StartupFlags::RewarReloadFlag = true;
+        PlaySoundIdx = SD_Error;
+        return;
+    }
+    if (!ReshuffleOffer) ReshuffleOffer = effects::ConfirmCard::Create(kReshuffleOfferName);
+    engine::Log::Info("GUI Reshuffle offer");
+    ReshuffleOffer->Ask(kReshuffleOfferQuestion, "Watch", "Not now", [] {
+        engine::Log::Info("GUI Reshuffle ad");
+        state::StartupFlags::RewarShowFlag = true;
+    });
+}
+
+void PlayScript::CollectReward() {
+    if (!state::StartupFlags::GetRewardAmountFlag) return;
+    state::StartupFlags::GetRewardAmountFlag = false;
+    ReshuffleCount += 1;
+    engine::Log::Info("Reward: one reshuffle");
+    // The next offer needs an ad of its own.
+    state::StartupFlags::RewarReloadFlag = true;
+}
+
+bool PlayScript::OfferShowing() const { return ReshuffleOffer && ReshuffleOffer->shown(); }
 
 }  // namespace play

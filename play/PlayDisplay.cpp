@@ -38,6 +38,9 @@ PlayScript::ButtonLook CaptureLook(const std::string& path) {
     return look;
 }
 
+// A best score below the 5 points a result needs to count is no record yet: a dash says so.
+std::string BestText(int best) { return best >= 5 ? std::to_string(best) : "\u2013"; }
+
 // A button that cannot act reads darker and half see-through; it still takes the press, so that
 // a tap on it never picks the tile behind it.
 engine::Vector4 Dimmed(const engine::Vector4& c) { return engine::Vector4(engine::Vector3(c) * 0.55f, c.a * 0.6f); }
@@ -105,7 +108,8 @@ void PlayScript::SetHintCountValue() {
 void PlayScript::SetReshuffleCountValue() {
     if (ReshuffleCount == ReshuffleCountOld) return;
     Write(ReshuffleObjText, std::to_string(ReshuffleCount));
-    ShowLook(ReshuffleLook, ReshuffleCount > 0);
+    // At 0 it offers an ad for one more, so it never reads as spent.
+    ShowLook(ReshuffleLook, true);
     ReshuffleCountOld = ReshuffleCount;
 }
 
@@ -114,15 +118,15 @@ void PlayScript::ShowUI() {
     SetReshuffleCountValue();
     Write(ScoreObjText, RunStep < 1100 ? std::string() : std::to_string(CurrentScoreo));
     Write(LevelObjText, std::to_string(SelLevel + 1));
-    Write(TileObjText,
-          state::BoardSignals::CardAmount == 0 ? std::string() : std::to_string(state::BoardSignals::CardAmount));
-    Write(BestObjText, RecordScore >= 5 ? std::to_string(RecordScore) : std::string());
+    // Empty until the board is built (step 1100), then every tile left, down to 0.
+    Write(TileObjText, RunStep <= 1100 ? std::string() : std::to_string(state::BoardSignals::CardAmount));
+    Write(BestObjText, BestText(RecordScore));
 }
 
 void PlayScript::ShowFinalObjects(bool flag) {
     if (flag) {
         Write(FinalTimeObjText, std::to_string(CurrentScore));
-        Write(FinalBestObjText, std::to_string(RecordScore));
+        Write(FinalBestObjText, BestText(RecordScore));
     }
     if (FinalObjects) FinalObjects->SetActive(flag);
 }

@@ -2,7 +2,11 @@
 #include <algorithm>
 
 #include "engine/Announcer.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
 #include "engine/ReducedMotion.h"
+#include "engine/Time.h"
+#include "engine/ui/EventSystem.h"
 #include "play/FreeLookCam.h"
 #include "play/PlayScript.h"
 #include "state/Board.h"
@@ -11,6 +15,21 @@
 #include "state/Startup.h"
 
 namespace play {
+
+void PlayScript::SkipFlyInOnTap() {
+    // From the build (step 1100) until the tiles are in place.
+    if (RunStep <= 1100 || RunStep > 1110 || state::BoardSignals::RunPathFlag) return;
+    if (!engine::Input::GetMouseButtonDown(0)) return;
+    const engine::Vector3 pointer = engine::Input::mousePosition();
+    if (engine::ui::EventSystem::ButtonAt(engine::Vector2(pointer.x, pointer.y))) return;
+    engine::Log::Info("Fly-in skipped");
+    SendToBoard("SkipFlyIn", 0);
+    // The opening's spin and waits go with it; play begins after the usual short hand-over.
+    FreeLookCam::RotXVal = 0.0f;
+    RotXStepVal = 0.0f;
+    RunStep = 1110;
+    StepCount = 0.0f;
+}
 
 void PlayScript::RunMainProc() {
     const bool waiting = StepCount > 0;
@@ -58,6 +77,9 @@ void PlayScript::RunMainProc() {
             if (waiting || !state::BoardSignals::RunPathFlag) break;
             StepCount = 0.75f;
             state::StartupFlags::InterstitialReloadFlag = true;
+            // A rewarded ad at hand for the reshuffle offer.
+            if (state::StartupFlags::RewardStatus != state::StartupFlags::ST_LOADED)
+                state::StartupFlags::RewarReloadFlag = true;
             RunStep = 1111;
             break;
         case 1111:
@@ -71,6 +93,7 @@ void PlayScript::RunMainProc() {
         case 1112: break;  // the level is played; the frame's end check moves on
         case 10000:
             GameOverType = 2;
+            FinalHoldTime = kBonusHoldMax;
             RunStep = 10100;
             break;
         case 10100:
@@ -78,6 +101,9 @@ void PlayScript::RunMainProc() {
             // rate it is still counting when the board is cleared. It goes on counting under the
             // final card, which shows the whole score at once.
             if (waiting) break;
+            // A bonus won by the last matches ends before the card comes over it.
+            FinalHoldTime -= engine::Time::deltaTime();
+            if (FinalHoldTime > 0.0f && BonusOnShow()) break;
             RunStep = 10200;
             break;
         case 10200:

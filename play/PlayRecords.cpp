@@ -7,6 +7,13 @@
 
 namespace play {
 
+void PlayScript::RememberEasyLevel() const {
+    // The level browser opens on the level stored here: the Easy level played last, however it
+    // was reached (from the browser, or by Next from the level before).
+    if (state::Selection::SelChallenge != 0) return;
+    engine::PreferenceStore::Current().SetInt(state::RecordKeys::SelLevel(SelDiff), SelLevel);
+}
+
 void PlayScript::ReadRecord(int ret, int rel) {
     const std::string p = state::RecordKeys::PlayModeLetter(state::Selection::SelChallenge);
     auto& store = engine::PreferenceStore::Current();

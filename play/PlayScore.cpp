@@ -75,6 +75,20 @@ void PlayScript::AddBonus(int idx) {
     PlaySound(SD_Good);
 }
 
+bool PlayScript::BonusOnShow() const {
+    // A bonus graphic's root stays long after its picture has risen, faded and gone; the
+    // picture is what the player sees.
+    engine::GameObject* panel = engine::GameObject::Find(kPlayPanel);
+    if (!panel) return false;
+    for (engine::Transform* child : panel->transform()->children()) {
+        engine::GameObject* root = child->gameObject();
+        if (root->name().rfind("BonusAdd", 0) != 0 || root->destroyPending()) continue;
+        for (engine::Transform* part : child->children())
+            if (!part->gameObject()->destroyPending() && part->gameObject()->activeInHierarchy()) return true;
+    }
+    return false;
+}
+
 void PlayScript::SrartParticle2() {
     engine::GameObject* flash = engine::Instantiate(
         engine::Resources::LoadPrefab("MyParticles/MyFlash_StartParticlesB1"), engine::Vector3(0.0f, -1.0f, 30.0f));

@@ -60,6 +60,7 @@ void PlayScript::Awake() {
     ProtectCameraFromWallClip::closestDistance1 = OpeningDistance();
 
     ReadRecord(SelDiff, SelLevel);
+    RememberEasyLevel();
 
     ReshuffleCount = 0;
     HintCount = 3;
@@ -93,9 +94,10 @@ void PlayScript::AdvanceTimers(float dt) {
 void PlayScript::Update() {
     const float dt = engine::Time::deltaTime();
     // A key cannot be carried over from the scene before, so Back needs no lock-out. Back while
-    // the question is shown answers it with Stay.
+    // a question is shown answers it with its no.
     if (engine::Input::GetKeyDown(engine::KeyCode::Escape) || engine::AppLifecycle::TakeBack()) {
         if (LeaveCard && LeaveCard->shown()) LeaveCard->No();
+        else if (OfferShowing()) ReshuffleOffer->No();
         else GoHome();
         return;
     }
@@ -105,6 +107,7 @@ void PlayScript::Update() {
     }
     UpdateAddBonus();
     UpdateCloseDistance(dt);
+    CollectReward();
 
     if (GameOverType == 0 && StartRunFlag && state::BoardSignals::FinalFlag) {
         RunStep = 10000;
@@ -114,11 +117,12 @@ void PlayScript::Update() {
 
     AdvanceTimers(dt);
     Tap.Update(dt);
+    SkipFlyInOnTap();
     RunMainProc();
     SaveOnChange();
 
-    // The question takes the screen: nothing under it moves the board or the camera.
-    if (StartRunFlag && !(LeaveCard && LeaveCard->shown())) {
+    // A question takes the screen: nothing under it moves the board or the camera.
+    if (StartRunFlag && !(LeaveCard && LeaveCard->shown()) && !OfferShowing()) {
         CheckKeyboard();
         Checkray();
         CheckMouse();
@@ -142,10 +146,12 @@ void PlayScript::PlaySound(int id) {
         case SD_Final: clip = audio_Final, volume = 0.7f; break;
         case SD_Hint: clip = audio_Hint, volume = 0.75f; break;
         case SD_Reshuffle: clip = audio_Reshuffle, volume = 0.75f; break;
+        // Heard at every tile taken, so it sits below the other sounds.
+        case SD_Clicked: clip = audio_Clicked, volume = 0.5f; break;
         case SD_Error: clip = audio_Error, volume = 0.75f; break;
         case SD_OhOh: clip = audio_OhOh, volume = 0.75f; break;
         case SD_Good: clip = audio_Good, volume = 0.45f; break;
-        default: return;  // the click has a clip slot but no caller and no volume
+        default: return;
     }
     if (auto* source = gameObject()->GetComponent<engine::AudioSource>())
         source->PlayOneShot(clip, volume * state::SoundScale());

@@ -23,6 +23,9 @@ class ConfirmCard;
 namespace engine {
 class AudioClip;
 }
+namespace effects {
+class ConfirmCard;
+}
 
 namespace play {
 
@@ -68,6 +71,8 @@ public:
     void OnDestroy() override;
 
     void RunMainProc();
+    // A tap while the tiles fly in lands them all at once (PlayFlow.cpp).
+    void SkipFlyInOnTap();
     void PlaySound(int id);
 
     // --- Scoring, bonus and effects (PlayScore.cpp) ---
@@ -78,6 +83,11 @@ public:
     void UpdateAddBonus();
     void InitBonus();
     void AddBonus(int idx);
+    // A bonus graphic is still on the screen.
+    bool BonusOnShow() const;
+    // The longest the final card waits for a bonus graphic to end.
+    static constexpr float kBonusHoldMax = 3.0f;
+    float FinalHoldTime = 0.0f;
     void SrartParticle2();
     void FinalParticle();
     void SetHideTargetObj();
@@ -85,6 +95,7 @@ public:
     // --- Records (PlayRecords.cpp) ---
     void ReadRecord(int ret, int rel);
     void WriteRecord(int ret, int rel, int val);
+    void RememberEasyLevel() const;
 
     // --- Input (PlayInput.cpp) ---
     engine::Ref<engine::Camera> _camPlayer;
@@ -171,6 +182,16 @@ public:
     void AskToLeave();
     // Back to the menu with nothing kept: no Continue, no result, no advertisement.
     void LeaveLevel();
+
+    // --- The reshuffle offer (PlayButtons.cpp): at count 0 the reshuffle button offers a
+    // rewarded ad, whose reward is one reshuffle. ---
+    static constexpr const char* kReshuffleOfferName = "ReshuffleOffer";
+    static constexpr const char* kReshuffleOfferQuestion = "Watch a short ad for a reshuffle?";
+    engine::Ref<effects::ConfirmCard> ReshuffleOffer;
+    void OfferReshuffleAd();
+    // A reward the advertising code handed over becomes a reshuffle.
+    void CollectReward();
+    bool OfferShowing() const;
 
 private:
     // Counters from the level the menu's Continue hands over, if it is this one.

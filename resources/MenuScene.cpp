@@ -223,7 +223,7 @@ void BuildHelpPage(GameObject* root) {
     GameObject* help = WorldPicture(page, "help", Vector3(0, 0, 0), "Menu/help", 1.55f, true);
     // On the card's top right corner, above its heading band. Any tap on the help page leads back
     // to the main page; this shows where. A child, so it comes and goes with the picture.
-    WorldPicture(help, "Pb_Close", Vector3(4.48f, 6.2f, -0.1f), "UI/pb_close", 0.7f, true);
+    WorldPicture(help, "Pb_Close", Vector3(4.48f, 7.14f, -0.1f), "UI/pb_close", 0.7f, true);
 }
 
 // Shown for the moment the level browser takes to load. It stands just below the main page, so

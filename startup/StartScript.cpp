@@ -334,19 +334,28 @@ void StartScript::RequestAndLoadRewardedAd() {
         OnLoad<ads::RewardedAd>(kRewardedKind, [self](std::shared_ptr<ads::RewardedAd> ad) {
             if (!self) return;
             self->rewardedAd = ad;
+            RewardStatus = ST_LOADED;
             LogEvents(kRewardedKind, *ad);
+            ad->OnAdFullScreenContentClosed.Add([] { RewardStatus = ST_CLOSED; });
+            ad->OnAdFullScreenContentFailed.Add([](const ads::AdError&) { RewardStatus = ST_FAIL; });
         }));
 }
 
 void StartScript::ShowRewardedAd() {
     if (!rewardedAd || !rewardedAd->CanShowAd()) {
         Log::Error("Rewarded ad is not ready yet.");
+        RewardStatus = ST_FAIL;
         return;
     }
     Log::Info("Showing rewarded ad.");
+    RewardStatus = ST_OPENED;
     ShowFullScreen(rewardedAd);
     rewardedAd->Show([](const ads::Reward& reward) {
         Log::Info("Rewarded ad granted a reward: " + FormatAmount(reward.amount) + " " + reward.type);
+        // The play scene collects it.
+        RewardType = reward.type;
+        RewardAmount = reward.amount;
+        GetRewardAmountFlag = true;
     });
 }
 

@@ -19,6 +19,7 @@ struct StartupConstants {
     static constexpr const char* kTestBannerId = "ca-app-pub-3940256099942544/6300978111";
     static constexpr const char* kTestInterstitialId = "ca-app-pub-3940256099942544/1033173712";
     static constexpr const char* kTestAppOpenId = "ca-app-pub-3940256099942544/9257395921";
+    static constexpr const char* kTestRewardedId = "ca-app-pub-3940256099942544/5224354917";
     static constexpr const char* kTestAppId = "ca-app-pub-3940256099942544~3347511713";
 };
 
@@ -38,7 +39,7 @@ struct StartupConstants {
     FIELD(float, StartTime, 7.0f)                                                                   \
     FIELD(bool, LangZhFlag, false)        /* the device speaks Simplified or Traditional Chinese */ \
     FIELD(bool, PrivacyButtonFlag, false) /* the menu shows its privacy button */                   \
-    /* Reward hand-off, meant for the play scene; only ever cleared. */                             \
+    /* Reward hand-off to the play scene: the controller fills it, the play scene collects it. */   \
     FIELD(std::string, RewardType, "")                                                              \
     FIELD(double, RewardAmount, 0.0)                                                                \
     FIELD(int, RewardStatus, ST_NONE)                                                               \
@@ -47,7 +48,7 @@ struct StartupConstants {
     FIELD(std::string, AD_BANNER_ID, kTestBannerId)                                                 \
     FIELD(std::string, AD_INTER_ID, kTestInterstitialId)                                            \
     FIELD(std::string, AD_OPEN_ID, kTestAppOpenId)                                                  \
-    FIELD(std::string, AD_REWARD_ID, "")  /* no rewarded unit: a rewarded load fails */             \
+    FIELD(std::string, AD_REWARD_ID, kTestRewardedId)                                               \
     FIELD(std::string, APPID, kTestAppId) /* read by no operation; kept for the publisher */
 
 struct StartupFlags : StartupConstants {

@@ -200,6 +200,15 @@ const std::map<std::string, Key>& Keys() {
                               SecondsSetter(&s.expirySeconds, 1e7)};
         k["appOpenExpirySeconds"] = {Kind::Number, "age at which app-open ads can no longer show",
                                      SecondsSetter(&s.appOpenExpirySeconds, 1e7)};
+        k["fullScreen.minInterval"] = {Kind::Number,
+                                       "no interstitial or app-open ad within this many seconds of the last "
+                                       "full-screen ad closing (default 180; 0: no cap)",
+                                       SecondsSetter(&s.fullScreenMinInterval, 1e7)};
+        k["appOpen.minBackground"] = {
+            Kind::Number,
+            "an app-open ad only after this many seconds in the background (default 30; 0: every "
+            "return)",
+            SecondsSetter(&s.appOpenMinBackground, 1e7)};
         k["consentRequired"] = {Kind::Bool, "true: the player is asked for consent", BoolSetter(&s.consentRequired)};
         k["consentLatency"] = {Kind::Number, "seconds for a consent update or form load",
                                SecondsSetter(&s.consentLatency, 60)};
@@ -260,7 +269,9 @@ std::string KnownKeys() {
     std::string out;
     for (auto& [name, key] : Keys())
         if (name.find('.') == std::string::npos) out += (out.empty() ? "" : ", ") + name;
-    return out + ", and banner., interstitial., appOpen., rewarded. with fill, latency or loadError";
+    return out +
+           ", fullScreen.minInterval, appOpen.minBackground, and banner., interstitial., appOpen., rewarded. with "
+           "fill, latency or loadError";
 }
 
 // Unknown keys of one file: a line each up to a cap, then one line with the count of the

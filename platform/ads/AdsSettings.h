@@ -47,6 +47,11 @@ struct AdsSettings {
     std::string rewardType = "coins";
     float expirySeconds = 3600.0f;          // interstitial and rewarded ads
     float appOpenExpirySeconds = 14400.0f;  // app-open ads
+    // Frequency caps a publisher sets on a real network: no interstitial or app-open ad within
+    // this many seconds of the last full-screen ad closing, and an app-open ad only after the
+    // app spent at least this long in the background. Both 0: no cap.
+    float fullScreenMinInterval = 180.0f;
+    float appOpenMinBackground = 30.0f;
 
     bool consentRequired = true;
     float consentLatency = 0.3f;

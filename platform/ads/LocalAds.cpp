@@ -1,5 +1,7 @@
 #include "platform/ads/LocalAds.h"
 
+#include <chrono>
+
 #include "engine/ads/Consent.h"
 #include "engine/ads/MobileAds.h"
 
@@ -40,6 +42,13 @@ std::vector<std::string> CloseOverlays() {
 
 void NotifyAppState(bool foreground) {
     if (auto ads = Installed().ads) ads->NotifyAppState(foreground);
+}
+
+void MeasureCapsByWallClock() {
+    auto ads = Installed().ads;
+    if (!ads) return;
+    const auto start = std::chrono::steady_clock::now();
+    ads->SetClock([start] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); });
 }
 
 }  // namespace platform::ads

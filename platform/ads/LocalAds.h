@@ -36,4 +36,7 @@ std::vector<std::string> CloseOverlays();
 // installed platform's app-state listeners hear of it at the start of the next frame.
 void NotifyAppState(bool foreground);
 
+// The installed platform measures its frequency caps by the wall clock instead of frame time.
+void MeasureCapsByWallClock();
+
 }  // namespace platform::ads

@@ -81,7 +81,7 @@ public:
           loadedAt_(engine::Time::unscaledTime()),
           expiry_(expiry) {}
 
-    bool CanShowAd() const override { return !destroyed_ && !shown_ && !Expired(); }
+    bool CanShowAd() const override { return !destroyed_ && !shown_ && !Expired() && Cap().empty(); }
     // Releases the ad. One on the screen stays there until the player closes it, and then says
     // so, as a real platform's full-screen page belongs to the platform and not to the app.
     void Destroy() override { destroyed_ = true; }
@@ -107,6 +107,8 @@ protected:
         else if (shown_) why = eads::AdError{1, kDomain, "The ad has already been shown."};
         else if (Expired()) why = eads::AdError{1, kDomain, "The ad has expired."};
         else if (platform->fullScreenShowing()) why = eads::AdError{1, kDomain, "Another full-screen ad is showing."};
+        else if (std::string cap = platform->FrequencyCap(format_); !cap.empty())
+            why = eads::AdError{1, kDomain, "The ad is not ready: " + cap + "."};
         else if (Settings().showError)
             why = eads::AdError{0, kDomain, "The ad could not be shown (the test platform fails every show)."};
         auto self = this->shared_from_this();
@@ -117,6 +119,7 @@ protected:
         }
         shown_ = true;
         showing_ = true;
+        shownEntry_ = platform->FullScreenOpened(format_);
         onReward_ = std::move(onReward);
         platform->SetShowing(self);
         BuildCard(*platform);
@@ -130,6 +133,10 @@ protected:
 
 private:
     bool Expired() const { return engine::Time::unscaledTime() - loadedAt_ >= expiry_; }
+    std::string Cap() const {
+        auto platform = platform_.lock();
+        return platform ? platform->FrequencyCap(format_) : std::string();
+    }
 
     void BuildCard(LocalMobileAds& platform) {
         overlay_ = platform.overlay().weak_from_this();
@@ -173,6 +180,7 @@ private:
     void Close() {
         if (!showing_) return;
         auto self = this->shared_from_this();  // TakeDown may drop the last other owner
+        if (auto platform = platform_.lock()) platform->FullScreenClosed(shownEntry_);
         TakeDown();
         auto reward = std::move(onReward_);
         onReward_ = nullptr;
@@ -198,6 +206,7 @@ private:
     bool shown_ = false;
     bool showing_ = false;
     int modalId_ = 0;
+    size_t shownEntry_ = 0;
     std::function<void(const eads::Reward&)> onReward_;
 };
 
@@ -576,7 +585,43 @@ int LocalMobileAds::AddAppStateListener(std::function<void(eads::AppState)> list
 
 void LocalMobileAds::RemoveAppStateListener(int id) { appStateListeners_.erase(id); }
 
+double LocalMobileAds::Now() const { return clock_ ? clock_() : static_cast<double>(engine::Time::unscaledTime()); }
+
+size_t LocalMobileAds::FullScreenOpened(Format format) {
+    shown_.push_back({format, Now(), std::nullopt});
+    return shown_.size() - 1;
+}
+
+void LocalMobileAds::FullScreenClosed(size_t entry) {
+    lastFullScreenClosed_ = Now();
+    if (entry < shown_.size()) shown_[entry].closed = lastFullScreenClosed_;
+}
+
+std::string LocalMobileAds::FrequencyCap(Format format) const {
+    if (format != Format::Interstitial && format != Format::AppOpen) return "";
+    const AdsSettings& s = Settings();
+    char text[160];
+    if (lastFullScreenClosed_ && Now() - *lastFullScreenClosed_ < s.fullScreenMinInterval) {
+        std::snprintf(text, sizeof text, "the last full-screen ad closed %.0f s ago, under the %.0f s interval",
+                      Now() - *lastFullScreenClosed_, static_cast<double>(s.fullScreenMinInterval));
+        return text;
+    }
+    if (format == Format::AppOpen && s.appOpenMinBackground > 0.0f &&
+        (!lastBackgroundSeconds_ || *lastBackgroundSeconds_ < s.appOpenMinBackground)) {
+        std::snprintf(text, sizeof text, "the app was in the background %.0f s, under %.0f s",
+                      lastBackgroundSeconds_.value_or(0.0), static_cast<double>(s.appOpenMinBackground));
+        return text;
+    }
+    return "";
+}
+
 void LocalMobileAds::NotifyAppState(bool foreground) {
+    // Timed at once: the listeners decide in the next frame, against the stay that just ended.
+    if (!foreground && !backgroundSince_) backgroundSince_ = Now();
+    if (foreground && backgroundSince_) {
+        lastBackgroundSeconds_ = Now() - *backgroundSince_;
+        backgroundSince_.reset();
+    }
     std::weak_ptr<LocalMobileAds> weak = weak_from_this();
     eads::AppState state = foreground ? eads::AppState::Foreground : eads::AppState::Background;
     engine::Dispatcher::Post([weak, state] {

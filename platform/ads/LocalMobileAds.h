@@ -2,6 +2,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,10 @@ namespace platform::ads {
 //           is closed (a rewarded ad grants its reward first); a show that cannot happen is
 //           failed to open, with the reason. A card stays on the screen until the player
 //           closes it, even when the app destroys its ad meanwhile.
-// A loaded full-screen ad shows once and expires after the configured age.
+// A loaded full-screen ad shows once and expires after the configured age. Frequency caps
+// (AdsSettings): an interstitial or app-open ad cannot show within fullScreenMinInterval seconds
+// of the last full-screen ad closing, nor an app-open ad unless the app's last stay in the
+// background lasted appOpenMinBackground seconds; a capped ad answers as one that is not ready.
 //
 // Anchored adaptive banner size, in dp (density = screen dpi / 160), for the current
 // orientation at width w:
@@ -58,6 +62,26 @@ public:
     // The window's word that the app went to the background or came back; listeners hear of
     // it at the start of the next frame.
     void NotifyAppState(bool foreground);
+
+    // Seconds on the clock the frequency caps are measured by: frame time by default (the
+    // automation driver's simulated seconds); a window uses the wall clock, since a page in the
+    // background may get no frames at all.
+    void SetClock(std::function<double()> clock) { clock_ = std::move(clock); }
+    double Now() const;
+    // Why a full-screen ad of this format may not show now; empty when it may.
+    std::string FrequencyCap(AdsSettings::Format format) const;
+    // Every full-screen ad shown, by the same clock: when it opened and closed (closed is
+    // empty while it shows).
+    struct Shown {
+        AdsSettings::Format format;
+        double opened = 0.0;
+        std::optional<double> closed;
+    };
+    const std::vector<Shown>& shownAds() const { return shown_; }
+    // A full-screen ad opened; returns its entry in shownAds().
+    size_t FullScreenOpened(AdsSettings::Format format);
+    // It closed: the interval of the cap starts again.
+    void FullScreenClosed(size_t entry);
 
     // The platform's own state, for the inspector and tests.
     int initializeCount() const { return initializeCount_; }
@@ -105,6 +129,11 @@ private:
     int responseCounter_ = 0;
     int inspectorId_ = 0;
     std::vector<std::weak_ptr<Inspectable>> tracked_;
+    std::function<double()> clock_;
+    std::optional<double> lastFullScreenClosed_;
+    std::vector<Shown> shown_;
+    std::optional<double> backgroundSince_;
+    std::optional<double> lastBackgroundSeconds_;  // the last stay away, once the app came back
 };
 
 }  // namespace platform::ads

@@ -88,11 +88,12 @@ WindowSignal SdlInput::Translate(const SDL_Event& e, engine::InputQueue& queue) 
                 case SDL_WINDOWEVENT_RESIZED: return WindowSignal::Resized;
                 case SDL_WINDOWEVENT_EXPOSED: return WindowSignal::Exposed;
                 case SDL_WINDOWEVENT_HIDDEN:
-                case SDL_WINDOWEVENT_MINIMIZED:
-                case SDL_WINDOWEVENT_FOCUS_LOST: ReleaseAll(queue); return WindowSignal::Background;
+                case SDL_WINDOWEVENT_MINIMIZED: ReleaseAll(queue); return WindowSignal::Background;
                 case SDL_WINDOWEVENT_SHOWN:
-                case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_FOCUS_GAINED: return WindowSignal::Foreground;
+                case SDL_WINDOWEVENT_RESTORED: return WindowSignal::Foreground;
+                // Another window taking the focus leaves the game on the screen: not the
+                // background. What was held is let go, as its releases go to that window.
+                case SDL_WINDOWEVENT_FOCUS_LOST: ReleaseAll(queue); return WindowSignal::None;
                 default: return WindowSignal::None;
             }
         case SDL_FINGERDOWN: {

@@ -34,7 +34,8 @@ if(NOT TRITILE_HOST_LEVEL_SOURCES)
   message(FATAL_ERROR "no generated level tables in ${TRITILE_HOST_BUILD}/levels: build its tritile_levels first")
 endif()
 add_library(tritile_level_format STATIC ${CMAKE_SOURCE_DIR}/levels/LevelFormat.cpp
-  ${CMAKE_SOURCE_DIR}/levels/LevelCheck.cpp ${CMAKE_SOURCE_DIR}/levels/EditorFile.cpp)
+  ${CMAKE_SOURCE_DIR}/levels/LevelCheck.cpp ${CMAKE_SOURCE_DIR}/levels/DealCheck.cpp
+  ${CMAKE_SOURCE_DIR}/levels/EditorFile.cpp)
 tritile_include_root(tritile_level_format levels)
 # The engine's file helpers read and write level files safely, as on the desktop.
 target_link_libraries(tritile_level_format PUBLIC tritile_host_headers tritile_engine)

@@ -151,6 +151,9 @@ TEST_F(HintTest, HintWithNoCountLeftStillShowsButCountsNothingBelowZero) {
 }
 
 TEST_F(HintTest, ReshuffleLocksTheBoardAndCannotRepeatWithinThreeSeconds) {
+    // A board a reshuffle can deal: every face on three tiles.
+    BuildWithFaces(Wall(9), {3, 3, 7, 3, 5, 5, 7, 7, 5});
+    Seconds(5.0f);
     play::PlayScript::ReshuffleCount = 1;
     scripts->SendMessage("SetHint", 0);
     Seconds(0.4f);

@@ -182,16 +182,18 @@ TEST_P(SoundTest, AsksForTheSoundOfWhatHappened) {
     EXPECT_EQ(play::PlayScript::PlaySoundIdx, c.sound);
 }
 
-INSTANTIATE_TEST_SUITE_P(Events, SoundTest,
-                         ::testing::Values(SoundCase{"Match", {"0", "1", "2"}, play::PlayScript::SD_Paired},
-                                           SoundCase{"WrongThirdTile", {"0", "1", "4"}, play::PlayScript::SD_Error},
-                                           SoundCase{"WrongSecondTileIsANewSelection", {"0", "4"}, 0},
-                                           SoundCase{"FirstTile", {"0"}, 0},
-                                           SoundCase{"Hint", {"hint"}, play::PlayScript::SD_Hint},
-                                           SoundCase{"HintWhileShown", {"hint", "hint"}, 0},
-                                           SoundCase{"Reshuffle", {"reshuffle"}, play::PlayScript::SD_Reshuffle},
-                                           SoundCase{"ReshuffleWithNoneLeft", {"reshuffle", "wait", "reshuffle"}, 0}),
-                         [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(
+    Events, SoundTest,
+    ::testing::Values(SoundCase{"Match", {"0", "1", "2"}, play::PlayScript::SD_Paired},
+                      SoundCase{"WrongThirdTile", {"0", "1", "4"}, play::PlayScript::SD_Error},
+                      SoundCase{"WrongSecondTileIsANewSelection", {"0", "4"}, play::PlayScript::SD_Clicked},
+                      SoundCase{"FirstTile", {"0"}, play::PlayScript::SD_Clicked},
+                      SoundCase{"SecondTile", {"0", "1"}, play::PlayScript::SD_Clicked},
+                      SoundCase{"Hint", {"hint"}, play::PlayScript::SD_Hint},
+                      SoundCase{"HintWhileShown", {"hint", "hint"}, 0},
+                      SoundCase{"Reshuffle", {"reshuffle"}, play::PlayScript::SD_Reshuffle},
+                      SoundCase{"ReshuffleWithNoneLeft", {"reshuffle", "wait", "reshuffle"}, 0}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 struct ComboCase {
     const char* label;

@@ -1,4 +1,5 @@
 #include "LevelFixtures.h"
+#include "levels/DealCheck.h"
 #include "levels/LevelCheck.h"
 #include "levels/LevelFormat.h"
 
@@ -271,3 +272,35 @@ TEST_F(CheckLevelCommand, AFileOfManyBrokenRecordsGetsABoundedReport) {
 }
 
 }  // namespace
+
+TEST(DealFinishable, PlaysTheDealOutByLineOfSight) {
+    using levelfix::Tile;
+    const std::vector<Tile> tower = levelfix::Tower(1);
+    const std::vector<int32_t> sets = {1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4};
+    EXPECT_TRUE(levels::DealFinishable(levels::LevelTileBoxes(Level(tower)), sets));
+    // A face on four tiles leaves one that can never be matched.
+    EXPECT_FALSE(levels::DealFinishable(levels::LevelTileBoxes(Level(tower)), {1, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4}));
+    EXPECT_FALSE(levels::DealFinishable(levels::LevelTileBoxes(Level(tower)), {1, 1, 1}));
+
+    // The two walled-in tiles of the block are reached once the tiles round them are taken:
+    // their face with one tile outside still plays out.
+    const std::vector<Tile> block = levelfix::Block(4, 3, 3);
+    std::vector<int32_t> faces(block.size());
+    std::vector<size_t> interior, outside;
+    for (size_t i = 0; i < block.size(); ++i) {
+        const bool core =
+            std::fabs(block[i].Y - 8.0) < 0.01 && std::fabs(block[i].Z) < 0.01 && std::fabs(block[i].X) < 2.0;
+        (core ? interior : outside).push_back(i);
+    }
+    ASSERT_EQ(interior.size(), 2u);
+    faces[interior[0]] = faces[interior[1]] = faces[outside[0]] = 100;
+    for (size_t k = 1; k < outside.size(); ++k) faces[outside[k]] = static_cast<int32_t>((k - 1) / 3);
+    EXPECT_TRUE(levels::DealFinishable(levels::LevelTileBoxes(Level(block)), faces));
+
+    // Tiles standing on each other's spot are never reached first: no deal finishes.
+    std::vector<Tile> stacked = tower;
+    for (int i = 0; i < 3; ++i) stacked.push_back(tower[static_cast<size_t>(i)]);
+    std::vector<int32_t> more = sets;
+    more.insert(more.end(), {5, 5, 5});
+    EXPECT_FALSE(levels::DealFinishable(levels::LevelTileBoxes(Level(stacked)), more));
+}

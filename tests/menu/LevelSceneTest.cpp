@@ -44,7 +44,7 @@ TEST_F(LevelScene, StartsOnTheStoredLevelInTheEasyMode) {
     EXPECT_FLOAT_EQ(play::ProtectCameraFromWallClip::closestDistance1, 40.0f);
     EXPECT_FLOAT_EQ(play::FreeLookCam::RotYVal, 30.0f);
     EXPECT_FLOAT_EQ(play::FreeLookCam::RotXVal, 0.5f);
-    EXPECT_EQ(RecordLine(), "Level: 8\nBest:120  Wins:3");
+    EXPECT_EQ(RecordLine(), "Level: 8\nBest: 120  Wins: 3");
     EXPECT_TRUE(log->Contains("CreateAllCube 7 7"));
     EXPECT_GT(PreviewTiles(), 0);
 }
@@ -57,7 +57,7 @@ TEST_F(LevelScene, RecordLineShowsBestAndWinsOnlyFromAScoreOfFive) {
     menu::LevelScript* b = EnterBrowser();
     EXPECT_EQ(RecordLine(), "Level: 1");
     b->OnButtonRight();
-    EXPECT_EQ(RecordLine(), "Level: 2\nBest:5  Wins:0");
+    EXPECT_EQ(RecordLine(), "Level: 2\nBest: 5  Wins: 0");
 }
 
 TEST_F(LevelScene, StoredLevelOutsideTheTableOpensTheFirst) {

@@ -66,6 +66,7 @@ TEST_F(ButtonsTest, HintAndReshuffleNeedPlayAndACount) {
     TapElement("MenuPanel/Canvas/MenuPanel/PbReshuffle");
     EXPECT_FALSE(log->Contains("GUI Reshuffle")) << "a level starts with no reshuffles";
     EXPECT_EQ(TextOf("MenuPanel/Canvas/MenuPanel/PbReshuffle/Text"), "0");
+    Frames(30, 1.0f / 30.0f);
 
     play::PlayScript::ReshuffleCount = 1;
     TapElement("MenuPanel/Canvas/MenuPanel/PbReshuffle");
@@ -174,8 +175,9 @@ TEST_F(ButtonsTest, HomeInPlayLeavesWithoutARecord) {
     EXPECT_FALSE(SavedLevelKept());
 }
 
-// The hint and reshuffle buttons read dimmed while their count is 0, and as made otherwise.
-TEST_F(ButtonsTest, ACounterButtonAtZeroIsDimmed) {
+// The hint button reads dimmed while its count is 0, and as made otherwise; the reshuffle button
+// never does, as at 0 it offers an ad for one more.
+TEST_F(ButtonsTest, AHintButtonAtZeroIsDimmed) {
     StartLevel(0, 0);
     Frames(1);
     auto look = [](const std::string& button) {
@@ -188,7 +190,8 @@ TEST_F(ButtonsTest, ACounterButtonAtZeroIsDimmed) {
     };
     const auto hintAsMade = look("PbHint");
     for (const engine::Vector4& c : hintAsMade) EXPECT_EQ(c.a, 1.0f) << "3 hints: shown as made";
-    for (const engine::Vector4& c : look("PbReshuffle")) EXPECT_LT(c.a, 0.7f) << "no reshuffle: dimmed";
+    // At 0 the reshuffle button offers an ad for one, so it is never shown as spent.
+    for (const engine::Vector4& c : look("PbReshuffle")) EXPECT_EQ(c.a, 1.0f) << "no reshuffle: still shown as made";
 
     play::PlayScript::HintCount = 0;
     play::PlayScript::ReshuffleCount = 1;
@@ -209,6 +212,57 @@ TEST_F(ButtonsTest, ACounterButtonAtZeroIsDimmed) {
                                   ->GetComponent<engine::ui::RectTransform>()
                                   ->ScreenRect();
     EXPECT_TRUE(engine::ui::EventSystem::ButtonAt(engine::Vector2(r.x + r.z * 0.5f, r.y + r.w * 0.5f)));
+}
+
+TEST_F(ButtonsTest, ReshuffleAtZeroOffersARewardedAdWhoseRewardIsAReshuffle) {
+    StartLevel(0, 3);
+    UntilPlayable();
+    const std::string button = "MenuPanel/Canvas/MenuPanel/PbReshuffle";
+    const std::string card = std::string(play::PlayScript::kReshuffleOfferName) + "/Canvas/Card/";
+    // No ad loaded yet: one is asked for, and nothing is offered.
+    startup::StartScript::RewardStatus = startup::StartScript::ST_NONE;
+    startup::StartScript::RewarReloadFlag = false;
+    TapElement(button);
+    EXPECT_TRUE(startup::StartScript::RewarReloadFlag);
+    EXPECT_EQ(engine::GameObject::Find(card), nullptr);
+
+    startup::StartScript::RewardStatus = startup::StartScript::ST_LOADED;
+    Frames(30, 1.0f / 30.0f);
+    TapElement(button);
+    ASSERT_NE(engine::GameObject::Find(card), nullptr);
+    // Broken over two lines to fit the card.
+    EXPECT_EQ(TextOf(card + "Text"), "Watch a short ad\nfor a reshuffle?");
+    // A tap beside the card answers nothing and picks no tile behind it.
+    const engine::Vector2 beside(engine::Screen::width() * 0.5f, engine::Screen::height() * 0.8f);
+    input.TouchDown(0, beside);
+    Frames(1, 1.0f / 30.0f);
+    input.TouchUp(0);
+    Frames(1, 1.0f / 30.0f);
+    EXPECT_NE(engine::GameObject::Find(card), nullptr);
+    EXPECT_EQ(board::MakeCube::SeledCount, 0);
+    TapElement(card + "PbNo");
+    EXPECT_EQ(engine::GameObject::Find(card), nullptr);
+    EXPECT_FALSE(startup::StartScript::RewarShowFlag);
+
+    Frames(30, 1.0f / 30.0f);
+    TapElement(button);
+    TapElement(card + "PbYes");
+    EXPECT_EQ(engine::GameObject::Find(card), nullptr);
+    EXPECT_TRUE(startup::StartScript::RewarShowFlag) << "the rewarded ad is asked for";
+    EXPECT_EQ(play::PlayScript::ReshuffleCount, 0);
+
+    // The advertising code hands over the reward: one reshuffle, and a new ad is asked for.
+    startup::StartScript::RewarReloadFlag = false;
+    startup::StartScript::GetRewardAmountFlag = true;
+    Frames(1);
+    EXPECT_EQ(play::PlayScript::ReshuffleCount, 1);
+    EXPECT_FALSE(startup::StartScript::GetRewardAmountFlag);
+    EXPECT_TRUE(startup::StartScript::RewarReloadFlag);
+    EXPECT_EQ(TextOf(button + "/Text"), "1");
+    Frames(30, 1.0f / 30.0f);
+    TapElement(button);
+    EXPECT_TRUE(log->Contains("GUI Reshuffle"));
+    EXPECT_EQ(play::PlayScript::ReshuffleCount, 0) << "the board spent it";
 }
 
 TEST_F(ButtonsTest, TheEditorBuildShowsSaveAndLoad) {

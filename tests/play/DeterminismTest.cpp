@@ -48,7 +48,7 @@ TEST_F(DeterminismTest, OneSeedPlaysOneGame) {
     const struct {
         int mode;
         std::uint64_t digest;
-    } kRuns[] = {{levels::kModeEasy, 0xc74c39ea6b2d346bull}, {levels::kModeChallengeB, 0x9b83f722853ba449ull}};
+    } kRuns[] = {{levels::kModeEasy, 0xbbd5e88ae9ab15f8ull}, {levels::kModeChallengeB, 0x24cf6a937dc46830ull}};
     for (const auto& run : kRuns) {
         const std::uint64_t first = PlayAndDigest(run.mode, 0);
         Restart();

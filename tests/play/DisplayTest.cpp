@@ -14,7 +14,9 @@ namespace {
 class DisplayTest : public PlayFixture {};
 
 TEST_F(DisplayTest, TheBestScoreShowsFromFivePoints) {
-    for (auto [stored, shown] : {std::pair{4, ""}, std::pair{5, "5"}, std::pair{0, ""}, std::pair{1234, "1234"}}) {
+    // Before a first win a dash stands in for the number.
+    for (auto [stored, shown] :
+         {std::pair{4, "\u2013"}, std::pair{5, "5"}, std::pair{0, "\u2013"}, std::pair{1234, "1234"}}) {
         store->SetInt("RecordScoreC0_2", stored);
         StartLevel(1, 2);
         Frames(1);
@@ -60,7 +62,7 @@ TEST_F(DisplayTest, SoundsPlayByIdAtTheirVolumes) {
     };
     const Case cases[] = {{1, "Sounds/start", 0.5f},      {2, "Sounds/paired", 0.75f},
                           {3, "Sounds/final", 0.7f},      {4, "Sounds/hint", 0.75f},
-                          {5, "Sounds/reshuffle", 0.75f}, {6, nullptr, 0},
+                          {5, "Sounds/reshuffle", 0.75f}, {6, "Sounds/click", 0.5f},
                           {7, "Sounds/error", 0.75f},     {8, "Sounds/ohoh", 0.75f},
                           {9, "Sounds/good", 0.45f},      {10, nullptr, 0}};
     for (const Case& c : cases) {

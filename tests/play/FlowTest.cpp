@@ -1,8 +1,10 @@
 // A level from the opening to the final panel, the records it leaves, and the buttons after it.
 #include <gtest/gtest.h>
 
+#include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/ui/Text.h"
+#include "levels/LevelCheck.h"
 #include "levels/LevelTables.h"
 #include "tests/play/PlayFixture.h"
 
@@ -114,6 +116,39 @@ TEST_F(FlowTest, AQuickSeriesOfMatchesGivesABonus) {
     EXPECT_EQ(pairedPlayed, r.matches) << "every match is heard";
 }
 
+TEST_F(FlowTest, ATapDuringTheFlyInLandsEveryTileAtOnce) {
+    constexpr float kDt = 1.0f / 30.0f;
+    play::PlayScript* play = StartLevel(0, 4);
+    // Two seconds in: the board is built and its tiles are on their way.
+    Frames(60, kDt);
+    ASSERT_GT(play->RunStep, 1100);
+    ASSERT_FALSE(board::MakeCube::RunPathFlag);
+    const std::vector<levels::TileBox> places = levels::LevelTileBoxes(levels::LevelString(0, 4));
+    board::MakeCube* board = engine::GameObject::Find("Scripts")->GetComponent<board::MakeCube>();
+    int away = 0;
+    for (const levels::TileBox& place : places)
+        away += glm::length(board->Cells[place.Record - 1].Cobj->transform()->localPosition() - place.Centre) > 0.01f;
+    ASSERT_GT(away, 0) << "some tiles are still flying";
+
+    input.TouchDown(0, engine::Vector2(engine::Screen::width() * 0.5f, engine::Screen::height() * 0.5f));
+    Frames(1, kDt);
+    input.TouchUp(0);
+    Frames(1, kDt);
+    EXPECT_TRUE(log->Contains("Fly-in skipped"));
+    EXPECT_TRUE(board::MakeCube::RunPathFlag);
+    for (const levels::TileBox& place : places) {
+        engine::GameObject* tile = board->Cells[place.Record - 1].Cobj.Get();
+        EXPECT_LT(glm::length(tile->transform()->localPosition() - place.Centre), 0.01f) << place.Record;
+        EXPECT_TRUE(tile->GetComponent<engine::Renderer>()->enabled()) << place.Record;
+    }
+    EXPECT_EQ(engine::GameObject::Find("PathMastObj")->transform()->children().size(), 0u) << "the paths are gone";
+    // Play begins after the short hand-over, and the tap that skipped picked nothing.
+    Frames(30, kDt);
+    EXPECT_TRUE(play->StartRunFlag);
+    EXPECT_EQ(board::MakeCube::SeledCount, 0);
+    EXPECT_EQ(play::FreeLookCam::RotXVal, 0.0f);
+}
+
 TEST_F(FlowTest, NextLoadsTheFollowingLevel) {
     play::PlayScript* play = StartLevel(1, 5);
     engine::Ref<play::PlayScript> old(play);
@@ -193,15 +228,45 @@ TEST_F(FlowTest, TheFinalScoreIsEveryPointEvenWhenTheTallyLags) {
     Frames(1);
     EXPECT_EQ(play::PlayScript::CurrentScore, 600);
     EXPECT_EQ(play->RunStep, 10000);
+    // The bonus graphic ends before the final card comes over it; then the card shows the whole
+    // score, whatever the tally shows.
     Frames(3);
+    EXPECT_EQ(play->RunStep, 10100);
+    for (int i = 0; i < 240 && play->RunStep != 10201; ++i) Frames(1);
     EXPECT_EQ(play->RunStep, 10201);
+    EXPECT_FALSE(play->BonusOnShow());
     EXPECT_EQ(play::PlayScript::CurrentScore, 600);
     EXPECT_EQ(store->GetInt("RecordScore0_0"), 600);
     EXPECT_EQ(TextOf("FinalPanel/Canvas/ScoreText"), "600");
-    EXPECT_LT(play->CurrentScoreo, 600);
-    Frames(60);
-    EXPECT_EQ(play->CurrentScoreo, 600);
-    EXPECT_EQ(TextOf("FinalPanel/Canvas/ScoreText"), "600");
+}
+
+TEST_F(FlowTest, TheFinalCardWaitsForTheLastBonusGraphicToEnd) {
+    play::PlayScript* play = StartLevel(0, 1);
+    UntilPlayable();
+    // Quick matches to the end: the last ones win bonuses.
+    const app::AutoplayResult r = Autoplay();
+    ASSERT_TRUE(r.finished) << r.error;
+    ASSERT_TRUE(log->Contains("AddBonus MenuPanel 9"));
+    engine::GameObject* card = engine::GameObject::Find("FinalPanel");
+    ASSERT_TRUE(card);
+    EXPECT_FALSE(play->BonusOnShow()) << "a bonus graphic is under the final card";
+    EXPECT_EQ(TextOf("MenuPanel/Canvas/MenuPanel/TilesText"), "0") << "every tile cleared";
+}
+
+TEST_F(FlowTest, AfterNextThenHomeTheEasyBrowserOpensOnTheLevelJustPlayed) {
+    play::PlayScript* play = StartLevel(0, 5);
+    play->KeyBusyTime = -1;
+    ShowFinal(play);
+    TapElement("FinalPanel/Canvas/PbNext");
+    ASSERT_EQ(engine::World::Current().activeScene(), "MainGame");
+    play = Play();
+    Frames(30, 1.0f / 30.0f);
+    ShowFinal(play);
+    TapElement("FinalPanel/Canvas/PbHome");
+    ASSERT_EQ(engine::World::Current().activeScene(), "Menu");
+    engine::World::Current().LoadSceneNow("Level");
+    Frames(1);
+    EXPECT_EQ(TextOf("UiPanel/Canvas/TextMessage").rfind("Level: 7", 0), 0u) << TextOf("UiPanel/Canvas/TextMessage");
 }
 
 // The same level played at a fast, a slow and a very slow frame rate stores every point it earned.

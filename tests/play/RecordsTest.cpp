@@ -133,7 +133,8 @@ INSTANTIATE_TEST_SUITE_P(
                   .level = 42,
                   .score = 30,
                   .before = {},
-                  .after = {{"RunAllCount", 1}, {"RecordScore0_42", 30}, {"RecordCount0_42", 1}},
+                  // An Easy play scene also keeps its level (0 here) for the level browser.
+                  .after = {{"RunAllCount", 1}, {"RecordScore0_42", 30}, {"RecordCount0_42", 1}, {"SelLevel0", 0}},
                   .frontierAfter = 500,
                   .recordAfter = 30},
         // Any mode but 1 and 2 uses the Easy keys.

@@ -171,6 +171,14 @@ TEST_F(InputTest, BackgroundAndForegroundAreReportedOncePerChangeAndReleaseHeldI
 
     Deliver({Window(SDL_WINDOWEVENT_RESTORED), Window(SDL_WINDOWEVENT_FOCUS_GAINED)});
     EXPECT_EQ(foregroundCalls, std::vector<bool>({false, true}));
+
+    // Focus moving to another window and back is not the background, but what was held is let go.
+    s = Deliver({Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 100)});
+    s = Deliver({Window(SDL_WINDOWEVENT_FOCUS_LOST)});
+    EXPECT_TRUE(s.buttonUp[0]);
+    Deliver({Window(SDL_WINDOWEVENT_FOCUS_GAINED)});
+    EXPECT_EQ(foregroundCalls, std::vector<bool>({false, true}));
+    EXPECT_TRUE(window.foreground());
     SDL_Event app{};
     app.type = SDL_APP_DIDENTERBACKGROUND;
     Deliver({app});

@@ -40,6 +40,9 @@ class AdvertisingTest : public StartupTest {
 protected:
     void SetUp() override {
         StartupTest::SetUp();
+        // The flows here are the game's at every request; the caps have tests of their own.
+        platform::ads::Settings().fullScreenMinInterval = 0.0f;
+        platform::ads::Settings().appOpenMinBackground = 0.0f;
         BootWithGateOpen();
         Controller()->ReqOpenAdTime = -1.0f;  // no app-open request unless a test asks
         Seconds(0.5f);
@@ -104,7 +107,8 @@ TEST_F(AdvertisingTest, ShowsWithNothingLoaded) {
     EXPECT_TRUE(log->Contains("Rewarded Interstitial ad is not ready yet."));
     EXPECT_EQ(Find(kInterstitialCard), nullptr);
 
-    // The rewarded unit id is empty: a load is answered with the platform's error.
+    // Without a rewarded unit id a load is answered with the platform's error.
+    startup::StartScript::AD_REWARD_ID = "";
     startup::StartScript::RewardType = "gems";
     startup::StartScript::RewardAmount = 3;
     startup::StartScript::RewardStatus = startup::StartScript::ST_CLOSED;
@@ -296,7 +300,6 @@ TEST_F(AdvertisingTest, LoadErrorsAndAnswersWithNeitherAdNorError) {
          "App open ad failed to load an ad with error : No fill. (code 3, domain ads.local)",
          "Rewarded ad failed to load an ad with error : No fill. (code 3, domain ads.local)"},
     };
-    startup::StartScript::AD_REWARD_ID = "ca-app-pub-3940256099942544/5224354917";
     startup::StartScript* c = Controller();
     for (const Case& k : cases) {
         log->Clear();
@@ -325,10 +328,10 @@ TEST_F(AdvertisingTest, LoadErrorsAndAnswersWithNeitherAdNorError) {
 }
 
 TEST_F(AdvertisingTest, RewardedAdGrantsItsRewardOnClosing) {
-    startup::StartScript::AD_REWARD_ID = "ca-app-pub-3940256099942544/5224354917";
     startup::StartScript::RewarReloadFlag = true;
     Seconds(0.7f);
     ASSERT_TRUE(Controller()->rewardedAd);
+    EXPECT_EQ(startup::StartScript::RewardStatus, startup::StartScript::ST_LOADED);
     startup::StartScript::RewarShowFlag = true;
     Frames(2, kDt);
     EXPECT_TRUE(log->Contains("Showing rewarded ad."));
@@ -341,7 +344,11 @@ TEST_F(AdvertisingTest, RewardedAdGrantsItsRewardOnClosing) {
     ASSERT_NE(granted, texts.end());
     ASSERT_NE(closed, texts.end());
     EXPECT_LT(granted, closed);
-    EXPECT_EQ(startup::StartScript::RewardAmount, 0.0);  // the hand-off is never filled
+    // Handed over for the play scene to collect.
+    EXPECT_TRUE(startup::StartScript::GetRewardAmountFlag);
+    EXPECT_EQ(startup::StartScript::RewardAmount, 10.0);
+    EXPECT_EQ(startup::StartScript::RewardType, "coins");
+    EXPECT_EQ(startup::StartScript::RewardStatus, startup::StartScript::ST_CLOSED);
 }
 
 TEST_F(AdvertisingTest, AppOpenAdRequestedAfterItsTimerAndShownOnReturn) {

@@ -78,7 +78,7 @@ TEST(StartupBinary, StartupStepAnswersTheFormOrSaysWhyItCannotGoOn) {
     EXPECT_EQ(run("startup\nexpect scene Menu\n", output), 0) << output;
     // A card kept open across a scene step takes the taps meant for the new scene.
     const std::string acrossScene =
-        "seconds 8\nbackground\nforeground\nseconds 1\nscene Menu{}\nseconds 1\n"
+        "seconds 8\nbackground\nseconds 31\nforeground\nseconds 1\nscene Menu{}\nseconds 1\n"
         "tap-object Pb_ChallengeA\nseconds 1.5\nexpect MenuScript.SelChallenge 1\n";
     auto with = [&](const std::string& word) {
         std::string s = acrossScene;

@@ -123,7 +123,7 @@ TEST_F(StartupTest, SettingsFileAppliesWhatIsRightAndNamesWhatIsWrong) {
     startup::StartScript::ApplyIdentifiers(s.identifiers);
     EXPECT_EQ(startup::StartScript::AD_BANNER_ID, "ca-app-pub-1234567890123456/1111111111");
     EXPECT_EQ(startup::StartScript::AD_INTER_ID, "ca-app-pub-3940256099942544/1033173712");
-    EXPECT_EQ(startup::StartScript::AD_REWARD_ID, "");
+    EXPECT_EQ(startup::StartScript::AD_REWARD_ID, "ca-app-pub-3940256099942544/5224354917");
 
     // Not JSON at all: one line, and the defaults stay.
     pads::ResetSettings();

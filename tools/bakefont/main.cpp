@@ -26,7 +26,8 @@ std::vector<char32_t> codepoints() {
     for (char32_t c = 32; c <= 126; ++c) cps.push_back(c);
     // A few symbols the interface may want: copyright, degree, middle dot, times, bullet,
     // ellipsis, arrows, stars, check mark, note, clockwise arrow.
-    for (char32_t c : {0xA9, 0xB0, 0xB7, 0xD7, 0x2022, 0x2026, 0x2190, 0x2192, 0x2605, 0x2606, 0x2713, 0x266A, 0x21BB})
+    for (char32_t c :
+         {0xA9, 0xB0, 0xB7, 0xD7, 0x2013, 0x2022, 0x2026, 0x2190, 0x2192, 0x2605, 0x2606, 0x2713, 0x266A, 0x21BB})
         cps.push_back(c);
     return cps;
 }

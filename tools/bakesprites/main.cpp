@@ -308,6 +308,25 @@ void help(Image& img, const Fonts& f, Script script) {
                   730, y - 10, 420);
         else lines({"Pinch, or roll", "the wheel, to zoom"}, 730, y - 10, 420);
     }
+    fillShape(img, segment({140, 1030}, {w - 140, 1030}, 1.2f), pal::gold, 0.8f);
+    // The reshuffle: two tiles trading faces, and what it does.
+    {
+        float y = 1120;
+        miniTile(img, 170, y, 104, 122, false);
+        glyphAt(img, f.cjk, "中", 74, 170, y, pal::suitRed);
+        miniTile(img, 370, y, 104, 122, false);
+        glyphAt(img, f.cjk, "發", 74, 370, y, pal::suitGreen);
+        fillShape(img, arrowRight(232, 308, y - 30, 12, 30), pal::jade);
+        fillShape(img,
+                  unite(segment({232 + 24, y + 30}, {308, y + 30}, 6),
+                        polygon({{232, y + 30}, {262, y + 30 - 21}, {262, y + 30 + 21}})),
+                  pal::jade);
+        if (zh)
+            lines(trad ? std::vector<std::string>{"重排：剩下的牌互換圖案", "用完了？看廣告再得一次"}
+                       : std::vector<std::string>{"重排：剩下的牌互换图案", "用完了？看广告再得一次"},
+                  720, y - 12, 500);
+        else lines({"Reshuffle: the tiles left", "trade faces; none left?", "Watch an ad for one"}, 720, y - 50, 500);
+    }
     std::string foot = !zh    ? "Clear every tile to finish · 3 hints a level"
                        : trad ? "消除全部牌即可過關 · 每關三次提示"
                               : "消除全部牌即可过关 · 每关三次提示";
