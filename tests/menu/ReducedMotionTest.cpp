@@ -1,6 +1,7 @@
-// Reduced motion in the menu and the level browser: the idle spins stand still once shown, and
-// the level preview does not turn.
+// Reduced motion in the menu and the level browser: the idle spins stand still once shown, the
+// title shows without its spin, and the level preview does not turn.
 #include "effects/AutoFreeRotate.h"
+#include "effects/AutoRotate.h"
 #include "effects/SelfRotate.h"
 #include "engine/ReducedMotion.h"
 #include "state/Rig.h"
@@ -38,6 +39,19 @@ TEST_F(ReducedMotion, IdleSpinsShowButStandStill) {
         EXPECT_EQ(turned, !reduced) << "reduced motion " << reduced;
         EXPECT_EQ(ringTurned, !reduced) << "reduced motion " << reduced;
     }
+}
+
+TEST_F(ReducedMotion, TheTitleAppearsFacingForwardWithoutTheSpin) {
+    engine::ReducedMotion::SetChosen(true);
+    auto* spin = Make<effects::AutoRotate>();
+    spin->Speed = -200.0f;
+    Frames(1);
+    spin->StatusFlag = 1;
+    int frames = 0;
+    while (spin->StatusFlag != 0 && frames < 200) Frames(1), ++frames;
+    EXPECT_LE(frames, 33) << "over right after its half-second wait";
+    EXPECT_EQ(spin->transform()->localScale(), Vector3(1.0f));
+    EXPECT_NEAR(spin->transform()->eulerAngles().y, 0.0f, 1e-3f);
 }
 
 TEST_F(ReducedMotion, TheLevelPreviewDoesNotTurn) {
