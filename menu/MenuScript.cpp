@@ -270,6 +270,7 @@ void MenuScript::RunMainProc(const std::string& str) {
             SelSound = !SelSound;
             SetSoundStatus();
             StoreSound();
+            engine::Announcer::Announce(state::SoundSpoken(SelSound, SelVolume));
         } else if (str == "Pb_Privacy") {
             engine::Log::Info("ShowPrivacyOptionsForm");
             state::StartupFlags::CallShowPrivacyFlag = true;

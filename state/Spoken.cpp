@@ -55,6 +55,11 @@ std::string MatchSpoken(int style, int faceIndex, int tilesLeft) {
     }
 }
 
+std::string SoundSpoken(bool on, int volume) {
+    if (!on) return Pick("Sound off", "声音关", "聲音關");
+    return Pick("Sound on, ", "声音开，", "聲音開，") + std::to_string(volume) + Pick(" percent", "%", "%");
+}
+
 std::string ClearedSpoken(int score) {
     const std::string s = std::to_string(score);
     switch (Current()) {

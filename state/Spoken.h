@@ -12,6 +12,8 @@ std::string SceneSpoken(const std::string& scene, int level = 0);
 std::string PickedSpoken(int style, int faceIndex);
 // Three tiles matched: "Three cherries matched, 30 tiles left".
 std::string MatchSpoken(int style, int faceIndex, int tilesLeft);
+// The sound button's new state: "Sound on, 40 percent" or "Sound off".
+std::string SoundSpoken(bool on, int volume);
 // The level cleared, with its score.
 std::string ClearedSpoken(int score);
 

@@ -1,5 +1,6 @@
 // The sound's volume beside the stored on/off answer: old stores keep their answer, the menu's
 // sound button mutes and brings back the last volume, and every sound plays at that volume.
+#include "engine/Announcer.h"
 #include "state/Choices.h"
 #include "tests/menu/MenuFixture.h"
 
@@ -50,8 +51,10 @@ TEST_F(Volume, TheSoundButtonMutesAndBringsBackTheLastVolume) {
     m->RunMainProc("Pb_Sound");
     EXPECT_FALSE(menu::MenuScript::SelSound);
     EXPECT_EQ(StoredValue("SelSound"), 1);
+    EXPECT_EQ(engine::Announcer::Last(), "Sound off");
     m->RunMainProc("Pb_Sound");
     EXPECT_TRUE(menu::MenuScript::SelSound);
+    EXPECT_EQ(engine::Announcer::Last(), "Sound on, 40 percent");
     EXPECT_EQ(StoredValue("SelSound"), 0);
     EXPECT_EQ(StoredValue("SelVolume"), 40);
 
