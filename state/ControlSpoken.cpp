@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "engine/Application.h"
+#include "state/Spoken.h"
 
 namespace state {
 
@@ -41,14 +41,8 @@ constexpr std::array kControlNames = {
 }  // namespace
 
 std::string ControlSpoken(const std::string& objectName) {
-    for (const ControlName& c : kControlNames) {
-        if (objectName != c.object) continue;
-        switch (engine::Application::systemLanguage()) {
-            case engine::SystemLanguage::ChineseSimplified: return c.simplified;
-            case engine::SystemLanguage::ChineseTraditional: return c.traditional;
-            default: return c.english;
-        }
-    }
+    for (const ControlName& c : kControlNames)
+        if (objectName == c.object) return InGameLanguage(c.english, c.simplified, c.traditional);
     return {};
 }
 

@@ -5,6 +5,9 @@
 
 namespace state {
 
+// The text of the game's language among its three: English, Simplified or Traditional Chinese.
+const char* InGameLanguage(const char* english, const char* simplified, const char* traditional);
+
 // The scene just shown, by its scene name ("Menu", "Level", "MainGame" ...); `level` counts from
 // 1 where the scene shows a level, 0 where it does not.
 std::string SceneSpoken(const std::string& scene, int level = 0);
