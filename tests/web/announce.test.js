@@ -1,6 +1,7 @@
 // What a screen reader is told in the browser, on a phone that asks for reduced motion: the
-// canvas's role and name, the live region's texts for the scene, a picked tile's face and a
-// match, and the short fly-in the system's prefers-reduced-motion gives.
+// canvas's role and name, the live region's texts for the scene, the control a key moves the
+// focus to, a picked tile's face and a match, and the short fly-in the system's
+// prefers-reduced-motion gives.
 //   node announce.test.js TEST_SITE_DIR
 'use strict';
 const assert = require('assert');
@@ -115,9 +116,19 @@ async function main() {
     await waitForSaid('Menu', 5);
     log('the menu is said');
 
+    // A key that moves the focus has the control it lands on said, by the game's name for it.
+    await page.waitForTimeout(1500);  // the menu comes in
+    await page.keyboard.press('ArrowDown');
+    const controls = [...fs.readFileSync(path.join(root, 'state', 'ControlSpoken.cpp'), 'utf8')
+      .matchAll(/ControlName\{"\w+", "([^"]+)"/g)].map((m) => m[1]);
+    let focusSaid;
+    for (const end = Date.now() + 3000; Date.now() < end && !controls.includes(focusSaid); await page.waitForTimeout(50))
+      focusSaid = await said();
+    assert.ok(controls.includes(focusSaid), 'the focus moved by a key is said: ' + JSON.stringify(focusSaid));
+    log('the focus moved by a key is said: "' + focusSaid + '"');
+
     // Challenge A's first level. The system asks for reduced motion: the tiles are in place
     // within about a second of the scene (almost five without).
-    await page.waitForTimeout(1500);
     await tap('Pb_ChallengeA', 10);
     await waitFor('the Challenge A grid', (s) => s.fields['MenuScript.SelChallenge'] === 1, 10);
     await page.waitForTimeout(1000);
