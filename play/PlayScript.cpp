@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "effects/ConfirmCard.h"
+#include "engine/Announcer.h"
 #include "engine/AppLifecycle.h"
 #include "engine/Audio.h"
 #include "engine/AudioClip.h"
@@ -14,7 +15,9 @@
 #include "levels/LevelTables.h"
 #include "play/ProtectCameraFromWallClip.h"
 #include "state/Board.h"
+#include "state/Choices.h"
 #include "state/Selection.h"
+#include "state/Spoken.h"
 #include "state/Startup.h"
 
 namespace play {
@@ -77,6 +80,7 @@ void PlayScript::Awake() {
     leavingListener_ = engine::AppLifecycle::Listen([this] { SaveLevel(); });
     // A browser's back gesture asks before leaving, as Back does.
     engine::AppLifecycle::SetBackGuarded(true);
+    engine::Announcer::Announce(state::SceneSpoken("MainGame", SelLevel + 1));
 }
 
 void PlayScript::AdvanceTimers(float dt) {
@@ -154,7 +158,8 @@ void PlayScript::PlaySound(int id) {
         case SD_Good: clip = audio_Good, volume = 0.45f; break;
         default: return;
     }
-    if (auto* source = gameObject()->GetComponent<engine::AudioSource>()) source->PlayOneShot(clip, volume);
+    if (auto* source = gameObject()->GetComponent<engine::AudioSource>())
+        source->PlayOneShot(clip, volume * state::SoundScale());
 }
 
 }  // namespace play
