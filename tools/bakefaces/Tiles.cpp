@@ -136,12 +136,17 @@ bool nameIs(const Face& face, const char* name) { return std::strcmp(face.name, 
 
 // The index in the top left corner, as tiles for western players carry it. The four winds are
 // alike in weight and outline when small, and so are the character numerals, which many players
-// do not read: each carries its letter or digit on a disc of its own colour. The winds take the
-// suit colours; the nine characters nine colours, so that numerals alike in shape (six and
-// eight, seven and nine, and six and nine, which a turn of the tile swaps) differ at a glance.
+// do not read, and the dots and bamboos of nearby counts: each carries its letter or digit on a
+// badge of its own colour. The winds take the suit colours; each suit's nine numbers nine colours,
+// so that faces alike in shape (six and eight characters, eight and nine dots, six, seven and nine
+// bamboos) differ at a glance. The badge's outline tells the suit: a disc on the characters and
+// winds, a square on the dots, a hexagon on the bamboos.
+enum class Badge { Disc, Square, Hexagon };
+
 struct CornerIndex {
     const char* text = nullptr;
     Color colour = pal::suitInk;
+    Badge badge = Badge::Disc;
 };
 
 CornerIndex cornerIndex(const Face& face) {
@@ -151,11 +156,34 @@ CornerIndex cornerIndex(const Face& face) {
     if (nameIs(face, "mjpng_ww")) return {"W", G};
     if (nameIs(face, "mjpng_nn")) return {"N", K};
     static const char* const digits[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9"};
+    // By number, the same in every suit: a number has one colour whatever its suit.
     const Color digitColours[] = {B, R, G, hex(0xD6407F), hex(0xD9A400), hex(0x00838F), hex(0x8D5A2B), hex(0x7B3FB5),
                                   K};
-    if (face.name[6] == 'w' && face.name[7] >= '1' && face.name[7] <= '9')
-        return {digits[face.name[7] - '1'], digitColours[face.name[7] - '1']};
-    return {};
+    const char suit = face.name[6];
+    if (face.name[7] < '1' || face.name[7] > '9') return {};
+    const int n = face.name[7] - '1';
+    switch (suit) {
+        case 'w': return {digits[n], digitColours[n], Badge::Disc};
+        case 'c': return {digits[n], digitColours[n], Badge::Square};
+        case 't': return {digits[n], digitColours[n], Badge::Hexagon};
+        default: return {};
+    }
+}
+
+Sdf badgeShape(Badge badge, float cx, float cy) {
+    switch (badge) {
+        case Badge::Square: return roundRect(cx, cy, 20 * U, 20 * U, 4 * U);
+        case Badge::Hexagon: {
+            std::vector<Vec2> pts;
+            for (int k = 0; k < 6; ++k) {
+                const float a = float(M_PI) / 3.0f * float(k);  // flat top and bottom
+                pts.push_back({cx + 24 * U * std::cos(a), cy + 24 * U * std::sin(a)});
+            }
+            return polygon(pts);
+        }
+        case Badge::Disc: break;
+    }
+    return circle(cx, cy, 21 * U);
 }
 
 }  // namespace
@@ -355,14 +383,18 @@ Image mahjongPicture(const Font& symbols, const Font* index, const Face& face) {
         drawImage(base, resized(art, tw, th), boxX + (int(boxW) - tw) / 2, boxY + (int(boxH) - th) / 2);
     }
     if (corner.text && index) {
-        // A disc of the index colour with the letter or digit cut out in ivory: a patch of colour
+        // A badge of the index colour with the letter or digit cut out in ivory: a patch of colour
         // large enough to tell the faces apart from afar, the sign readable up close.
         const float cx = 29 * U, cy = 29 * U;
-        fillShape(base, circle(cx, cy, 21 * U), corner.colour);
-        // Light discs take a dark sign.
+        fillShape(base, badgeShape(corner.badge, cx, cy), corner.colour);
+        // Light badges take a dark sign.
         const bool light = 0.3f * corner.colour.r + 0.59f * corner.colour.g + 0.11f * corner.colour.b > 0.55f;
-        drawText(base, *index, corner.text, 33 * U, cx, cy + 12 * U, solid(light ? pal::suitInk : pal::ivoryLight),
+        const Color sign = light ? pal::suitInk : pal::ivoryLight;
+        // Six and nine are one digit turned over, as a tile may be: they are underlined.
+        const bool underlined = *corner.text == '6' || *corner.text == '9';
+        drawText(base, *index, corner.text, (underlined ? 29 : 33) * U, cx, cy + (underlined ? 9 : 12) * U, solid(sign),
                  Align::Center);
+        if (underlined) fillShape(base, roundRect(cx, cy + 13 * U, 6 * U, 1.5f * U, 0.7f * U), sign);
     }
     return downsample(base, kSuper);
 }
