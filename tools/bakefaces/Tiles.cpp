@@ -119,15 +119,17 @@ Color dotColour(int count, float u, float v) {
     }
 }
 
+// Six, seven and nine sticks stand in the same block of columns: they differ in their main
+// colour, mostly red, mostly green and mostly blue, as the blue sticks of some sets have it.
 Color stickColour(int count, float u, float v) {
-    const Color G = pal::suitGreen, R = pal::suitRed;
+    const Color G = pal::suitGreen, R = pal::suitRed, B = pal::suitBlue;
     const bool middleColumn = std::fabs(u - 0.5f) < 0.15f;
     switch (count) {
-        case 4: return (u < 0.5f) == (v < 0.5f) ? R : G;  // unlike the plain green six and eight
+        case 4: return (u < 0.5f) == (v < 0.5f) ? R : G;  // unlike the plain green eight
         case 5: return middleColumn ? R : G;
-        case 6: return v < 0.5f ? G : R;
+        case 6: return middleColumn ? G : R;
         case 7: return v < 0.3f ? R : G;
-        case 9: return middleColumn ? R : G;
+        case 9: return middleColumn ? R : B;
         default: return G;
     }
 }
@@ -139,7 +141,7 @@ bool nameIs(const Face& face, const char* name) { return std::strcmp(face.name, 
 // do not read, and the dots and bamboos of nearby counts: each carries its letter or digit on a
 // badge of its own colour. The winds take the suit colours; each suit's nine numbers nine colours,
 // so that faces alike in shape (six and eight characters, eight and nine dots, six, seven and nine
-// bamboos) differ at a glance. The badge's outline tells the suit: a disc on the characters and
+// bamboos) differ at a glance, and a six turned over is not a nine. The badge's outline tells the suit: a disc on the characters and
 // winds, a square on the dots, a hexagon on the bamboos.
 enum class Badge { Disc, Square, Hexagon };
 
@@ -156,16 +158,23 @@ CornerIndex cornerIndex(const Face& face) {
     if (nameIs(face, "mjpng_ww")) return {"W", G};
     if (nameIs(face, "mjpng_nn")) return {"N", K};
     static const char* const digits[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9"};
-    // By number, the same in every suit: a number has one colour whatever its suit.
-    const Color digitColours[] = {B, R, G, hex(0xD6407F), hex(0xD9A400), hex(0x00838F), hex(0x8D5A2B), hex(0x7B3FB5),
-                                  K};
-    const char suit = face.name[6];
+    const Color P = hex(0xD6407F), Y = hex(0xD9A400), T = hex(0x00838F), O = hex(0x8D5A2B), V = hex(0x7B3FB5);
+    // Nine colours in each suit and no colour in two suits: a badge is a large patch of colour at
+    // phone size, and two faces sharing it would look alike. Where faces of a suit are alike in
+    // outline the badge joins the main colour of the art: the four dots mint over blue and green,
+    // the six wine over its red dots, the eight indigo over its blue dots and the nine coral; six,
+    // seven and nine sticks orange, lime and sky over red, green and blue sticks.
+    const Color characters[] = {B, R, G, P, Y, T, O, V, K};
+    const Color dots[] = {hex(0xD8B46A), hex(0x1E5631), hex(0xB0279E), hex(0x2FB38A), hex(0x4A6FA5),
+                          hex(0x7A0019), hex(0xE88AB8), hex(0x4B3FD0), hex(0xF0605D)};
+    const Color bamboos[] = {hex(0x6A1B4D), hex(0xF5A08A), hex(0x8A8A20), hex(0xB48CE0), hex(0x5FD0C8),
+                             hex(0xE8731A), hex(0x7CB518), hex(0x4E3524), hex(0x3D9BE0)};
     if (face.name[7] < '1' || face.name[7] > '9') return {};
     const int n = face.name[7] - '1';
-    switch (suit) {
-        case 'w': return {digits[n], digitColours[n], Badge::Disc};
-        case 'c': return {digits[n], digitColours[n], Badge::Square};
-        case 't': return {digits[n], digitColours[n], Badge::Hexagon};
+    switch (face.name[6]) {
+        case 'w': return {digits[n], characters[n], Badge::Disc};
+        case 'c': return {digits[n], dots[n], Badge::Square};
+        case 't': return {digits[n], bamboos[n], Badge::Hexagon};
         default: return {};
     }
 }
@@ -177,7 +186,7 @@ Sdf badgeShape(Badge badge, float cx, float cy) {
             std::vector<Vec2> pts;
             for (int k = 0; k < 6; ++k) {
                 const float a = float(M_PI) / 3.0f * float(k);  // flat top and bottom
-                pts.push_back({cx + 24 * U * std::cos(a), cy + 24 * U * std::sin(a)});
+                pts.push_back({cx + 23 * U * std::cos(a), cy + 23 * U * std::sin(a)});
             }
             return polygon(pts);
         }
