@@ -455,11 +455,12 @@ float outlineApart(const Seen& a, const Seen& b) {
 }  // namespace
 
 // What a glance takes in is where a face has ink and the colour of that ink. The faces once mixed
-// up must differ in one of the two, not only in how their parts are laid out: the dots and
-// bamboos of nearby counts came to the same outline, and to a main colour 9 to 21 apart; the
-// recoloured fruit and flowers differ by 23 and more, or have outlines a third apart (milk and
-// bubble tea, the tanabata tree and the pine decoration). The main colour is the same however the
-// face is turned; the outline must differ at every quarter turn.
+// up must differ in one of the two, not only in how their parts are laid out: six, seven and nine
+// bamboos, with no index and the same green and red sticks, came to main colours 9 to 21 apart
+// and outlines at most a quarter apart; the recoloured fruit and flowers differ by 23 and more, or
+// have outlines a third apart (milk and bubble tea, the tanabata tree and the pine decoration).
+// The main colour is the same however the face is turned; the outline must differ at every
+// quarter turn.
 TEST(FacePictures, FacesOnceMixedUpDifferInOutlineOrMainColourAtAGlance) {
     constexpr float kMinColour = 22.0f, kMinOutline = 0.3f;
     const Seen blank = seen(picture(facePath("Normal", "Mahjong", "mjpng_xx")), 1.0f);
