@@ -123,7 +123,9 @@ void PlayScript::Update() {
         Checkray();
         CheckMouse();
         CheckTouch();
+        CheckKeyTurn();
     }
+    OfferKeyFocus();
 }
 
 void PlayScript::OnGUI() { ShowUI(); }
