@@ -206,7 +206,6 @@ private:
     void SaveOnChange();
     int leavingListener_ = 0;
     bool abandoned_ = false;
-    int savedStyle_ = 0;
     int savedCards_ = -1, savedHints_ = -1, savedReshuffles_ = -1;
 
     void SendToBoard(const std::string& message, const engine::MessageArg& arg = 0);
