@@ -54,7 +54,7 @@ void PlayScript::Awake() {
     InitMenuPanel();
     InitBonus();
 
-    ProtectCameraFromWallClip::closestDistance1 = OpeningDistance();
+    SetUpOpeningView();
 
     ReadRecord(SelDiff, SelLevel);
     RememberEasyLevel();
