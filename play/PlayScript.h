@@ -164,6 +164,9 @@ public:
     float OpeningDistance() const;
     ViewTangents Tangents(const engine::Vector4& area) const;
     void SetUpOpeningView();
+    // Turns the camera to show the shape's middle in the middle of the play area; returns the
+    // fitted view.
+    OpeningView AimAtShape();
 
     void InitMenuPanel();
     void ShowUI();
@@ -226,6 +229,10 @@ private:
     void Flick(float dt);
     // A selection from a damaged store must not read past the level table.
     void GuardLevelIndex();
+    // Aims the camera again when the screen's size changed since it was last aimed.
+    void KeepAimOnResize();
+    engine::Vector2 aimedScreen_{0.0f};
+    bool reaimNextFrame_ = false;
 };
 
 }  // namespace play

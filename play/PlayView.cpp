@@ -89,21 +89,40 @@ engine::Vector4 PlayScript::PlayArea() const { return FitOpeningView().area; }
 
 float PlayScript::OpeningDistance() const { return FitOpeningView().distance; }
 
-void PlayScript::SetUpOpeningView() {
-    // The panel may just have been moved as a whole (InitMenuPanel): put the elements that keep
-    // to points of the screen back there now rather than in their next frame step, so the play
-    // area is measured where the player will see it.
+void PlayScript::SetUpOpeningView() { ProtectCameraFromWallClip::closestDistance1 = AimAtShape().distance; }
+
+PlayScript::OpeningView PlayScript::AimAtShape() {
+    // The panel may just have been moved as a whole (InitMenuPanel) or the screen turned: put the
+    // elements that keep to points of the screen back there now rather than in their next frame
+    // step, so the play area is measured where the player will see it.
     const std::string panel = kPanel;
     for (const char* element : {"/HudBack", "/PbHint", "/PbReshuffle"})
         if (engine::GameObject* o = engine::GameObject::Find(panel + element))
             if (auto* anchor = o->GetComponent<engine::ui::ScreenAnchor>()) anchor->Apply();
     const OpeningView view = FitOpeningView();
-    ProtectCameraFromWallClip::closestDistance1 = view.distance;
+    aimedScreen_ =
+        engine::Vector2(static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height()));
     CameraAim* aim = _camPlayer ? _camPlayer->gameObject()->GetComponentInParent<CameraAim>() : nullptr;
-    if (!aim) return;
+    if (!aim) return view;
     aim->aiming = view.aimed;
     aim->point = view.aim + engine::Vector3(0.0f, levels::kOrbitCentreY, 0.0f);
     aim->area = Tangents(view.area);
+    return view;
+}
+
+void PlayScript::KeepAimOnResize() {
+    // A turned phone or a resized window moves the play area: the shape goes back to its middle,
+    // at the distance the player left it. The interface settles on the new size over the frame
+    // of the change, so the aim is taken again in the frame after.
+    const engine::Vector2 screen(static_cast<float>(engine::Screen::width()),
+                                 static_cast<float>(engine::Screen::height()));
+    if (screen != aimedScreen_) {
+        AimAtShape();
+        reaimNextFrame_ = true;
+    } else if (reaimNextFrame_) {
+        AimAtShape();
+        reaimNextFrame_ = false;
+    }
 }
 
 }  // namespace play

@@ -132,6 +132,35 @@ TEST_F(ViewFitTest, TheOpeningViewCentresAndFillsTheShapeInThePlayArea) {
     }
 }
 
+// A phone turned during play, either way: the shape goes back to the middle of the new play
+// area, and the player's zoom stays.
+TEST_F(ViewFitTest, TurningThePhoneKeepsTheShapeInTheMiddle) {
+    struct Turn {
+        int fromW, fromH, toW, toH;
+    } const turns[] = {{390, 844, 844, 390}, {844, 390, 390, 844}, {1920, 1080, 540, 960}};
+    for (const Turn& turn : turns) {
+        SCOPED_TRACE(std::to_string(turn.fromW) + "x" + std::to_string(turn.fromH) + " to " + std::to_string(turn.toW) +
+                     "x" + std::to_string(turn.toH));
+        engine::Screen::SetSize(turn.fromW, turn.fromH);
+        ASSERT_TRUE(StartLevel(levels::kModeEasy, 0));
+        UntilPlayable();
+        play::ProtectCameraFromWallClip::closestDistance1 += 5.0f;
+        const float zoom = play::ProtectCameraFromWallClip::closestDistance1;
+        engine::Screen::SetSize(turn.toW, turn.toH);
+        Frames(2, 1.0f / 30.0f);
+        engine::Camera* cam = engine::Camera::main();
+        ASSERT_TRUE(cam);
+        const engine::Vector4 area = Play()->PlayArea();
+        const Extent e = ExtentOf(*cam, play::LevelTileCorners(levels::LevelString(levels::kModeEasy, 0)));
+        const engine::Vector2 middle((e.low + e.high) * 0.5f);
+        EXPECT_NEAR((middle.x - area.x) / area.z, 0.5f, 0.03f);
+        EXPECT_NEAR((middle.y - area.y) / area.w, 0.5f, 0.03f);
+        EXPECT_EQ(play::ProtectCameraFromWallClip::closestDistance1, zoom);
+        TearDown();
+        SetUp();
+    }
+}
+
 // Every level of every table, seen level and from above at four headings, with the camera at the
 // farthest point a pinch can leave it closest: the tiles a tap reaches stand at least a thumb
 // apart on a phone.
