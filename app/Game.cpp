@@ -13,6 +13,7 @@
 #include "app/automation/Autoplay.h"
 #include "app/automation/BoardTestScene.h"
 #include "app/automation/Driver.h"
+#include "app/automation/PadSteps.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -129,6 +130,8 @@ int RunWindowed(const Options& o, std::ostream& out, std::ostream& err) {
             o.dataDir.empty() ? "" : engine::Application::persistentDataPath(), platform::StateDirEnv::FromProcess());
         if (!stateDir.empty()) w.placementFile = platform::WindowPlacementPath(stateDir);
     }
+    if (!engine::Application::persistentDataPath().empty())
+        w.controllerMappings = engine::Application::persistentDataPath() + "/gamecontrollerdb.txt";
     w.fullscreen = o.fullscreen;
     w.msaa = o.msaa;
     w.scene = o.scene;
@@ -278,6 +281,9 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
     resources::AddNoticeOverlay();
     RegisterAutoplayStep();
     RegisterAdsSteps();
+#ifndef __EMSCRIPTEN__
+    RegisterPadSteps();
+#endif
     RegisterBoardTestScene();
     if (!o.scene.empty() && !engine::SceneManager::Exists(o.scene)) {
         err << "tritile: unknown scene '" << o.scene << "'\n";

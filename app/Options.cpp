@@ -302,8 +302,17 @@ How to play:
   touch                   tap a tile to pick it, drag to turn the shape, pinch to zoom
   mouse                   click a tile to pick it, drag to turn the shape, turn the wheel to
                           zoom
-  keys                    Page Up and Page Down zoom, C changes the style of the faces, Escape
-                          goes back, F11 or Alt+Return switches full screen
+  keys                    Tab and Shift+Tab go through the buttons and the arrows move between
+                          them, Return or Space presses the one in the yellow ring, Escape goes
+                          back; in a level the arrows move the tile cursor and Return or Space
+                          picks its tile (Tab goes on to the buttons), W A S D or Shift and the
+                          arrows turn the shape, + and - or Page Up and Page Down zoom, H asks
+                          for a hint, R reshuffles, C changes the style of the faces; F11 or
+                          Alt+Return switches full screen
+  gamepad                 the D-pad or the left stick moves the focus or the tile cursor, A
+                          presses, B goes back, the right stick turns the shape, the triggers
+                          zoom, Y asks for a hint, X reshuffles; controllers may be plugged in
+                          while the game runs
   buttons                 the bulb shows a matching set for a moment; the dice deals the faces
                           left again among the same tiles
   modes                   Easy has 100 open levels; in Challenge A (208 levels) and Challenge B
@@ -318,6 +327,7 @@ Options (a value may also be joined to its option: --size=1080x1920; -- ends the
   DATA/ads.json           settings of the local advertising and consent platform
   DATA/ads-consent.json   the player's consent answer
   DATA/mjdefs.txt         the level editor's file
+  DATA/gamecontrollerdb.txt  more game-controller mappings (SDL's format), read when there
   STATE/tritile.log       the log, a time on each line; STATE is $XDG_STATE_HOME/tritile, else
                           ~/.local/state/tritile, or DATA when --data-dir is given
   STATE/window.json       where the window was left: its place, size and full screen
@@ -364,7 +374,11 @@ bottom-left corner of the screen.
   down X Y | move X Y | up          the primary button (mouse)
   touch-down ID X Y | touch-move ID X Y | touch-up ID   fingers
   wheel D                 turn the wheel (positive away from the player)
-  key NAME                press and release a key (PageUp, PageDown, C, Q, Escape, Back, Space ...)
+  key NAME [FRAMES]       press a key by SDL's name (Return, Tab, Right, PageUp, F11, LeftShift
+                          ...; Back is Escape) or a chord (Shift+Tab), and let go after FRAMES
+                          frames (default 1)
+  pad NAME [FRAMES]       the same with a control of a virtual gamepad by SDL's name (a, b, x, y,
+                          dpup, start ...; an axis pushed one way: leftx+, righty-, righttrigger)
   button NAME             tap the interface button with that object name or bound operation
   dump                    print the scene's name and every shared field as one JSON object
   tree                    print the object tree as JSON (names, paths, active flags, positions,
@@ -372,6 +386,7 @@ bottom-left corner of the screen.
   autoplay                play the current level to its end through taps and drags
   autoplay matches N      the same until N more sets are matched, then stop
   autoplay all MODE [FROM]  every level of a mode from FROM on, each Next to the following
+  autoplay-keys ..., autoplay-pad ...  the same by keys alone, or by the virtual gamepad alone
   ads KEY=VALUE           an advertising setting, as --ads gives it (listed below)
   close-ads               close whatever the advertising platform shows, as its Close buttons do
   expect-ads-apart S [N]  stop with exit status 1 unless every interstitial and app-open ad so

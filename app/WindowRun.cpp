@@ -67,6 +67,7 @@ int RunWindow(const WindowRun& run) {
     config.height = run.height;
     config.fitDisplay = run.fitDisplay;
     config.placementFile = run.placementFile;
+    config.controllerMappings = run.controllerMappings;
     config.fullscreen = run.fullscreen;
     config.samples = run.msaa;
     config.offscreen = picture;

@@ -9,8 +9,9 @@ namespace app {
 struct WindowRun {
     int width = 540;  // window size in points (portrait 9:16); offscreen pictures in pixels
     int height = 960;
-    bool fitDisplay = false;  // the size is the default: a window shrinks to fit a small display
-    std::string placementFile;  // where the window's place and size are kept; empty: not kept
+    bool fitDisplay = false;         // the size is the default: a window shrinks to fit a small display
+    std::string controllerMappings;  // a gamecontrollerdb.txt, read when it is there
+    std::string placementFile;       // where the window's place and size are kept; empty: not kept
     bool fullscreen = false;
     int msaa = -1;           // samples per pixel; -1: what suits the renderer found
     std::string scene;       // empty: the first scene registered for the game

@@ -4,10 +4,13 @@
 #include "engine/Random.h"
 #include "engine/Rigidbody.h"
 #include "engine/Transform.h"
+#include "engine/ui/FocusNavigator.h"
 
 namespace effects {
 
 void BallControl::Update() {
+    // Space is the balls' while the scene has the keys' focus; its buttons are a Tab away.
+    engine::ui::FocusNavigator::OfferWorldStop();
     if (!engine::Input::GetKeyDown(engine::KeyCode::Space)) return;
     for (auto& ball : balls) {
         // A ball destroyed since the scene was built is skipped.

@@ -100,6 +100,8 @@ ConfirmCard* ConfirmCard::Create(const std::string& name, int sortingOrder) {
     };
     self->yes_ = answer("PbYes", -190.0f, "UI/pb_plate_gold", true);
     self->no_ = answer("PbNo", 190.0f, "UI/pb_plate_jade", false);
+    // The keys' focus starts on the answer that changes nothing.
+    self->no_->transform()->parent()->gameObject()->GetComponent<engine::ui::Button>()->defaultFocus = true;
     canvasObject->SetActive(false);
     return self;
 }

@@ -10,6 +10,7 @@ bool Input::cursorVisible = true;
 
 namespace {
 const std::map<std::string, KeyCode>& KeyNames() {
+    // Without spaces: KeyFromName takes them out of the name it is given.
     static const std::map<std::string, KeyCode> names = [] {
         std::map<std::string, KeyCode> m = {
             {"PageUp", KeyCode::PageUp},
@@ -29,6 +30,16 @@ const std::map<std::string, KeyCode>& KeyNames() {
             {"RightShift", KeyCode::RightShift},
             {"LeftControl", KeyCode::LeftControl},
             {"RightControl", KeyCode::RightControl},
+            {"Shift", KeyCode::LeftShift},
+            {"LeftCtrl", KeyCode::LeftControl},
+            {"RightCtrl", KeyCode::RightControl},
+            {"KeypadEnter", KeyCode::Return},
+            {"ACBack", KeyCode::Escape},
+            {"=", KeyCode::Plus},
+            {"+", KeyCode::Plus},
+            {"Keypad+", KeyCode::Plus},
+            {"-", KeyCode::Minus},
+            {"Keypad-", KeyCode::Minus},
         };
         for (int i = 0; i < 26; ++i)
             m[std::string(1, static_cast<char>('A' + i))] = static_cast<KeyCode>(static_cast<int>(KeyCode::A) + i);
@@ -42,7 +53,10 @@ const std::map<std::string, KeyCode>& KeyNames() {
 }
 }  // namespace
 
-KeyCode KeyFromName(const std::string& name) {
+KeyCode KeyFromName(const std::string& spelled) {
+    // "Left Shift" may be written "LeftShift", as a script's words cannot hold a space.
+    std::string name = spelled;
+    if (name.size() > 1) std::erase(name, ' ');
     auto& names = KeyNames();
     auto it = names.find(name);
     if (it != names.end()) return it->second;

@@ -72,9 +72,13 @@ enum class KeyCode {
     F10,
     F11,
     F12,
+    Plus,   // = and + of the main keys and the keypad's +
+    Minus,  // - of the main keys and the keypad
 };
 
-// "PageUp", "C", "Escape", "Space", "Back" (the phone's back key is Escape)...; None if unknown.
+// SDL's key names ("Return", "Tab", "Right", "PageUp", "Left Shift", "Keypad +", "F11", "C"...),
+// with or without their spaces, and a few more ("Back", the phone's back key, is Escape; "Enter",
+// "Shift", "+"); None if unknown.
 KeyCode KeyFromName(const std::string& name);
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };

@@ -2,11 +2,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "effects/ConfirmCard.h"
 #include "engine/Collider.h"
 #include "engine/Input.h"
 #include "engine/Physics.h"
 #include "engine/Time.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/FocusNavigator.h"
 #include "levels/CameraReach.h"
 #include "play/FreeLookCam.h"
 #include "play/PlayScript.h"
@@ -25,6 +27,8 @@ constexpr float kTouchSettle = 0.15f;
 constexpr float kPinchStep = 1.85f;
 constexpr float kZoomStep = 1.15f;
 constexpr float kWheelStep = 1.725f;
+// The turn rate of a held key: a brisk steady drag.
+constexpr float kKeyTurn = 1.5f;
 // A finger lifted while it still turned the view (its last turning motion no longer ago than
 // this, two frames at 20 frames a second) lets the view run on, slowing with this time
 // constant, until the rates are this small.
@@ -179,10 +183,55 @@ void PlayScript::CheckTouch() {
 }
 
 void PlayScript::CheckKeyboard() {
-    if (engine::Input::GetKeyDown(engine::KeyCode::PageUp)) ZoominTime = 0.2f;
-    if (engine::Input::GetKeyDown(engine::KeyCode::PageDown)) ZoomoutTime = 0.2f;
-    if (engine::Input::GetKeyDown(engine::KeyCode::C)) SendToBoard("ChangeAllcubeMaterial", 0);
-    if (engine::Input::GetKeyDown(engine::KeyCode::Q)) SetHideTargetObj();
+    using engine::Input;
+    using engine::KeyCode;
+    if (Input::GetKeyDown(KeyCode::PageUp) || Input::GetKeyDown(KeyCode::Plus)) ZoominTime = 0.2f;
+    if (Input::GetKeyDown(KeyCode::PageDown) || Input::GetKeyDown(KeyCode::Minus)) ZoomoutTime = 0.2f;
+    if (Input::GetKeyDown(KeyCode::C)) SendToBoard("ChangeAllcubeMaterial", 0);
+    if (Input::GetKeyDown(KeyCode::Q)) SetHideTargetObj();
+    if (Input::GetKeyDown(KeyCode::H)) OnButtonHint();
+    if (Input::GetKeyDown(KeyCode::R)) OnButtonReshuffle();
+
+    // The arrows move the tile cursor while the focus is on the board (Tab takes it to the
+    // buttons, which then take the arrows); with Shift they turn the shape.
+    engine::Vector2 step(0.0f);
+    if (!ShiftHeld()) {
+        if (Input::GetKeyDown(KeyCode::UpArrow)) step.y += 1.0f;
+        if (Input::GetKeyDown(KeyCode::DownArrow)) step.y -= 1.0f;
+        if (Input::GetKeyDown(KeyCode::LeftArrow)) step.x -= 1.0f;
+        if (Input::GetKeyDown(KeyCode::RightArrow)) step.x += 1.0f;
+    }
+    if (step != engine::Vector2(0.0f)) engine::ui::FocusNavigator::ShowRing();
+    if (_camPlayer && engine::ui::FocusNavigator::ringShown() && engine::ui::FocusNavigator::onWorldStop())
+        Cursor.Update(*_camPlayer, _fDistance, step);
+}
+
+bool PlayScript::ShiftHeld() {
+    return engine::Input::GetKey(engine::KeyCode::LeftShift) || engine::Input::GetKey(engine::KeyCode::RightShift);
+}
+
+void PlayScript::CheckKeyTurn() {
+    using engine::Input;
+    using engine::KeyCode;
+    const bool shift = ShiftHeld();
+    auto held = [&](KeyCode letter, KeyCode arrow) { return Input::GetKey(letter) || (shift && Input::GetKey(arrow)); };
+    const float x =
+        (held(KeyCode::D, KeyCode::RightArrow) ? 1.0f : 0.0f) - (held(KeyCode::A, KeyCode::LeftArrow) ? 1.0f : 0.0f);
+    const float y =
+        (held(KeyCode::W, KeyCode::UpArrow) ? 1.0f : 0.0f) - (held(KeyCode::S, KeyCode::DownArrow) ? 1.0f : 0.0f);
+    // Held keys turn at a steady rate, as a steady drag would; the touch check of the frame
+    // has already cleared the rates when no finger turns.
+    if (x != 0.0f) FreeLookCam::RotXVal = x * kKeyTurn;
+    if (y != 0.0f) FreeLookCam::RotYVal = y * kKeyTurn;
+}
+
+void PlayScript::OfferKeyFocus() {
+    // A card over the board (the final one, the question) has the focus to itself.
+    if (GameOverType != 0 || (LeaveCard && LeaveCard->shown())) return;
+    // During the opening the board is a stop with nothing on it yet, so Return presses no button.
+    const bool cursor = StartRunFlag && Cursor.tile() && engine::ui::FocusNavigator::ringShown();
+    const engine::Vector4 rect = Cursor.rect();
+    engine::ui::FocusNavigator::OfferWorldStop(cursor ? &rect : nullptr);
 }
 
 void PlayScript::UpdateCloseDistance(float dtime) {

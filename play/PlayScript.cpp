@@ -124,7 +124,9 @@ void PlayScript::Update() {
         Checkray();
         CheckMouse();
         CheckTouch();
+        CheckKeyTurn();
     }
+    OfferKeyFocus();
 }
 
 void PlayScript::OnGUI() { ShowUI(); }

@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "play/OrbitFit.h"
 #include "play/TapGesture.h"
+#include "play/TileCursor.h"
 #include "state/Play.h"
 
 namespace effects {
@@ -127,6 +128,11 @@ public:
     void CheckMouse();
     void CheckTouch();
     void CheckKeyboard();
+    // Held turning keys (WASD, Shift and the arrows), after the touch check has set the rates.
+    void CheckKeyTurn();
+    // The board as the keys' focus stop, with the tile cursor on it once the keys are used.
+    void OfferKeyFocus();
+    TileCursor Cursor;
     void UpdateCloseDistance(float dtime);
 
     // --- Display (PlayDisplay.cpp) ---
@@ -219,6 +225,7 @@ private:
     int savedCards_ = -1, savedHints_ = -1, savedReshuffles_ = -1;
 
     void SendToBoard(const std::string& message, const engine::MessageArg& arg = 0);
+    static bool ShiftHeld();
     // Countdowns of the frame step.
     void AdvanceTimers(float dt);
     // Turn rates from the motion axes of this frame; scale halves them for the mouse.

@@ -20,6 +20,7 @@
 #include "engine/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FocusTarget.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -85,6 +86,8 @@ void BuildLevelScene() {
     auto* ball = hitArea->AddComponent<engine::SphereCollider>();
     ball->radius = 10.0f;
     ball->isTrigger = true;
+    // The keys' way to the same tap: the likely choice of the scene.
+    hitArea->AddComponent<engine::ui::FocusTarget>()->defaultFocus = true;
 
     GameObject* rig = Node(nullptr, "LevelCamRig", kOrbitCentre);
     auto* look = rig->AddComponent<play::FreeLookCam>();

@@ -203,7 +203,9 @@ void BuildFinalPanel(const std::string& rootName, const std::string& title, Game
     Label(canvas, "BestLabel", Vector2(190.0f, 160.0f), Vector2(320.0f, 60.0f), 44, "Best", kCardLabel, true);
     Label(canvas, "BestText", Vector2(190.0f, 80.0f), Vector2(320.0f, 100.0f), 80, "", kCardValue, true);
     ButtonAt(canvas, "PbNext", Vector2(0.0f, -90.0f), Vector2(480.0f, 160.0f), "Play/pb_next", controller,
-             "OnButtonNext");
+             "OnButtonNext")
+        ->GetComponent<engine::ui::Button>()
+        ->defaultFocus = true;
     ButtonAt(canvas, "PbPlay", Vector2(-110.0f, -270.0f), Vector2(360.0f, 120.0f), "Play/pb_play_again", controller,
              "OnButtonPlay");
     ButtonAt(canvas, "PbHome", Vector2(200.0f, -270.0f), Vector2(130.0f, 130.0f), "UI/pb_home", controller,

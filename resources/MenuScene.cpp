@@ -70,9 +70,13 @@ void BuildMainPage(GameObject* root) {
     WorldPicture(titles, "Title", Vector3(0), "Menu/title", 1.4f, false)->AddComponent<effects::ReadableBothSides>();
 
     // Between the title and the modes, where it is seen first; the menu shows it only while a
-    // level is kept in play.
-    WorldPicture(page, "Pb_Continue", Vector3(0, 6.15f, 0), "Menu/pb_continue", 1.3f, true);
-    WorldPicture(page, "Pb_Easy", Vector3(0, 3.1f, 0), "Menu/pb_easy", 2.1f, true);
+    // level is kept in play. The keys' focus starts on it then, and on Easy otherwise.
+    WorldPicture(page, "Pb_Continue", Vector3(0, 6.15f, 0), "Menu/pb_continue", 1.3f, true)
+        ->GetComponent<engine::ui::FocusTarget>()
+        ->defaultFocus = true;
+    WorldPicture(page, "Pb_Easy", Vector3(0, 3.1f, 0), "Menu/pb_easy", 2.1f, true)
+        ->GetComponent<engine::ui::FocusTarget>()
+        ->defaultFocus = true;
     WorldPicture(page, "Pb_ChallengeA", Vector3(0, -1.0f, 0), "Menu/pb_challenge_a", 2.1f, true);
     WorldPicture(page, "Pb_ChallengeB", Vector3(0, -5.1f, 0), "Menu/pb_challenge_b", 2.1f, true);
 
@@ -186,6 +190,7 @@ void BuildLevelGrid(GameObject* root) {
         GameObject* cell = Node(list, "Cell" + std::to_string(i), Vector3(x, y, 0));
         // The cell itself takes the taps: its parts have no colliders, so the ray names the cell.
         cell->AddComponent<engine::BoxCollider>()->size = Vector3(3.3f, 3.3f, 0.4f);
+        cell->AddComponent<engine::ui::FocusTarget>();
         // A faint plate keeps the grid's shape where a locked cell shows no frame.
         WorldPicture(cell, "Plate", Vector3(0, 0, 0.1f), "Menu/cell_frame", 1.55f, false)
             ->GetComponent<engine::SpriteRenderer>()

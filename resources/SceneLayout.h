@@ -11,6 +11,7 @@
 #include "engine/Resources.h"
 #include "engine/Sprite.h"
 #include "engine/World.h"
+#include "engine/ui/FocusTarget.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScreenAnchor.h"
@@ -59,6 +60,7 @@ inline engine::GameObject* WorldPicture(engine::GameObject* parent, const std::s
         auto* box = o->AddComponent<engine::BoxCollider>();
         const engine::Vector2 size = s ? s->size / s->pixelsPerUnit : engine::Vector2(1.0f);
         box->size = engine::Vector3(size.x, size.y, 0.2f);
+        o->AddComponent<engine::ui::FocusTarget>();
     }
     return o;
 }

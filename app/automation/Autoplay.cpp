@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <set>
 #include <sstream>
@@ -20,12 +21,14 @@
 #include "engine/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/RectTransform.h"
 #include "levels/LevelTables.h"
 #include "menu/MenuScript.h"
 #include "play/FreeLookCam.h"
 #include "play/PlayScript.h"
 #include "play/TappableTiles.h"
+#include "play/TileCursor.h"
 
 namespace app {
 
@@ -38,6 +41,8 @@ constexpr float kEdgeMargin = 12.0f;     // pixels kept clear of the screen's ed
 constexpr float kDragStep = 40.0f;       // pixels a frame: a turn, below the fastest one
 constexpr int kYawFrames = 4;            // 50 to 70 degrees of turn with the release and the flick
 constexpr int kTiltFrames = 3;
+constexpr int kKeyYawFrames = 24;  // about 50 degrees at the held keys' rate
+constexpr int kKeyTiltFrames = 10;
 constexpr float kSettleLimit = 2.0f;  // seconds to wait at most for the view to stop turning
 // Views tried without any set in sight before the player starts collecting a set across views.
 constexpr int kViewsBeforeCollecting = 10;
@@ -84,12 +89,13 @@ std::string TileFace(const engine::GameObject* tile) {
 }
 
 struct Autoplayer::Impl {
-    Impl(DriverContext& context, long frameBudget, int stopAfter)
-        : ctx(context), budget(frameBudget), stopAfter(stopAfter) {}
+    Impl(DriverContext& context, long frameBudget, int stopAfter, const PlayerKeys* playerKeys)
+        : ctx(context), budget(frameBudget), stopAfter(stopAfter), keys(playerKeys) {}
 
     DriverContext& ctx;
     long budget;
     int stopAfter;
+    const PlayerKeys* keys;
     long frames = 0;
     int views = 0;         // camera turns since the last match
     int stalledViews = 0;  // camera turns since the selection last grew
@@ -173,13 +179,42 @@ struct Autoplayer::Impl {
         }
     }
 
+    void Press(engine::KeyCode k) {
+        keys->press(ctx, k);
+        frames += 2;
+    }
+    void Hold(engine::KeyCode k, int n) {
+        keys->hold(ctx, k, n);
+        frames += n + 1;
+    }
+
+    // Brings the tile cursor to the tile with the arrows; the first arrow shows the cursor.
+    bool WalkCursorTo(const SeenTile& tile) {
+        play::PlayScript* p = FindPlayScript();
+        if (!p || !p->_camPlayer) return false;
+        if (!p->Cursor.tile()) Press(engine::KeyCode::UpArrow);
+        p = FindPlayScript();
+        if (!p || !p->Cursor.tile()) return false;
+        if (p->Cursor.tile() == tile.object.Get()) return true;
+        const std::vector<engine::KeyCode> path =
+            play::TileCursor::ArrowPath(*p->_camPlayer, kPickDistance, p->Cursor.tile(), tile.object.Get());
+        for (engine::KeyCode k : path) Press(k);
+        p = FindPlayScript();
+        return p && p->Cursor.tile() == tile.object.Get();
+    }
+
     void Tap(const SeenTile& tile) {
         const int before = board::MakeCube::SeledCount;
         const int tilesBefore = board::MakeCube::CardAmount;
-        ctx.input().TouchDown(kTapFinger, tile.screen);
-        Run(1);
-        ctx.input().TouchUp(kTapFinger);
-        Run(1);
+        if (keys) {
+            if (!WalkCursorTo(tile)) return;
+            Press(engine::KeyCode::Return);
+        } else {
+            ctx.input().TouchDown(kTapFinger, tile.screen);
+            Run(1);
+            ctx.input().TouchUp(kTapFinger);
+            Run(1);
+        }
         // The pick lock-out after a release.
         Run(FramesFor(0.05f) + 1);
         if (board::MakeCube::CardAmount < tilesBefore) {
@@ -230,6 +265,13 @@ struct Autoplayer::Impl {
     void TurnCamera() {
         ++views;
         ++stalledViews;
+        if (keys) {
+            static constexpr engine::KeyCode kTilts[] = {engine::KeyCode::S, engine::KeyCode::W, engine::KeyCode::W,
+                                                         engine::KeyCode::S};
+            if (views % 6 == 0) Hold(kTilts[tiltPhase++ % 4], kKeyTiltFrames);
+            else Hold(engine::KeyCode::D, kKeyYawFrames);
+            return;
+        }
         if (views % 6 == 0) {
             // Look from higher or lower now and then: tops and undersides hide tiles too.
             static constexpr float kTilts[] = {-1.0f, 1.0f, 1.0f, -1.0f};
@@ -339,11 +381,11 @@ struct Autoplayer::Impl {
     }
 };
 
-Autoplayer::Autoplayer(DriverContext& context, long frameBudget, int stopAfter)
-    : context_(context), frameBudget_(frameBudget), stopAfter_(stopAfter) {}
+Autoplayer::Autoplayer(DriverContext& context, long frameBudget, int stopAfter, const PlayerKeys* keys)
+    : context_(context), frameBudget_(frameBudget), stopAfter_(stopAfter), keys_(keys) {}
 
 AutoplayResult Autoplayer::PlayLevel() {
-    Impl impl(context_, frameBudget_, stopAfter_);
+    Impl impl(context_, frameBudget_, stopAfter_, keys_);
     return impl.Play();
 }
 
@@ -371,7 +413,7 @@ bool CheckArgs(const std::vector<std::string>& args, std::string& error) {
         return false;
     }
     if (args[0] != "all" || args.size() < 2 || args.size() > 3) {
-        error = "expected 'autoplay', 'autoplay matches N' or 'autoplay all MODE [FROM]'";
+        error = "expected no words, 'matches N' or 'all MODE [FROM]'";
         return false;
     }
     if (!ParseWhole(args[1], v) || v > 2) {
@@ -399,7 +441,27 @@ bool TapButton(DriverContext& ctx, const std::string& path) {
     return true;
 }
 
-bool RunAll(DriverContext& ctx, int mode, int from, std::string& error) {
+// Presses the final panel's Next button: a tap on it, or Return where the keys' focus starts.
+bool PressNext(DriverContext& ctx, const PlayerKeys* keys, std::string& error) {
+    const std::string panel = engine::GameObject::Find("FinalPanel") ? "FinalPanel" : "Final1Panel";
+    if (!keys) {
+        if (TapButton(ctx, panel + "/Canvas/PbNext")) return true;
+        error = "no Next button on the final panel";
+        return false;
+    }
+    // The focus settles in the frame after the panel shows.
+    ctx.RunFrames(1);
+    engine::Component* focused = engine::ui::FocusNavigator::focused();
+    if (!focused || focused->gameObject()->name() != "PbNext") {
+        error = "the keys' focus is not on the final panel's Next button but on '" +
+                (focused ? focused->gameObject()->name() : std::string("nothing")) + "'";
+        return false;
+    }
+    keys->press(ctx, engine::KeyCode::Return);
+    return true;
+}
+
+bool RunAll(DriverContext& ctx, int mode, int from, const PlayerKeys* keys, std::string& error) {
     const int count = levels::LevelCount(mode);
     if (from >= count) {
         error = "mode " + std::to_string(mode) + " has " + std::to_string(count) + " levels; no level " +
@@ -412,7 +474,7 @@ bool RunAll(DriverContext& ctx, int mode, int from, std::string& error) {
     long total = 0;
     int played = 0;
     for (;;) {
-        AutoplayResult r = Autoplayer(ctx).PlayLevel();
+        AutoplayResult r = Autoplayer(ctx, 60000, 0, keys).PlayLevel();
         total += r.frames;
         if (!r.finished) {
             error = "level " + std::to_string(r.level) + " of mode " + std::to_string(mode) + ": " + r.error;
@@ -421,11 +483,7 @@ bool RunAll(DriverContext& ctx, int mode, int from, std::string& error) {
         ctx.out() << "autoplay " << AutoplayLine(r) << std::endl;
         ++played;
         engine::Ref<play::PlayScript> before(FindPlayScript());
-        const std::string panel = engine::GameObject::Find("FinalPanel") ? "FinalPanel" : "Final1Panel";
-        if (!TapButton(ctx, panel + "/Canvas/PbNext")) {
-            error = "no Next button on the final panel";
-            return false;
-        }
+        if (!PressNext(ctx, keys, error)) return false;
         // The scene change happens at the end of the frame of the click.
         for (int i = 0; i < 10 && before; ++i) ctx.RunFrames(1);
         if (engine::World::Current().activeScene() != "MainGame") break;
@@ -438,18 +496,16 @@ bool RunAll(DriverContext& ctx, int mode, int from, std::string& error) {
     return true;
 }
 
-}  // namespace
-
-void RegisterAutoplayStep() {
+ExtraStep AutoplayStep(const std::string& name, std::shared_ptr<const PlayerKeys> keys) {
     ExtraStep step;
-    step.usage = "autoplay [matches N | all MODE [FROM]]";
+    step.usage = name + " [matches N | all MODE [FROM]]";
     step.check = CheckArgs;
-    step.run = [](DriverContext& ctx, const std::vector<std::string>& args, std::string& error) {
+    step.run = [keys](DriverContext& ctx, const std::vector<std::string>& args, std::string& error) {
         if (!CheckArgs(args, error)) return false;
         if (!args.empty() && args[0] == "matches") {
             int matches = 0;
             ParseWhole(args[1], matches);
-            AutoplayResult r = Autoplayer(ctx, 60000, matches).PlayLevel();
+            AutoplayResult r = Autoplayer(ctx, 60000, matches, keys.get()).PlayLevel();
             if (!r.stopped && !r.finished) {
                 error = r.error;
                 return false;
@@ -461,9 +517,9 @@ void RegisterAutoplayStep() {
             int mode = 0, from = 0;
             ParseWhole(args[1], mode);
             if (args.size() == 3) ParseWhole(args[2], from);
-            return RunAll(ctx, mode, from, error);
+            return RunAll(ctx, mode, from, keys.get(), error);
         }
-        AutoplayResult r = Autoplayer(ctx).PlayLevel();
+        AutoplayResult r = Autoplayer(ctx, 60000, 0, keys.get()).PlayLevel();
         if (!r.finished) {
             error = r.error;
             return false;
@@ -471,7 +527,35 @@ void RegisterAutoplayStep() {
         ctx.out() << "autoplay " << AutoplayLine(r) << std::endl;
         return true;
     };
-    RegisterDriverStep("autoplay", std::move(step));
+    return step;
+}
+
+}  // namespace
+
+PlayerKeys KeyboardKeys() {
+    PlayerKeys keys;
+    keys.press = [](DriverContext& ctx, engine::KeyCode k) {
+        ctx.input().KeyDown(k);
+        ctx.RunFrames(1);
+        ctx.input().KeyUp(k);
+        ctx.RunFrames(1);
+    };
+    keys.hold = [](DriverContext& ctx, engine::KeyCode k, int frames) {
+        ctx.input().KeyDown(k);
+        ctx.RunFrames(frames);
+        ctx.input().KeyUp(k);
+        ctx.RunFrames(1);
+    };
+    return keys;
+}
+
+void RegisterAutoplayStep() {
+    RegisterDriverStep("autoplay", AutoplayStep("autoplay", nullptr));
+    RegisterKeyAutoplayStep("autoplay-keys", KeyboardKeys());
+}
+
+void RegisterKeyAutoplayStep(const std::string& name, PlayerKeys keys) {
+    RegisterDriverStep(name, AutoplayStep(name, std::make_shared<const PlayerKeys>(std::move(keys))));
 }
 
 }  // namespace app

@@ -57,12 +57,28 @@ const std::map<std::string, StepRule>& Rules() {
         {"touch-move", {"touch-move ID X Y", 3, 3}},
         {"touch-up", {"touch-up ID", 1, 1}},
         {"wheel", {"wheel D", 1, 1}},
-        {"key", {"key NAME", 1, 1}},
+        {"key", {"key NAME[+NAME...] [FRAMES]", 1, 2}},
         {"button", {"button NAME", 1, -1}},
         {"dump", {"dump", 0, 0}},
         {"tree", {"tree", 0, 0}},
     };
     return rules;
+}
+
+// "Shift+Tab": the keys of a chord by their names; a name may hold a + of its own ("Keypad +",
+// "+"). Empty when a part is no key.
+std::vector<engine::KeyCode> KeyChord(const std::string& name) {
+    if (engine::KeyCode k = engine::KeyFromName(name); k != engine::KeyCode::None) return {k};
+    for (size_t plus = name.find('+', 1); plus != std::string::npos && plus + 1 < name.size();
+         plus = name.find('+', plus + 1)) {
+        const engine::KeyCode first = engine::KeyFromName(name.substr(0, plus));
+        if (first == engine::KeyCode::None) continue;
+        std::vector<engine::KeyCode> rest = KeyChord(name.substr(plus + 1));
+        if (rest.empty()) continue;
+        rest.insert(rest.begin(), first);
+        return rest;
+    }
+    return {};
 }
 
 // The steps hand every number on as a float: a value past a float's range has no meaning there.
@@ -126,8 +142,12 @@ std::string CheckStep(const ScriptStep& s) {
             return std::string("expected '") + r.usage + "' with a finger number and coordinates";
     }
     if (s.name == "touch-up" && !IsCount(s.args[0], c)) return "expected a finger number, got '" + s.args[0] + "'";
-    if (s.name == "key" && engine::KeyFromName(s.args[0]) == engine::KeyCode::None)
-        return "unknown key '" + s.args[0] + "'; expected a name such as PageUp, PageDown, C, Q, Escape, Back, Space";
+    if (s.name == "key" && KeyChord(s.args[0]).empty())
+        return "unknown key '" + s.args[0] +
+               "'; expected SDL's name of a key such as Return, Tab, Right, PageUp, Escape, F11, C, or keys joined "
+               "by + (Shift+Tab)";
+    if (s.name == "key" && n == 2 && (!IsCount(s.args[1], c) || c < 1))
+        return "expected a number of frames to hold the keys, got '" + s.args[1] + "'";
     if (s.name == "scene" && !engine::SceneManager::Exists(s.args[0])) return "unknown scene '" + s.args[0] + "'";
     if (s.name == "scene" && n == 2 && s.args[1] != "keep-open")
         return "expected 'scene NAME' or 'scene NAME keep-open', got '" + s.args[1] + "' after the name";
@@ -362,10 +382,11 @@ bool ScriptRunner::RunStep(const ScriptStep& s, std::string& error) {
         input_.Wheel(num(s.args[0]));
         RunFrames(1);
     } else if (n == "key") {
-        engine::KeyCode key = engine::KeyFromName(s.args[0]);
-        input_.KeyDown(key);
-        RunFrames(1);
-        input_.KeyUp(key);
+        // Down in order, held, up the other way round, as fingers play a chord.
+        const std::vector<engine::KeyCode> keys = KeyChord(s.args[0]);
+        for (engine::KeyCode k : keys) input_.KeyDown(k);
+        RunFrames(s.args.size() == 2 ? std::atoi(s.args[1].c_str()) : 1);
+        for (auto k = keys.rbegin(); k != keys.rend(); ++k) input_.KeyUp(*k);
         RunFrames(1);
     } else if (n == "button") {
         return PressButton(s.args[0], error);

@@ -18,7 +18,10 @@
 #include "engine/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/RectTransform.h"
+#include "play/PlayScript.h"
+#include "play/TileCursor.h"
 
 namespace app {
 
@@ -96,6 +99,41 @@ std::string Tiles() {
     return out.str();
 }
 
+play::PlayScript* FindPlay() {
+    for (auto& o : engine::World::Current().objects())
+        if (!o->destroyPending())
+            if (auto* p = o->GetComponent<play::PlayScript>()) return p;
+    return nullptr;
+}
+
+// The keys' focus: the focused button or picture's name, or the board and its cursor's tile.
+std::string Focus() {
+    engine::Component* focused = engine::ui::FocusNavigator::focused();
+    play::PlayScript* play = FindPlay();
+    engine::GameObject* tile = play ? play->Cursor.tile() : nullptr;
+    return "{\"focused\":" + engine::JsonString(focused ? focused->gameObject()->name() : "") +
+           ",\"board\":" + (engine::ui::FocusNavigator::onWorldStop() ? "true" : "false") +
+           ",\"cursor\":" + engine::JsonString(tile ? tile->name() : "") +
+           ",\"ring\":" + (engine::ui::FocusNavigator::ringShown() ? "true" : "false") + "}";
+}
+
+// The arrows, by the browsers' key names, that take the tile cursor to the tile.
+std::string Arrows(const std::string& name) {
+    play::PlayScript* play = FindPlay();
+    engine::GameObject* to = engine::GameObject::Find(name);
+    if (!play || !play->_camPlayer || !play->Cursor.tile() || !to) return Error("no cursor or no tile '" + name + "'");
+    std::string out = "[";
+    for (engine::KeyCode k :
+         play::TileCursor::ArrowPath(*play->_camPlayer, play->_fDistance, play->Cursor.tile(), to)) {
+        const char* key = k == engine::KeyCode::UpArrow     ? "ArrowUp"
+                          : k == engine::KeyCode::DownArrow ? "ArrowDown"
+                          : k == engine::KeyCode::LeftArrow ? "ArrowLeft"
+                                                            : "ArrowRight";
+        out += std::string(out.size() > 1 ? "," : "") + "\"" + key + "\"";
+    }
+    return out + "]";
+}
+
 }  // namespace
 
 std::string Probe(const std::string& request) {
@@ -107,7 +145,9 @@ std::string Probe(const std::string& request) {
     }
     if (request.rfind("where ", 0) == 0) return Where(request.substr(6));
     if (request == "tiles") return Tiles();
-    return Error("unknown request '" + request + "' (state, where NAME, tiles)");
+    if (request == "focus") return Focus();
+    if (request.rfind("arrows ", 0) == 0) return Arrows(request.substr(7));
+    return Error("unknown request '" + request + "' (state, where NAME, tiles, focus, arrows TILE)");
 }
 
 }  // namespace app

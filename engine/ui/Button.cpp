@@ -7,6 +7,7 @@
 #include "engine/RenderState.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
@@ -70,6 +71,7 @@ Button* EventSystem::ButtonAt(Vector2 pt) {
 }
 
 void EventSystem::Process() {
+    FocusNavigator::Process();
     const InputSnapshot& in = Input::snapshot();
     if (in.buttonDown[0]) {
         if (Pressed()) Pressed()->SetPressed(false);
@@ -86,6 +88,9 @@ void EventSystem::Process() {
     }
 }
 
-void EventSystem::Reset() { Pressed().Reset(); }
+void EventSystem::Reset() {
+    Pressed().Reset();
+    FocusNavigator::Reset();
+}
 
 }  // namespace engine::ui

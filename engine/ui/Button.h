@@ -27,6 +27,8 @@ public:
         MessageArg arg;
     };
     bool interactable = true;
+    // The likely choice: where the keyboard focus starts among its canvas's buttons.
+    bool defaultFocus = false;
     std::vector<Binding> onClick;
     std::vector<std::function<void()>> listeners;
 

@@ -7,6 +7,7 @@
 #include "engine/Screen.h"
 #include "engine/World.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/RectTransform.h"
 
 namespace platform::ads {
@@ -161,6 +162,8 @@ void Overlay::Pump() {
     if (modals_.empty()) return;
     const engine::InputSnapshot& in = engine::Input::snapshot();
     Modal top = modals_.back();
+    // The panel's buttons take the focus keys, as its presses, before the scene sees them.
+    engine::ui::FocusNavigator::ProcessWithin(top.root.Get());
 
     if (in.buttonDown[0]) {
         if (pressed_) pressed_->SetPressed(false);

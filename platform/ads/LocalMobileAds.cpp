@@ -166,7 +166,8 @@ private:
                            colors::kQuiet);
         }
         Overlay::AddButton(c, LocalMobileAds::kCloseName, "Close", {330, height * 0.5f - 80}, {220, 100}, colors::kInk,
-                           close);
+                           close)
+            ->defaultFocus = true;
     }
 
     // Off the screen; the platform lets go of it.
@@ -365,7 +366,8 @@ private:
         Overlay::Panel(root, "Backdrop", {0, 0}, {6000, 6000}, colors::kCard);
         Overlay::Label(root, "Title", "Test Ad", {0, 200}, {900, 140}, 110, colors::kInk);
         Overlay::Label(root, "Text", "The advertiser's page", {0, 60}, {900, 70}, 48, colors::kQuiet);
-        Overlay::AddButton(root, LocalMobileAds::kCloseName, "Close", {0, -200}, {400, 110}, colors::kInk, close);
+        Overlay::AddButton(root, LocalMobileAds::kCloseName, "Close", {0, -200}, {400, 110}, colors::kInk, close)
+            ->defaultFocus = true;
         engine::Dispatcher::Post([self] { self->OnAdFullScreenContentOpened.Raise(); });
     }
 

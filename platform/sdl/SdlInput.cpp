@@ -59,6 +59,10 @@ KeyCode SdlInput::KeyFor(SDL_Scancode sc) {
         case SDL_SCANCODE_RSHIFT: return KeyCode::RightShift;
         case SDL_SCANCODE_LCTRL: return KeyCode::LeftControl;
         case SDL_SCANCODE_RCTRL: return KeyCode::RightControl;
+        case SDL_SCANCODE_EQUALS:
+        case SDL_SCANCODE_KP_PLUS: return KeyCode::Plus;
+        case SDL_SCANCODE_MINUS:
+        case SDL_SCANCODE_KP_MINUS: return KeyCode::Minus;
         default: return KeyCode::None;
     }
 }

@@ -122,6 +122,8 @@ bool SdlWindow::Open(const Config& config, std::string* error) {
     quit_ = false;
     foreground_ = true;
     redraw_ = true;
+    // A game without controllers still plays.
+    if (!hidden_) gamepad_.Start(config.controllerMappings);
     return true;
 }
 
@@ -172,6 +174,7 @@ bool SdlWindow::SetIcon(const std::string& pngPath, std::string* error) {
 }
 
 void SdlWindow::Close() {
+    gamepad_.Stop();
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
     context_ = nullptr;
@@ -256,10 +259,8 @@ void SdlWindow::UpdateScreenSaver(bool moving) {
     const bool hold = moving || SDL_GetTicks64() - lastInputAt_ < kIdleMs;
     if (hold == screenSaverHeld_) return;
     screenSaverHeld_ = hold;
-    if (hold)
-        SDL_DisableScreenSaver();
-    else
-        SDL_EnableScreenSaver();
+    if (hold) SDL_DisableScreenSaver();
+    else SDL_EnableScreenSaver();
 }
 
 void SdlWindow::HandleEvent(const SDL_Event& event, engine::InputQueue& queue) {
@@ -274,7 +275,10 @@ void SdlWindow::HandleEvent(const SDL_Event& event, engine::InputQueue& queue) {
     if (event.type == SDL_WINDOWEVENT &&
         (event.window.event == SDL_WINDOWEVENT_MOVED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
         NotePlacement();
-    switch (input_.Translate(event, queue)) {
+    if (gamepad_.Translate(event, queue)) return;
+    const WindowSignal signal = input_.Translate(event, queue);
+    if (signal == WindowSignal::Background) gamepad_.ReleaseAll(queue);
+    switch (signal) {
         case WindowSignal::Quit: quit_ = true; break;
         case WindowSignal::Resized:
             UpdateSizes();

@@ -9,6 +9,7 @@
 
 #include "engine/Input.h"
 #include "platform/FrameLoop.h"
+#include "platform/sdl/SdlGamepad.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/WindowPlacement.h"
 
@@ -30,6 +31,8 @@ public:
         std::string title = "Tritile";
         // Where the player left the window last time; used when the size is the default one.
         std::optional<WindowPlacement> placement;
+        // Game controllers are taken unless hidden; this file adds to SDL's mappings of them.
+        std::string controllerMappings;
     };
 
     // The largest size of the shape w x h, at most w x h itself, whose window (with room for
@@ -100,6 +103,7 @@ private:
     bool ownsVideo_ = false;
     bool hidden_ = false;
     SdlInput input_;
+    SdlGamepad gamepad_;
     int drawableW_ = 1, drawableH_ = 1;
     bool vsync_ = false;
     int samples_ = 0;

@@ -29,6 +29,7 @@ bool WindowApp::Open(const WindowConfig& config, std::string* error) {
     c.fullscreen = config.fullscreen && !config.offscreen;
     c.hidden = config.offscreen;
     c.samples = config.samples;
+    c.controllerMappings = config.controllerMappings;
     if (!config.offscreen && !config.placementFile.empty()) {
         placementFile_ = config.placementFile;
         c.placement = LoadPlacement(placementFile_);

@@ -24,6 +24,8 @@ struct WindowConfig {
     // Where the window's place and size are kept between starts (empty: not kept). Used when
     // the size is the default one (fitDisplay) and the window is shown.
     std::string placementFile;
+    // Extra game-controller mappings (SDL's gamecontrollerdb.txt format), read when present.
+    std::string controllerMappings;
     // The game going to the background (false) and coming back (true): advertising listens.
     std::function<void(bool foreground)> onForegroundChanged;
 };

@@ -26,6 +26,7 @@
 #include "platform/FrameLoop.h"
 #include "platform/audio/MixerAudioOutput.h"
 #include "platform/web/Browser.h"
+#include "platform/web/WebGamepad.h"
 
 extern "C" void tritile_first_frame_shown();
 
@@ -76,6 +77,10 @@ KeyCode KeyForCode(const char* code) {
         {"ShiftRight", KeyCode::RightShift},
         {"ControlLeft", KeyCode::LeftControl},
         {"ControlRight", KeyCode::RightControl},
+        {"Equal", KeyCode::Plus},
+        {"NumpadAdd", KeyCode::Plus},
+        {"Minus", KeyCode::Minus},
+        {"NumpadSubtract", KeyCode::Minus},
     };
     auto it = kNamed.find(c);
     return it == kNamed.end() ? KeyCode::None : it->second;
@@ -110,6 +115,7 @@ struct Page : FrameHost {
     double lastTime = 0;
 
     engine::InputQueue* queue() { return loop ? &loop->input() : nullptr; }
+    WebGamepad gamepad;
 
     // Canvas pixels from the viewport's CSS pixels, y up from the bottom-left.
     Vector2 Pixels(double x, double y) const {
@@ -180,6 +186,7 @@ struct Page : FrameHost {
 
     // FrameHost
     void PollEvents(engine::InputQueue& q) override {
+        gamepad.Poll(q);
         for (int id : heldFingerUps) q.TouchUp(id);
         for (int b : heldButtonUps) q.PointerUp(pointer, b);
         heldFingerUps = std::move(pendingFingerUps);

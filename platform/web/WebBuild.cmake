@@ -104,11 +104,13 @@ function(tritile_add_web_tests)
       --gtest_filter=-${TRITILE_WEB_SKIPPED_TESTS})
   endforeach()
   # The pages as scripts/web.sh lays them out beside this tree, on a phone in headless Chromium:
-  # the test page played through, and the players' page judged by Lighthouse.
+  # the test page played through (by touch, and by keyboard and gamepad), and the players' page
+  # judged by Lighthouse.
   get_filename_component(site ${CMAKE_BINARY_DIR}/../site ABSOLUTE)
   get_filename_component(test_site ${CMAKE_BINARY_DIR}/../test-site ABSOLUTE)
   add_test(NAME web.browser COMMAND node ${CMAKE_SOURCE_DIR}/tests/web/browser.test.js ${test_site}
     ${CMAKE_BINARY_DIR}/play-scene.png)
+  add_test(NAME web.keyboard COMMAND node ${CMAKE_SOURCE_DIR}/tests/web/keyboard.test.js ${test_site})
   add_test(NAME web.lighthouse COMMAND node ${CMAKE_SOURCE_DIR}/tests/web/lighthouse.test.js ${site}
     ${CMAKE_BINARY_DIR}/lighthouse-scores.txt)
   # Alone: a browser test beside it would take the CPU its timings measure.
