@@ -57,7 +57,7 @@ void PlayScript::Awake() {
     InitMenuPanel();
     InitBonus();
 
-    ProtectCameraFromWallClip::closestDistance1 = OpeningDistance();
+    SetUpOpeningView();
 
     ReadRecord(SelDiff, SelLevel);
     RememberEasyLevel();
@@ -96,6 +96,7 @@ void PlayScript::AdvanceTimers(float dt) {
 
 void PlayScript::Update() {
     const float dt = engine::Time::deltaTime();
+    KeepAimOnResize();
     // A key cannot be carried over from the scene before, so Back needs no lock-out. Back while
     // a question is shown answers it with its no.
     if (engine::Input::GetKeyDown(engine::KeyCode::Escape) || engine::AppLifecycle::TakeBack()) {
