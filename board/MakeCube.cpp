@@ -202,10 +202,13 @@ void MakeCube::Update() {
     if (ShowReshuffleTime > 0.0f) ShowReshuffleTime -= dt;
     if (ShowHintTime > 0.0f) {
         ShowHintTime -= dt;
-        if (ShowHintTime < 0.0f) HideHint();
+        if (ShowHintTime <= 0.0f) HideHint();
     }
     if (BusyTime >= 0.0f) BusyTime -= dt;
     if (RepTime >= 0.0f) RepTime -= dt;
+    // The countdowns whose end shows: a window asleep must wake for them.
+    for (float left : {FinalDelayTime, RunPathTime, ShowReshuffleTime, ShowHintTime, BusyTime, RepTime})
+        if (left > 0.0f) engine::Time::WakeAfter(left);
     state::LevelInPlay::BoardSeries = RepeatCount;
     state::LevelInPlay::BoardSinceMatch = RepeatTime;
 }

@@ -1,5 +1,6 @@
 #include "effects/AutoFreeRotate.h"
 
+#include "engine/ReducedMotion.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 
@@ -21,9 +22,11 @@ void AutoFreeRotate::Update() {
     if (DelayTime >= 0.0f) {
         DelayTime -= engine::Time::deltaTime();
         if (DelayTime < 0.0f) t->SetLocalScale(OrgSca);
+        else engine::Time::WakeAfter(DelayTime);
         return;
     }
     rot = t->eulerAngles();
+    if (engine::ReducedMotion::On()) return;  // shown, but still
     t->Rotate(Vector3(0.0f, Speed * engine::Time::deltaTime(), 0.0f));
 }
 

@@ -1,5 +1,6 @@
 #include "effects/AutoRotate.h"
 
+#include "engine/ReducedMotion.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 
@@ -26,11 +27,12 @@ void AutoRotate::Update() {
         t->SetLocalScale(Vector3(0.0f));
         DelayTime -= engine::Time::deltaTime();
         if (DelayTime < 0.0f) t->SetLocalScale(OrgSca);
+        else engine::Time::WakeAfter(DelayTime);
         return;
     }
     rot = t->eulerAngles();
-    if (rot.y > 181.0f || rot.y < 0.0f) {
-        // Past the half turn: facing forward again.
+    // Past the half turn, or no turn at all with reduced motion: facing forward.
+    if (rot.y > 181.0f || rot.y < 0.0f || engine::ReducedMotion::On()) {
         t->SetRotation(engine::Quaternion(1, 0, 0, 0));
         StatusFlag = 0;
         return;

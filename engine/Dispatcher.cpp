@@ -29,6 +29,7 @@ void Dispatcher::Post(Callback callback, float delaySeconds) {
     if (!callback) return;
     auto& s = State();
     s.pending.push_back({std::move(callback), delaySeconds > 0.0f ? delaySeconds : 0.0f, Time::frameCount()});
+    Time::WakeAfterUnscaled(s.pending.back().remaining);
 }
 
 void Dispatcher::RunDue() {
@@ -46,6 +47,7 @@ void Dispatcher::RunDue() {
         (p.remaining <= kDueSlack ? due : waiting).push_back(std::move(p));
     }
     s.pending.swap(waiting);
+    for (const auto& p : s.pending) Time::WakeAfterUnscaled(p.remaining);
     // Callbacks may post more; those land in s.pending with this frame's number and wait.
     for (auto& p : due) p.callback();
 }

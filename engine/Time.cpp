@@ -17,6 +17,7 @@ void Time::Reset() {
     timeScale_ = 1.0f;
     paused_ = false;
     frameCount_ = 0;
+    wake_ = kNoWake;
 }
 
 }  // namespace engine

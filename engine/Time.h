@@ -1,4 +1,5 @@
 #pragma once
+#include <limits>
 
 namespace engine {
 
@@ -25,6 +26,23 @@ public:
     static void SetStepDelta(float dt) { deltaTime_ = dt; }
     static void Reset();
 
+    // Something that will change by itself later with nothing moving meanwhile (a countdown)
+    // asks for a frame by then, in seconds of game time (or real time) from now: a loop that
+    // sleeps while nothing moves wakes for the earliest asked.
+    static void WakeAfter(float seconds) {
+        if (timeScale_ > 0.0f) WakeAfterUnscaled(seconds / timeScale_);
+    }
+    static void WakeAfterUnscaled(float seconds) {
+        if (seconds < wake_) wake_ = seconds < 0.0f ? 0.0f : seconds;
+    }
+    // The earliest asked since the last call, in real seconds (infinity: nothing asked).
+    static float TakeWake() {
+        const float wake = wake_;
+        wake_ = kNoWake;
+        return wake;
+    }
+    static constexpr float kNoWake = std::numeric_limits<float>::infinity();
+
 private:
     static inline float deltaTime_ = 0.0f;
     static inline float unscaled_ = 0.0f;
@@ -32,6 +50,7 @@ private:
     static inline float unscaledTime_ = 0.0f;
     static inline float timeScale_ = 1.0f;
     static inline long frameCount_ = 0;
+    static inline float wake_ = kNoWake;
     static inline bool paused_ = false;
 };
 

@@ -169,6 +169,12 @@ void World::RunStarts() {
             unstarted_.end());
 }
 
+bool World::startsPending() const {
+    return scenePending_ || std::any_of(unstarted_.begin(), unstarted_.end(), [](const Behaviour* b) {
+               return b && !b->started_ && b->awoken_ && b->isActiveAndEnabled();
+           });
+}
+
 void World::RunFrame(float dt) {
     Time::BeginFrame(dt);
     Dispatcher::RunDue();
@@ -212,6 +218,7 @@ void World::RunDelayedDestroys() {
         if (!d.object) continue;
         d.remaining -= dt;
         if (d.remaining <= 0.0f) MarkDestroy(d.object.Get());
+        else Time::WakeAfter(d.remaining);
     }
     delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(),
                                   [](const Delayed& d) { return !d.object || d.object->destroyPending(); }),

@@ -34,6 +34,9 @@ public:
     // Immediate: used by the application to enter its first scene and by tests.
     void LoadSceneNow(const std::string& name);
     const std::string& activeScene() const { return activeScene_; }
+    // Behaviours that will start next frame (a scene just built, an object just made active):
+    // what they do first is still to come.
+    bool startsPending() const;
 
     // While a build runs (a scene builder, Instantiate), creation steps wait until the whole tree
     // exists and the builder has written its settings.

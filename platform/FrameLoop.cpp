@@ -4,6 +4,8 @@
 #include <malloc.h>
 #endif
 
+#include <algorithm>
+
 #include "engine/AppLifecycle.h"
 #include "engine/Application.h"
 #include "engine/Camera.h"
@@ -76,6 +78,7 @@ bool FrameLoop::Step(float dt, Frame frame) {
     }
     mustDraw_ = frame.draw || host_.TakeRedraw() || (!drewOnce_ && drawing_ != Drawing::OnlyWhenAsked);
     drew_ = false;
+    unchanged_ = false;
     sinceDraw_ += dt;
     FitToHost();
     engine::Input::SetSnapshot(input_.TakeFrame());
@@ -84,7 +87,25 @@ bool FrameLoop::Step(float dt, Frame frame) {
     host_.ApplyCursorState();
     if (drew_ && frame.present) host_.Present();
     drewOnce_ = drewOnce_ || drew_;
+    wakeIn_ = engine::Time::TakeWake();
+    const engine::InputSnapshot& in = engine::Input::snapshot();
+    const bool held = !in.touches.empty() || in.buttonHeld[0] || in.buttonHeld[1] || in.buttonHeld[2] ||
+                      !in.keysHeld.empty() || in.wheel != 0.0f;
+    const bool quiet = drawing_ == Drawing::WhenChanged && unchanged_ && !held && host_.visible() &&
+                       !engine::World::Current().startsPending();
+    quietFrames_ = quiet ? quietFrames_ + 1 : 0;
     return !engine::Application::isQuitting();
+}
+
+void FrameLoop::CatchUp(float seconds, float frame) {
+    catchingUp_ = true;
+    for (; seconds > 0.0f; seconds -= frame) {
+        engine::Input::SetSnapshot(input_.TakeFrame());
+        engine::World::Current().RunFrame(std::min(seconds, frame));
+        ReleaseLeftovers();
+        engine::Time::TakeWake();  // asked from a time already past
+    }
+    catchingUp_ = false;
 }
 
 void FrameLoop::ReleaseLeftovers() {
@@ -112,6 +133,7 @@ void FrameLoop::FitToHost() {
 }
 
 void FrameLoop::DrawIfChanged() {
+    if (catchingUp_) return;
     if (drawing_ == Drawing::OnlyWhenAsked && !mustDraw_) return;
     // Minimised: the game runs on, nobody sees a picture (it is drawn again on return).
     if (!host_.visible()) return;
@@ -119,7 +141,10 @@ void FrameLoop::DrawIfChanged() {
     uint64_t view = ViewHash();
     bool changed = counter != lastCounter_ || view != lastView_;
     bool forced = mustDraw_ || drawing_ == Drawing::EveryFrame;
-    if (!forced && !changed) return;
+    if (!forced && !changed) {
+        unchanged_ = true;
+        return;
+    }
     // A scene that asks for fewer pictures waits for its turn (half a frame early counts: frames
     // are paced, not exact). What changed stays unseen until then, so it is drawn then.
     const int cap = engine::Application::maxDrawRate;
@@ -131,7 +156,10 @@ void FrameLoop::DrawIfChanged() {
     // Something changed, but maybe nothing anyone sees (an object turning out of view, a pose
     // set and set back): the digest of what would be drawn decides.
     const uint64_t digest = list_.Digest();
-    if (!forced && digest == lastDigest_) return;
+    if (!forced && digest == lastDigest_) {
+        unchanged_ = true;
+        return;
+    }
     lastDigest_ = digest;
     renderer_.Upload(list_);
     renderer_.Render(list_);

@@ -57,6 +57,15 @@ public:
     bool Step(float dt) { return Step(dt, Frame{}); }
 
     bool drewLastFrame() const { return drew_; }
+
+    // How long the host may sleep before the next frame, in seconds (infinity: until an event):
+    // 0 while anything moves or is held, else until the earliest time something asked to be
+    // woken for (a countdown ending). A few quiet frames come first, so that what one frame
+    // set is seen by the next.
+    float sleepFor() const { return quietFrames_ >= kQuietFrames ? wakeIn_ : 0.0f; }
+    // After a sleep: the game's logic for the time slept, in frames of at most `frame` seconds
+    // that read no new input and draw nothing, so that its clocks read as if it had not slept.
+    void CatchUp(float seconds, float frame);
     engine::InputQueue& input() { return input_; }
     gl::GlRenderer& renderer() { return renderer_; }
 
@@ -74,6 +83,11 @@ private:
     engine::InputQueue input_;
     bool mustDraw_ = false;
     bool drew_ = false;
+    bool unchanged_ = false;   // the frame found nothing to draw that had changed
+    bool catchingUp_ = false;  // frames of CatchUp: nothing drawn
+    static constexpr int kQuietFrames = 3;
+    int quietFrames_ = 0;
+    float wakeIn_ = 0.0f;
     bool drewOnce_ = false;
     float sinceDraw_ = 0.0f;  // seconds of frames since the last picture
     engine::render::DrawListBuilder builder_;

@@ -13,6 +13,7 @@ void StartAttScript::Update() {
     if (StartTime <= 0.0f) return;
     StartTime -= engine::Time::deltaTime();
     if (StartTime <= 0.0f) Start1();
+    else engine::Time::WakeAfter(StartTime);
 }
 
 void StartAttScript::Start1() { engine::SceneManager::LoadScene("Start"); }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "engine/Announcer.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -17,6 +18,7 @@
 #include "engine/ads/Consent.h"
 #include "engine/ads/MobileAds.h"
 #include "state/Selection.h"
+#include "state/Spoken.h"
 
 namespace startup {
 
@@ -107,6 +109,7 @@ void StartScript::Awake() {
 void StartScript::Start() {
     ads::MobileAds::Current().SetiOSAppPauseOnBackground(true);
     PrivacyButtonFlag = false;
+    engine::Announcer::Announce(state::SceneSpoken("Start"));
     InitUMP();
     ReqOpenAdTime = 6.1f;
     RewardStatus = ST_NONE;
@@ -124,16 +127,19 @@ void StartScript::Update() {
     if (StartTime > 0.0f) {
         StartTime -= dt;
         if (StartTime <= 0.0f) Start1();
+        else engine::Time::WakeAfter(StartTime);
     }
 
     if (AdRequectDelayTime > 0.0f) {
         AdRequectDelayTime -= dt;
+        engine::Time::WakeAfter(AdRequectDelayTime);
         return;
     }
 
     if (ReqOpenAdTime > 0.0f) {
         ReqOpenAdTime -= dt;
         if (ReqOpenAdTime <= 0.0f) RequestAndLoadAppOpenAd();
+        else engine::Time::WakeAfter(ReqOpenAdTime);
     }
 
     // While a full-screen ad covers the game the flags wait: a reload raised by the scene below
@@ -150,15 +156,19 @@ void StartScript::Update() {
         };
         for (const auto& r : requests) {
             if (!*r.flag) continue;
+            if (StepCount != 0) {
+                engine::Time::WakeAfter(0.0f);  // one request a frame: the next one waits
+                break;
+            }
             *r.flag = false;
             StepCount = r.step;
             if (r.step == 9000) Log::Info("CallShowPrivacyFlag 9000");
-            break;
         }
     }
 
     if (StepTime >= 0.0f) StepTime -= dt;
     ServeStep();
+    if (StepCount != 0) engine::Time::WakeAfter(std::max(StepTime, 0.0f));
 }
 
 void StartScript::ServeStep() {

@@ -17,6 +17,9 @@ int RunBench(const BenchOptions& options, std::ostream& out, std::ostream& err);
 // One measure, in the process the bench started: prints "probe: KEY VALUE" lines.
 int RunBenchProbe(const std::string& probe, const BenchOptions& options, std::ostream& out, std::ostream& err);
 
+// Whether a probe measures a floor: a bare window, in a process that set up nothing of the game.
+bool IsFloorProbe(const std::string& probe);
+
 // The index of the level with the most tiles in a mode's table.
 int LargestLevel(int mode);
 

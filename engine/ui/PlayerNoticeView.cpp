@@ -15,6 +15,7 @@ void PlayerNoticeView::Update() {
             untilRetry_ = retrySeconds;
             PreferenceStore::Current().RetryPendingWrites();
         }
+        Time::WakeAfterUnscaled(untilRetry_);
     }
     const uint64_t version = PlayerNotice::Version();
     if (version == seenVersion_) return;

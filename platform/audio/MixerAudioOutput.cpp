@@ -1,8 +1,5 @@
 #include "platform/audio/MixerAudioOutput.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -11,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/SafeFile.h"
+#include "platform/audio/MixerLibrary.h"
 
 namespace platform::audio {
 
@@ -27,13 +25,21 @@ MixerAudioOutput::MixerAudioOutput() {
         }
         ownsAudioSubsystem_ = true;
     }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    std::string why;
+    mix_ = MixerLibrary::Get(&why);
+    if (!mix_) {
+        engine::Log::Info("No sound: " + why);
+        if (ownsAudioSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        ownsAudioSubsystem_ = false;
+        return;
+    }
+    if (mix_->OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
         engine::Log::Info(std::string("No sound: ") + Mix_GetError());
         if (ownsAudioSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         ownsAudioSubsystem_ = false;
         return;
     }
-    channels_ = Mix_AllocateChannels(kInitialChannels);
+    channels_ = mix_->AllocateChannels(kInitialChannels);
     open_ = true;
 #ifndef __EMSCRIPTEN__
     // SDL_mixer does not name the device it opened: it is the one open output device (ids of
@@ -55,14 +61,14 @@ void MixerAudioOutput::SetPaused(bool paused) {
 
 void MixerAudioOutput::FrameEnded() {
     // A finished sound's last samples were handed to the device when they were mixed.
-    if (open_ && !paused_ && Mix_Playing(-1) == 0) SetPaused(true);
+    if (open_ && !paused_ && mix_->Playing(-1) == 0) SetPaused(true);
 }
 
 MixerAudioOutput::~MixerAudioOutput() {
     if (!open_) return;
-    Mix_HaltChannel(-1);
-    for (auto& [file, chunk] : chunks_) Mix_FreeChunk(chunk);
-    Mix_CloseAudio();
+    mix_->HaltChannel(-1);
+    for (auto& [file, chunk] : chunks_) mix_->FreeChunk(chunk);
+    mix_->CloseAudio();
     if (ownsAudioSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -77,7 +83,7 @@ Mix_Chunk* MixerAudioOutput::ChunkFor(const std::string& file) {
         path = path.substr(0, dot) + ".mp3";
 #endif
 #ifdef __EMSCRIPTEN__
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    Mix_Chunk* chunk = mix_->LoadWAV_RW(SDL_RWFromFile(path.c_str(), "rb"), 1);
 #else
     // Through the bounded reader: a FIFO or a device at a sound's name must not hang the game.
     engine::FileText bytes = engine::ReadFileCapped(path, engine::kMaxAssetBytes);
@@ -85,7 +91,7 @@ Mix_Chunk* MixerAudioOutput::ChunkFor(const std::string& file) {
     if (!bytes.ok()) {
         SDL_SetError("%s", bytes.error.empty() ? "missing" : bytes.error.c_str());
     } else {
-        chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.text.data(), static_cast<int>(bytes.text.size())), 1);
+        chunk = mix_->LoadWAV_RW(SDL_RWFromConstMem(bytes.text.data(), static_cast<int>(bytes.text.size())), 1);
     }
 #endif
     if (!chunk) {
@@ -106,17 +112,17 @@ void MixerAudioOutput::PlayOneShot(const engine::AudioClip& clip, float volume) 
     // A free channel first, so its volume is set before the sound starts.
     int channel = -1;
     for (int c = 0; c < channels_ && channel < 0; ++c)
-        if (!Mix_Playing(c)) channel = c;
+        if (!mix_->Playing(c)) channel = c;
     if (channel < 0 && channels_ < kMaxChannels) {
         // All busy: add channels rather than drop the sound.
         int before = channels_;
-        channels_ = Mix_AllocateChannels(std::min(kMaxChannels, channels_ * 2));
+        channels_ = mix_->AllocateChannels(std::min(kMaxChannels, channels_ * 2));
         if (channels_ > before) channel = before;
     }
     if (channel < 0) return;
-    Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    mix_->Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
     SetPaused(false);
-    if (Mix_PlayChannel(channel, chunk, 0) < 0) return;
+    if (mix_->PlayChannelTimed(channel, chunk, 0, -1) < 0) return;
     ++plays_;
 }
 

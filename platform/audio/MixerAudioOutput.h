@@ -10,6 +10,8 @@ struct Mix_Chunk;
 
 namespace platform::audio {
 
+struct MixerLibrary;
+
 // One-shot sounds through SDL_mixer: each clip's WAV is read on its first play and kept, and
 // every play takes a free channel, so sounds overlap. Without a sound device the game plays on
 // silently after one log line.
@@ -36,6 +38,7 @@ private:
 
     void SetPaused(bool paused);
 
+    const MixerLibrary* mix_ = nullptr;
     bool open_ = false;
     uint32_t device_ = 0;  // the device the mixer opened, 0 when it cannot be told
     bool paused_ = false;

@@ -309,7 +309,11 @@ bool SdlWindow::TakeRedraw() {
 }
 
 void SdlWindow::Present() {
-    if (window_) SDL_GL_SwapWindow(window_);
+    if (!window_) return;
+    // A swap flushes a real window's drawing; an offscreen one's swap does nothing, and its
+    // drawing would wait unmade until the driver's queue fills.
+    glFlush();
+    SDL_GL_SwapWindow(window_);
 }
 
 void SdlWindow::ApplyCursorState() {

@@ -11,6 +11,7 @@
 #include "engine/Resources.h"
 #include "platform/audio/DeferredAudioOutput.h"
 #include "platform/audio/MixerAudioOutput.h"
+#include "platform/sdl/EventWait.h"
 
 namespace platform::sdl {
 
@@ -69,10 +70,19 @@ void WindowApp::Run(const std::function<bool(engine::InputQueue&)>& beforeFrame,
                 SavePlacement(app.placementFile_, app.window_.placement());
         }
     } keep{*this};
+    EventWait wait;
+    bool slept = false;
+    float frame = 1.0f / 60.0f;
     while (true) {
         Clock::time_point start = Clock::now();
         if (beforeFrame && !beforeFrame(loop_->input())) return;
-        bool goOn = loop_->Step(std::chrono::duration<float>(start - last).count());
+        float dt = std::chrono::duration<float>(start - last).count();
+        if (slept && dt > frame) {
+            // The game slept because nothing moved; its clocks still run as if it had not.
+            loop_->CatchUp(dt - frame, frame);
+            dt = frame;
+        }
+        bool goOn = loop_->Step(dt);
         last = start;
         if (afterFrame) afterFrame(loop_->drewLastFrame());
         if (!goOn) return;
@@ -83,9 +93,13 @@ void WindowApp::Run(const std::function<bool(engine::InputQueue&)>& beforeFrame,
         // missing), so an idle board sleeps instead of spinning.
         int rate = window_.refreshRate();
         if (engine::Application::targetFrameRate > 0) rate = std::min(rate, engine::Application::targetFrameRate);
-        auto next =
-            start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / std::max(1, rate)));
-        if (Clock::now() < next) std::this_thread::sleep_until(next);
+        frame = 1.0f / static_cast<float>(std::max(1, rate));
+        auto next = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(frame));
+        // Nothing moves: sleep until an event or the next thing the game waits for.
+        const float idle = loop_->sleepFor();
+        slept = idle > std::chrono::duration<float>(next - Clock::now()).count();
+        if (slept) wait.Wait(idle);
+        else if (Clock::now() < next) std::this_thread::sleep_until(next);
     }
 }
 

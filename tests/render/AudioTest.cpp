@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "engine/AudioClip.h"
 #include "platform/audio/DeferredAudioOutput.h"
@@ -90,7 +91,18 @@ TEST_F(AudioTest, TheDeviceRestsWhileNothingPlaysAndWakesForTheNextSound) {
 }
 
 // The window's sound: no device until a sound plays, then the same device for every sound.
+bool MixerMapped() {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        if (line.find("libSDL2_mixer") != std::string::npos) return true;
+    return false;
+}
+
 TEST_F(AudioTest, TheDeviceOpensWithTheFirstSoundAndServesTheRest) {
+    // Each test runs in a process of its own under ctest; run together, an earlier test may
+    // have opened the library already.
+    const bool mappedBefore = MixerMapped();
     int made = 0;
     std::shared_ptr<platform::audio::MixerAudioOutput> mixer;
     platform::audio::DeferredAudioOutput out([&] {
@@ -99,11 +111,15 @@ TEST_F(AudioTest, TheDeviceOpensWithTheFirstSoundAndServesTheRest) {
     });
     out.FrameEnded();
     EXPECT_EQ(made, 0) << "frames without sound";
+    if (!mappedBefore) {
+        EXPECT_FALSE(MixerMapped()) << "SDL_mixer is loaded before any sound plays";
+    }
     engine::AudioClip clip("deferred", ToneWav("deferred", 0.05f));
     for (int i = 0; i < 3; ++i) out.PlayOneShot(clip, 1.0f);
     EXPECT_EQ(made, 1);
     ASSERT_TRUE(mixer && mixer->open());
     EXPECT_EQ(mixer->playsStarted(), 3);
+    EXPECT_TRUE(MixerMapped());
 }
 
 TEST_F(AudioTest, MissingFileIsOneLogLineAndTheGameGoesOn) {

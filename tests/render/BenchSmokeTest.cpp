@@ -16,13 +16,13 @@ TEST(Msaa, SoftwareRenderersAreKnownByName) {
 }
 
 // The bench's quickest measure through the real binary: it runs offscreen and reports.
-TEST(Bench, FloorProbeReportsAFrameTimeOffscreen) {
+TEST(Bench, ClearProbeReportsAFrameTimeOffscreen) {
     const std::string bin = testing_support::GameBinary();
     if (bin.empty()) GTEST_SKIP() << "TRITILE_BINARY is not set";
     const std::string dir = testing::TempDir() + "tritile-bench-smoke";
-    auto run = testing_support::RunCommand("SDL_VIDEODRIVER=offscreen " + testing_support::ShellQuote(bin) +
-                                           " --bench-probe floor-frame --msaa 0 --data-dir " +
-                                           testing_support::ShellQuote(dir));
+    auto run =
+        testing_support::RunCommand("SDL_VIDEODRIVER=offscreen " + testing_support::ShellQuote(bin) +
+                                    " --bench-probe clear --msaa 0 --data-dir " + testing_support::ShellQuote(dir));
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("probe: frame-ms "), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("probe: samples 0"), std::string::npos) << run.output;

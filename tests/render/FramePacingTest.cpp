@@ -1,3 +1,5 @@
+#include <SDL.h>
+
 #include <vector>
 
 #include "app/WindowRun.h"
@@ -53,6 +55,10 @@ TEST_F(FramePacingTest, OnlyFramesWithAVisibleChangeAreDrawn) {
             case 18: engine::GameObject::Find("Away")->transform()->Rotate(Vector3(0, 30, 0)); break;  // unseen
             default: break;
         }
+        // Something reaches the window every frame, so a still scene's loop does not sleep.
+        SDL_Event wake{};
+        wake.type = SDL_USEREVENT;
+        SDL_PushEvent(&wake);
         return ++frame < 21;
     };
     int index = 0;
