@@ -15,6 +15,7 @@
 #include "app/automation/Driver.h"
 #include "app/automation/PadSteps.h"
 #include "engine/Application.h"
+#include "engine/ControlNames.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -33,6 +34,8 @@
 #include "play/PlayScript.h"
 #include "resources/GameRegistry.h"
 #include "startup/StartScript.h"
+#include "state/Choices.h"
+#include "state/ControlSpoken.h"
 #include "state/StoredRanges.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/Browser.h"
@@ -279,10 +282,14 @@ int RunGame(const Options& o, std::ostream& out, std::ostream& err) {
     }
 #endif
 
+    state::ReadChoices();
+    if (o.volume) state::SetVolume(*o.volume);
+    if (o.reducedMotion) state::SetReducedMotion(*o.reducedMotion);
     if (!ConfigureAds(o, dir.path, err)) return 2;
     if (o.seed) engine::Random::Seed(*o.seed);
     play::PlayScript::EditorMode = o.editor;
     engine::Application::SetSystemLanguage(LanguageFromEnvironment(o.lang));
+    engine::ControlNames::SetTable(state::ControlSpoken);
     resources::RegisterGame();
     resources::AddNoticeOverlay();
     RegisterAutoplayStep();

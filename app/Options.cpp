@@ -86,6 +86,27 @@ const OptionSpec kOptions[] = {
          o.lang = v;
          return std::string();
      }},
+    {"--volume", "", "N",
+     "the sound's volume in percent, 0 to 100, kept as a setting (0 mutes;\n"
+     "the menu's sound button brings back the last volume)",
+     Group::General,
+     [](Options& o, const std::string& v) {
+         char* end = nullptr;
+         const long n = std::strtol(v.c_str(), &end, 10);
+         if (v.empty() || *end != '\0' || n < 0 || n > 100)
+             return "--volume takes a percent from 0 to 100, not '" + v + "'";
+         o.volume = static_cast<int>(n);
+         return std::string();
+     }},
+    {"--reduced-motion", "", "on|off",
+     "less motion, kept as a setting: a short fly-in, no idle spins,\n"
+     "a still level preview",
+     Group::General,
+     [](Options& o, const std::string& v) {
+         if (v != "on" && v != "off") return "--reduced-motion takes on or off, not '" + v + "'";
+         o.reducedMotion = v == "on";
+         return std::string();
+     }},
     {"--editor", "", "", "show the level editor's Save and Load buttons in the play scene", Group::Tools,
      [](Options& o, const std::string&) {
          o.editor = true;

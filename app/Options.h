@@ -31,8 +31,10 @@ struct Options {
     std::string checkLevel;
     bool editor = false;
     std::string lang;
-    std::vector<std::string> ads;  // KEY=VALUE settings of the advertising stand-in
-    std::optional<int> monkey;     // random-input steps
+    std::optional<int> volume;          // percent, stored as the player's setting
+    std::optional<bool> reducedMotion;  // stored as the player's setting
+    std::vector<std::string> ads;       // KEY=VALUE settings of the advertising stand-in
+    std::optional<int> monkey;          // random-input steps
 };
 
 struct ParseResult {

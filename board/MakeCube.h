@@ -148,6 +148,8 @@ private:
     void DressTile(engine::GameObject* tile, int32_t faceId, int look);
     void StartSelection(const std::string& name, const engine::Vector3& position);
     void Match(const std::string& name, const engine::Vector3& position);
+    // Tells a screen reader the face of the tile just picked.
+    void SayPicked(int cell) const;
     // Deals the live tiles' faces anew, proved finishable, and turns the tiles to show them;
     // false when the faces stay (one face left, or no deal proved within kReshuffleDeals).
     bool DealReshuffle();

@@ -3,17 +3,34 @@
 #include "board/PathFollower.h"
 #include "engine/GameObject.h"
 #include "engine/PathCreator.h"
+#include "engine/ReducedMotion.h"
 #include "engine/Renderer.h"
 #include "engine/Resources.h"
 #include "engine/World.h"
 
 namespace board {
 
+namespace {
+
+// The tiles start one after another over `spread` seconds and fly at `speed`; play begins
+// `slack` seconds after the last has started, time enough for it to land (the paths are about
+// 20 units long). With reduced motion the shape assembles in a second instead of almost five.
+struct FlyIn {
+    float spread, speed, slack;
+};
+constexpr FlyIn kFlyIn = {3.0f, 15.0f, 1.8f};
+constexpr FlyIn kShortFlyIn = {0.4f, 60.0f, 0.6f};
+
+const FlyIn& CurrentFlyIn() { return engine::ReducedMotion::On() ? kShortFlyIn : kFlyIn; }
+
+}  // namespace
+
 void MakeCube::InitPathVal() {
     std::fill(PathRunFlag.begin(), PathRunFlag.end(), false);
     const int n = CardDefAmount;
-    PathDivStepTime = n > 0 ? 3.0f / static_cast<float>(n) : 0.0f;
-    RunPathTime = 1.8f + PathDivStepTime * static_cast<float>(n);
+    const FlyIn& fly = CurrentFlyIn();
+    PathDivStepTime = n > 0 ? fly.spread / static_cast<float>(n) : 0.0f;
+    RunPathTime = fly.slack + PathDivStepTime * static_cast<float>(n);
 }
 
 void MakeCube::InitPathObject(engine::GameObject* tile, int n) {
@@ -42,7 +59,7 @@ void MakeCube::InitPathObject(engine::GameObject* tile, int n) {
     follower->pathCreator = path;
     pathObject->transform()->SetLocalPosition(local);
 
-    follower->Speed = 15.0f;
+    follower->Speed = CurrentFlyIn().speed;
     follower->DelayTime = 0.1f + PathDivStepTime * static_cast<float>(n);
     follower->FixedRotate = tile->transform()->localEulerAngles();
     follower->StartHint = true;

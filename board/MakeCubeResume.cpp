@@ -1,5 +1,6 @@
 // The board's side of a level that survives being closed: its tiles as they stand, kept for the
-// play scene to save, and a saved board built again with the faces it had.
+// play scene to save, and a saved board built again with the faces it had, drawn in the style
+// the menu shows now.
 #include "board/MakeCube.h"
 #include "engine/Log.h"
 #include "state/Selection.h"
@@ -25,7 +26,6 @@ void MakeCube::LaySavedTiles(const state::SavedLevel& saved) {
         TabDefBuf[t.cell] = t.face;
         placeOnly_[t.cell] = true;
     }
-    SelStyle = saved.style;
     RepeatCount = saved.series;
     RepeatTime = saved.sinceMatch;
 }

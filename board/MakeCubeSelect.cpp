@@ -3,12 +3,14 @@
 
 #include "board/AutoCellsStatusProc.h"
 #include "board/MakeCube.h"
+#include "engine/Announcer.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/World.h"
 #include "levels/LevelFormat.h"
 #include "state/Play.h"
+#include "state/Spoken.h"
 
 namespace board {
 
@@ -43,6 +45,7 @@ void MakeCube::SeledObject(std::string name) {
                 SeledName[1] = name;
                 SeledCount = 2;
                 BusyTime = 0.1f;
+                SayPicked(TouchLocXR);
                 state::PlayCounters::PlaySoundIdx = state::PlayCounters::SD_Clicked;
             } else {
                 StartSelection(name, p);
@@ -74,6 +77,11 @@ void MakeCube::StartSelection(const std::string& name, const engine::Vector3& po
     SeledCount = 1;
     HideMaskCube();
     ShowMaskCube(0, TouchLocXR);
+    SayPicked(TouchLocXR);
+}
+
+void MakeCube::SayPicked(int cell) const {
+    engine::Announcer::Announce(state::PickedSpoken(SelStyle, FaceIndex(Cells[cell].Type)));
 }
 
 void MakeCube::Match(const std::string& name, const engine::Vector3& position) {
@@ -91,6 +99,7 @@ void MakeCube::Match(const std::string& name, const engine::Vector3& position) {
     }
     RepeatTime = 0.0f;
     CardAmount -= 3;
+    engine::Announcer::Announce(state::MatchSpoken(SelStyle, FaceIndex(Cells[TouchLocIdx[0]].Type), CardAmount));
     for (int n = 0; n < 3; ++n) {
         const int c = TouchLocIdx[n];
         CCells& cell = Cells[c];

@@ -1,5 +1,6 @@
 #include "effects/AutoFreeRotate.h"
 
+#include "engine/ReducedMotion.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 
@@ -25,6 +26,7 @@ void AutoFreeRotate::Update() {
         return;
     }
     rot = t->eulerAngles();
+    if (engine::ReducedMotion::On()) return;  // shown, but still
     t->Rotate(Vector3(0.0f, Speed * engine::Time::deltaTime(), 0.0f));
 }
 

@@ -1,5 +1,6 @@
 #include "effects/AutoRotate.h"
 
+#include "engine/ReducedMotion.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 
@@ -30,8 +31,8 @@ void AutoRotate::Update() {
         return;
     }
     rot = t->eulerAngles();
-    if (rot.y > 181.0f || rot.y < 0.0f) {
-        // Past the half turn: facing forward again.
+    // Past the half turn, or no turn at all with reduced motion: facing forward.
+    if (rot.y > 181.0f || rot.y < 0.0f || engine::ReducedMotion::On()) {
         t->SetRotation(engine::Quaternion(1, 0, 0, 0));
         StatusFlag = 0;
         return;

@@ -22,6 +22,9 @@ using engine::Vector4;
 // The play scene's final card: a light card with dark gold labels and a green answer.
 const Vector4 kDim{0.0f, 0.0f, 0.0f, 0.55f};
 const Vector4 kQuestion{0.07f, 0.3f, 0.27f, 1.0f};
+const Vector4 kDetail{0.25f, 0.36f, 0.33f, 1.0f};
+// The question's height on the card, alone or over a detail line.
+constexpr float kQuestionY = 100.0f, kQuestionOverDetailY = 140.0f;
 const Vector4 kLabel{0.99f, 0.96f, 0.88f, 1.0f};
 
 GameObject* Element(GameObject* parent, const std::string& name, Vector2 at, Vector2 size) {
@@ -90,7 +93,11 @@ ConfirmCard* ConfirmCard::Create(const std::string& name, int sortingOrder) {
     auto* self = root->AddComponent<ConfirmCard>();
     self->canvas_ = canvasObject;
     self->question_ = Label(card, Vector2(760.0f, 160.0f), 60, kQuestion);
-    self->question_->gameObject()->transform()->SetLocalPosition(Vector3(0.0f, 100.0f, 0.0f));
+    self->question_->gameObject()->transform()->SetLocalPosition(Vector3(0.0f, kQuestionY, 0.0f));
+    self->detail_ = Label(card, Vector2(760.0f, 60.0f), 34, kDetail);
+    self->detail_->bold = false;
+    self->detail_->gameObject()->SetName("Detail");
+    self->detail_->gameObject()->transform()->SetLocalPosition(Vector3(0.0f, 35.0f, 0.0f));
 
     auto answer = [&](const char* button, float x, const char* plate, bool yes) {
         GameObject* o = Element(card, button, Vector2(x, -110.0f), Vector2(345.0f, 115.0f));
@@ -106,10 +113,14 @@ ConfirmCard* ConfirmCard::Create(const std::string& name, int sortingOrder) {
     return self;
 }
 
-void ConfirmCard::Ask(const std::string& question, const std::string& yesLabel, const std::string& noLabel,
-                      std::function<void()> onYes, std::function<void()> onNo) {
+void ConfirmCard::Ask(const std::string& question, const std::string& detail, const std::string& yesLabel,
+                      const std::string& noLabel, std::function<void()> onYes, std::function<void()> onNo) {
     if (!canvas_) return;
     question_->SetText(TwoLinesIfLong(question));
+    question_->gameObject()->transform()->SetLocalPosition(
+        Vector3(0.0f, detail.empty() ? kQuestionY : kQuestionOverDetailY, 0.0f));
+    detail_->SetText(detail);
+    detail_->gameObject()->SetActive(!detail.empty());
     yes_->SetText(yesLabel);
     no_->SetText(noLabel);
     onYes_ = std::move(onYes);

@@ -25,7 +25,13 @@ public:
     static ConfirmCard* Create(const std::string& name, int sortingOrder = 50);
 
     void Ask(const std::string& question, const std::string& yesLabel, const std::string& noLabel,
-             std::function<void()> onYes, std::function<void()> onNo = {});
+             std::function<void()> onYes, std::function<void()> onNo = {}) {
+        Ask(question, "", yesLabel, noLabel, std::move(onYes), std::move(onNo));
+    }
+    // With a smaller line under the question that says what the answer means
+    // ("Card/Detail"); an empty one leaves the question alone in the middle.
+    void Ask(const std::string& question, const std::string& detail, const std::string& yesLabel,
+             const std::string& noLabel, std::function<void()> onYes, std::function<void()> onNo = {});
     // The answers as the buttons give them.
     void Yes() { Answer(true); }
     void No() { Answer(false); }
@@ -37,7 +43,7 @@ private:
     void Answer(bool yes);
 
     engine::Ref<engine::GameObject> canvas_;
-    engine::Ref<engine::ui::Text> question_, yes_, no_;
+    engine::Ref<engine::ui::Text> question_, detail_, yes_, no_;
     std::function<void()> onYes_, onNo_;
 };
 

@@ -3,18 +3,21 @@
 #include <algorithm>
 #include <iterator>
 
+#include "engine/Announcer.h"
 #include "engine/Collider.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Physics.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Random.h"
+#include "engine/ReducedMotion.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/ui/EventSystem.h"
 #include "menu/MenuScript.h"
 #include "state/RecordKeys.h"
 #include "state/Rig.h"
+#include "state/Spoken.h"
 #include "state/Startup.h"
 
 namespace menu {
@@ -61,7 +64,8 @@ void LevelScript::Start() {
 }
 
 void LevelScript::Update() {
-    state::RigTurn::RotXVal = 0.5f;
+    // The preview turns slowly, unless the player asked for less motion.
+    state::RigTurn::RotXVal = engine::ReducedMotion::On() ? 0.0f : 0.5f;
     if (KeyBusyTime > 0.0f) KeyBusyTime -= engine::Time::deltaTime();
     if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) {
         state::RigDistance::closestDistance1 = 10.0f;
@@ -152,6 +156,7 @@ void LevelScript::SetNewCube() {
     RemoveAllCube();
     ShowMessage(SelPage);
     CreateAllCube(SelPage);
+    engine::Announcer::Announce(state::SceneSpoken("Level", SelPage + 1));
 }
 
 void LevelScript::CreateAllCube(int page) {

@@ -4,6 +4,7 @@
 
 #include "engine/PreferenceStore.h"
 #include "menu/MenuScript.h"
+#include "state/Choices.h"
 #include "state/FaceStyles.h"
 #include "state/RecordKeys.h"
 
@@ -13,7 +14,7 @@ void MenuScript::ReadSetting() {
     engine::PreferenceStore& store = engine::PreferenceStore::Current();
     SelStyle = store.GetInt(state::RecordKeys::kSelStyle);
     if (!state::IsStyle(SelStyle)) SelStyle = 0;
-    SelSound = store.GetInt(state::RecordKeys::kSelSound) != 1;
+    state::ReadChoices();
 }
 
 void MenuScript::WriteSetting() {

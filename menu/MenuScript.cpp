@@ -1,9 +1,11 @@
 #include "menu/MenuScript.h"
 
 #include "effects/AutoRotate.h"
+#include "engine/Announcer.h"
 #include "engine/Application.h"
 #include "engine/Audio.h"
 #include "engine/Collider.h"
+#include "engine/ControlNames.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Physics.h"
@@ -14,8 +16,10 @@
 #include "engine/Time.h"
 #include "levels/LevelTables.h"
 #include "menu/Shake.h"
+#include "state/Choices.h"
 #include "state/FaceStyles.h"
 #include "state/Rig.h"
+#include "state/Spoken.h"
 #include "state/Startup.h"
 
 namespace menu {
@@ -40,6 +44,7 @@ void MenuScript::Start() {
 
     ReadRecord();
     ReadSetting();
+    engine::Announcer::Announce(state::SceneSpoken("Menu"));
 
     InitGuiPanel();
     InitContinue();
@@ -232,6 +237,7 @@ void MenuScript::OpenChallenge(int mode) {
 }
 
 void MenuScript::RunMainProc(const std::string& str) {
+    if (GameObject* control = GameObject::Find(str)) engine::ControlNames::AnnounceFocus(*control);
     if (MainPage == 40) {
         MainPage = 0;
         MenuObjIdx = 0;
@@ -267,6 +273,7 @@ void MenuScript::RunMainProc(const std::string& str) {
             SelSound = !SelSound;
             SetSoundStatus();
             StoreSound();
+            engine::Announcer::Announce(state::SoundSpoken(SelSound, SelVolume));
         } else if (str == "Pb_Privacy") {
             engine::Log::Info("ShowPrivacyOptionsForm");
             state::StartupFlags::CallShowPrivacyFlag = true;
@@ -334,7 +341,8 @@ void MenuScript::RefuseCell(int cell) {
         shake->Play();
     }
     if (!SelSound || !audio_Error) return;
-    if (auto* source = gameObject()->GetComponent<engine::AudioSource>()) source->PlayOneShot(audio_Error, 0.75f);
+    if (auto* source = gameObject()->GetComponent<engine::AudioSource>())
+        source->PlayOneShot(audio_Error, 0.75f * state::SoundScale());
 }
 
 void MenuScript::SetLevelObjStatus() {

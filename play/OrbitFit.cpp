@@ -46,6 +46,59 @@ float FitOrbitDistance(const std::vector<engine::Vector3>& points, const ViewTan
     return distance;
 }
 
+engine::Vector3 BoundsCentre(const std::vector<engine::Vector3>& points) {
+    if (points.empty()) return engine::Vector3(0.0f);
+    engine::Vector3 low = points.front(), high = points.front();
+    for (const engine::Vector3& p : points) {
+        low = glm::min(low, p);
+        high = glm::max(high, p);
+    }
+    return (low + high) * 0.5f;
+}
+
+engine::Quaternion AimRotation(const engine::Vector3& eye, const engine::Vector3& aim, const ViewTangents& area) {
+    const engine::Vector3 to = aim - eye;
+    if (glm::length(to) < 1e-6f) return engine::Quaternion(1.0f, 0.0f, 0.0f, 0.0f);
+    // Look straight at the point, then turn back by the angles from the view axis to the area's
+    // middle, so the point lands there.
+    const engine::Vector3 middle((area.left + area.right) * 0.5f, (area.bottom + area.top) * 0.5f, 1.0f);
+    return engine::LookRotation(to) * glm::inverse(engine::LookRotation(middle));
+}
+
+namespace {
+// Whether every point is seen inside the area from distance d at every heading.
+bool InsideAtEveryHeading(const std::vector<engine::Vector3>& points, const engine::Vector3& aim,
+                          const ViewTangents& area, float d) {
+    for (int k = 0; k < kHeadings; ++k) {
+        const float a = static_cast<float>(k) * (360.0f / static_cast<float>(kHeadings)) * engine::kDeg2Rad;
+        const float c = std::cos(a), s = std::sin(a);
+        // The camera's place on its orbit; the points stay put and the camera goes round them.
+        const engine::Vector3 eye(-s * d, 0.0f, -c * d);
+        const engine::Quaternion back = glm::inverse(AimRotation(eye, aim, area));
+        for (const engine::Vector3& p : points) {
+            const engine::Vector3 q = back * (p - eye);
+            if (q.z <= 1e-3f) return false;
+            const float across = q.x / q.z, up = q.y / q.z;
+            if (across < area.left || across > area.right || up < area.bottom || up > area.top) return false;
+        }
+    }
+    return true;
+}
+}  // namespace
+
+float FitAimedOrbitDistance(const std::vector<engine::Vector3>& points, const engine::Vector3& aim,
+                            const ViewTangents& area) {
+    if (points.empty()) return 0.0f;
+    // Far enough that any shape of the tables shrinks to the area's middle; bisect down from there.
+    float inside = 1000.0f, outside = 0.0f;
+    if (!InsideAtEveryHeading(points, aim, area, inside)) return inside;
+    while (inside - outside > 0.01f) {
+        const float mid = (inside + outside) * 0.5f;
+        (InsideAtEveryHeading(points, aim, area, mid) ? inside : outside) = mid;
+    }
+    return inside;
+}
+
 std::vector<engine::Vector3> LevelTileCorners(std::string_view level) {
     std::vector<engine::Vector3> corners;
     const engine::Vector3 centre(0.0f, levels::kOrbitCentreY, 0.0f);

@@ -22,6 +22,19 @@ ViewTangents TangentsOfRect(const engine::Vector4& rect, engine::Vector2 screen,
 // shape stays inside while the player turns it. 0 for no points.
 float FitOrbitDistance(const std::vector<engine::Vector3>& points, const ViewTangents& area);
 
+// The middle of the box that holds the points; the origin for no points.
+engine::Vector3 BoundsCentre(const std::vector<engine::Vector3>& points);
+
+// The rotation of a camera at `eye` that shows `aim` in the middle of the tangents rather than on
+// its view axis, level with the ground (no roll).
+engine::Quaternion AimRotation(const engine::Vector3& eye, const engine::Vector3& aim, const ViewTangents& area);
+
+// FitOrbitDistance for a camera that keeps orbiting the centre but is turned by AimRotation to
+// show `aim` (relative to the centre, as the points are) in the middle of the area: the least
+// distance at which every point lies inside at every heading.
+float FitAimedOrbitDistance(const std::vector<engine::Vector3>& points, const engine::Vector3& aim,
+                            const ViewTangents& area);
+
 // The corners of every tile of a level string, relative to the orbit centre.
 std::vector<engine::Vector3> LevelTileCorners(std::string_view level);
 

@@ -1,14 +1,17 @@
 // The step machine of one level: opening, fly-in, play, end.
 #include <algorithm>
 
+#include "engine/Announcer.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/ReducedMotion.h"
 #include "engine/Time.h"
 #include "engine/ui/EventSystem.h"
 #include "play/FreeLookCam.h"
 #include "play/PlayScript.h"
 #include "state/Board.h"
 #include "state/SavedLevel.h"
+#include "state/Spoken.h"
 #include "state/Startup.h"
 
 namespace play {
@@ -57,7 +60,7 @@ void PlayScript::RunMainProc() {
             if (waiting) break;
             GameOverType = 0;
             StepCount = 0.2f;
-            RotXStepVal = 0.075f;
+            RotXStepVal = engine::ReducedMotion::On() ? 0.0f : 0.075f;  // the opening spin
             RunStep = 1103;
             break;
         case 1103:
@@ -110,6 +113,7 @@ void PlayScript::RunMainProc() {
             ShowFinalObjects(true);
             PlaySound(SD_Final);
             FinalParticle();
+            engine::Announcer::Announce(state::ClearedSpoken(CurrentScore));
             StepCount = 2.0f;
             StartRunFlag = false;
             RunStep = 10201;

@@ -20,13 +20,11 @@ constexpr float kButtonLockout = 0.75f;
 }  // namespace
 
 void PlayScript::TakeSavedCounters() {
-    savedStyle_ = state::Selection::SelStyle;
     const std::optional<state::SavedLevel>& saved = state::LevelInPlay::Resume;
     if (!saved || saved->mode != state::Selection::SelChallenge || saved->level != SelLevel) return;
     HintCount = saved->hints;
     ReshuffleCount = saved->reshuffles;
     CurrentScore = CurrentScoreo = saved->score;
-    savedStyle_ = saved->style;
 }
 
 bool PlayScript::LevelUnfinished() const { return !abandoned_ && GameOverType == 0; }
@@ -43,7 +41,7 @@ void PlayScript::SaveLevel() {
     l.score = std::max(CurrentScore, 0);
     l.hints = HintCount;
     l.reshuffles = ReshuffleCount;
-    l.style = savedStyle_;
+    l.style = state::Selection::SelStyle;
     l.series = state::LevelInPlay::BoardSeries;
     l.sinceMatch = state::LevelInPlay::BoardSinceMatch;
     l.tiles = state::LevelInPlay::BoardTiles;
@@ -68,7 +66,8 @@ void PlayScript::AskToLeave() {
         return;
     }
     if (LeaveCard->shown()) return;
-    LeaveCard->Ask("Leave this level?", "Leave", "Stay", [this] { LeaveLevel(); });
+    LeaveCard->Ask("Leave this level?", "Your progress in this level will be lost.", "Leave", "Stay",
+                   [this] { LeaveLevel(); });
 }
 
 void PlayScript::LeaveLevel() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "effects/ConfirmCard.h"
+#include "engine/Announcer.h"
 #include "engine/AppLifecycle.h"
 #include "engine/Audio.h"
 #include "engine/AudioClip.h"
@@ -14,7 +15,9 @@
 #include "levels/LevelTables.h"
 #include "play/ProtectCameraFromWallClip.h"
 #include "state/Board.h"
+#include "state/Choices.h"
 #include "state/Selection.h"
+#include "state/Spoken.h"
 #include "state/Startup.h"
 
 namespace play {
@@ -54,7 +57,7 @@ void PlayScript::Awake() {
     InitMenuPanel();
     InitBonus();
 
-    ProtectCameraFromWallClip::closestDistance1 = OpeningDistance();
+    SetUpOpeningView();
 
     ReadRecord(SelDiff, SelLevel);
     RememberEasyLevel();
@@ -77,6 +80,7 @@ void PlayScript::Awake() {
     leavingListener_ = engine::AppLifecycle::Listen([this] { SaveLevel(); });
     // A browser's back gesture asks before leaving, as Back does.
     engine::AppLifecycle::SetBackGuarded(true);
+    engine::Announcer::Announce(state::SceneSpoken("MainGame", SelLevel + 1));
 }
 
 void PlayScript::AdvanceTimers(float dt) {
@@ -92,6 +96,7 @@ void PlayScript::AdvanceTimers(float dt) {
 
 void PlayScript::Update() {
     const float dt = engine::Time::deltaTime();
+    KeepAimOnResize();
     // A key cannot be carried over from the scene before, so Back needs no lock-out. Back while
     // a question is shown answers it with its no.
     if (engine::Input::GetKeyDown(engine::KeyCode::Escape) || engine::AppLifecycle::TakeBack()) {
@@ -154,7 +159,8 @@ void PlayScript::PlaySound(int id) {
         case SD_Good: clip = audio_Good, volume = 0.45f; break;
         default: return;
     }
-    if (auto* source = gameObject()->GetComponent<engine::AudioSource>()) source->PlayOneShot(clip, volume);
+    if (auto* source = gameObject()->GetComponent<engine::AudioSource>())
+        source->PlayOneShot(clip, volume * state::SoundScale());
 }
 
 }  // namespace play

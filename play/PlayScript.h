@@ -13,6 +13,7 @@
 #include "engine/Object.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "play/OrbitFit.h"
 #include "play/TapGesture.h"
 #include "play/TileCursor.h"
 #include "state/Play.h"
@@ -150,14 +151,28 @@ public:
     engine::Ref<engine::GameObject> FinalObjects;
     engine::Ref<engine::ui::Text> FinalTimeObjText, FinalBestObjText;
 
-    // The part of the screen the shape may fill at the opening, in pixels (x, y of the
-    // bottom-left corner, width, height): between the top bar and the bottom buttons, inside a
+    // The parts of the screen the shape may fill at the opening, in pixels (x, y of the
+    // bottom-left corner, width, height): clear of the top bar and the bottom buttons, inside a
     // margin of this part of the screen's short side.
     static constexpr float kViewMargin = 0.04f;
+    std::vector<engine::Vector4> PlayAreas() const;
+    // How the level opens (PlayView.cpp): the camera aimed at the middle of the shape's bounds
+    // (relative to the orbit centre) and so far back that the shape, turned any way about the
+    // orbit axis, fits the one of the play areas that shows it largest.
+    struct OpeningView {
+        engine::Vector4 area;
+        engine::Vector3 aim{0.0f};
+        float distance = 0.0f;
+        bool aimed = false;
+    };
+    OpeningView FitOpeningView() const;
     engine::Vector4 PlayArea() const;
-    // The camera distance at which the level's shape, turned any way about the orbit axis, fits
-    // the play area (PlayView.cpp).
     float OpeningDistance() const;
+    ViewTangents Tangents(const engine::Vector4& area) const;
+    void SetUpOpeningView();
+    // Turns the camera to show the shape's middle in the middle of the play area; returns the
+    // fitted view.
+    OpeningView AimAtShape();
 
     void InitMenuPanel();
     void ShowUI();
@@ -206,7 +221,6 @@ private:
     void SaveOnChange();
     int leavingListener_ = 0;
     bool abandoned_ = false;
-    int savedStyle_ = 0;
     int savedCards_ = -1, savedHints_ = -1, savedReshuffles_ = -1;
 
     void SendToBoard(const std::string& message, const engine::MessageArg& arg = 0);
@@ -221,6 +235,10 @@ private:
     void Flick(float dt);
     // A selection from a damaged store must not read past the level table.
     void GuardLevelIndex();
+    // Aims the camera again when the screen's size changed since it was last aimed.
+    void KeepAimOnResize();
+    engine::Vector2 aimedScreen_{0.0f};
+    bool reaimNextFrame_ = false;
 };
 
 }  // namespace play

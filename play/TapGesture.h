@@ -6,7 +6,9 @@ namespace play {
 // Tells a tap from a turn. A press of the primary button (or the first finger) is followed
 // until it is released: it is a tap when it ends within kTapTime, no further than the slop
 // from where it began and without a second finger joining it. Anything else that moves the
-// view or the fingers picks nothing.
+// view or the fingers picks nothing. A careful tap can be slow: a press that stays put never
+// turns the view, so the time allowed is generous, and only a press held far longer (a finger
+// resting while the player thinks) lets go without picking.
 //
 // The play controller advances it once a frame, in play or not, so whatever must answer a
 // tap (a pick, or an opening that a tap cuts short) asks the same gesture.
@@ -15,7 +17,7 @@ public:
     // The slop, as a part of the screen's short side.
     static constexpr float kSlopFraction = 0.02f;
     // The longest press that still counts as a tap, in seconds.
-    static constexpr float kTapTime = 0.5f;
+    static constexpr float kTapTime = 1.0f;
 
     // Reads this frame's input; dt is the frame time.
     void Update(float dt);

@@ -38,6 +38,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "levels/CameraReach.h"
+#include "play/CameraAim.h"
 #include "play/FreeLookCam.h"
 #include "play/PlayScript.h"
 #include "play/ProtectCameraFromWallClip.h"
@@ -229,6 +230,8 @@ GameObject* BuildCameraRig() {
     // The board turns with the finger, not after it.
     look->m_TurnSmoothing = 0.0f;
     rig->AddComponent<play::ProtectCameraFromWallClip>();
+    // After the distance step, so the camera is aimed from where it ends up.
+    rig->AddComponent<play::CameraAim>();
     return cameraObject;
 }
 

@@ -59,6 +59,49 @@ engine::TextMesh* Text3D(GameObject* parent, const std::string& name, const Vect
     return t;
 }
 
+// The main page's column: the title, the mode buttons and the row of small buttons. While a
+// level is kept, Continue joins it under the title, Continue grows and the column closes up with
+// even gaps between the plates of every two buttons (the title counted from the foot of its ribbon,
+// at nine tenths of its picture), the row raised clear of a landscape window's banner. Without Continue the page
+// stands as it always has.
+struct ColumnButton {
+    const char* name;
+    const char* picture;
+    float x, scale;
+    float y, yWithContinue;
+};
+constexpr ColumnButton kColumn[] = {
+    {"Pb_Easy", "Menu/pb_easy", 0.0f, 2.1f, 3.1f, 2.04f},
+    {"Pb_ChallengeA", "Menu/pb_challenge_a", 0.0f, 2.1f, -1.0f, -1.69f},
+    {"Pb_ChallengeB", "Menu/pb_challenge_b", 0.0f, 2.1f, -5.1f, -5.41f},
+    {"Pb_Style", state::kFaceStyles[0].menuPicture, -3.8f, 1.15f, -10.0f, -9.0f},
+    {"Pb_Sound", "Menu/pb_sound_on", 0.0f, 1.15f, -10.0f, -9.0f},
+    {"Pb_Help", "Menu/pb_help", 3.8f, 1.5f, -10.0f, -9.0f},
+};
+constexpr float kContinueY = 5.52f;
+constexpr float kContinueScale = 1.7f;
+
+class MainPageColumn : public engine::Behaviour {
+public:
+    GameObject* continueButton = nullptr;
+    GameObject* buttons[std::size(kColumn)] = {};
+
+    void LateUpdate() override {
+        const bool with = continueButton && continueButton->activeSelf();
+        if (with == placedWith_) return;
+        placedWith_ = with;
+        for (size_t i = 0; i < std::size(kColumn); ++i) {
+            if (!buttons[i]) continue;
+            Vector3 at = buttons[i]->transform()->localPosition();
+            at.y = with ? kColumn[i].yWithContinue : kColumn[i].y;
+            buttons[i]->transform()->SetLocalPosition(at);
+        }
+    }
+
+private:
+    bool placedWith_ = false;
+};
+
 void BuildMainPage(GameObject* root) {
     GameObject* page = Node(root, "MenuObjects", Vector3(0, 0, 0));
 
@@ -71,18 +114,16 @@ void BuildMainPage(GameObject* root) {
 
     // Between the title and the modes, where it is seen first; the menu shows it only while a
     // level is kept in play. The keys' focus starts on it then, and on Easy otherwise.
-    WorldPicture(page, "Pb_Continue", Vector3(0, 6.15f, 0), "Menu/pb_continue", 1.3f, true)
-        ->GetComponent<engine::ui::FocusTarget>()
-        ->defaultFocus = true;
-    WorldPicture(page, "Pb_Easy", Vector3(0, 3.1f, 0), "Menu/pb_easy", 2.1f, true)
-        ->GetComponent<engine::ui::FocusTarget>()
-        ->defaultFocus = true;
-    WorldPicture(page, "Pb_ChallengeA", Vector3(0, -1.0f, 0), "Menu/pb_challenge_a", 2.1f, true);
-    WorldPicture(page, "Pb_ChallengeB", Vector3(0, -5.1f, 0), "Menu/pb_challenge_b", 2.1f, true);
+    auto* column = page->AddComponent<MainPageColumn>();
+    column->continueButton =
+        WorldPicture(page, "Pb_Continue", Vector3(0, kContinueY, 0), "Menu/pb_continue", kContinueScale, true);
+    column->continueButton->GetComponent<engine::ui::FocusTarget>()->defaultFocus = true;
+    for (size_t i = 0; i < std::size(kColumn); ++i) {
+        const ColumnButton& b = kColumn[i];
+        column->buttons[i] = WorldPicture(page, b.name, Vector3(b.x, b.y, 0), b.picture, b.scale, true);
+    }
+    column->buttons[0]->GetComponent<engine::ui::FocusTarget>()->defaultFocus = true;
 
-    WorldPicture(page, "Pb_Style", Vector3(-3.8f, -10.0f, 0), state::kFaceStyles[0].menuPicture, 1.15f, true);
-    WorldPicture(page, "Pb_Sound", Vector3(0.0f, -10.0f, 0), "Menu/pb_sound_on", 1.15f, true);
-    WorldPicture(page, "Pb_Help", Vector3(3.8f, -10.0f, 0), "Menu/pb_help", 1.5f, true);
     // Shown only where the consent platform asks for a privacy-options entry: a corner above the
     // title keeps the row of buttons balanced either way.
     WorldPicture(page, "Pb_Privacy", Vector3(6.3f, 13.4f, 0), "Menu/pb_privacy", 0.8f, true);

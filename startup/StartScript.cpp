@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "engine/Announcer.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -17,6 +18,7 @@
 #include "engine/ads/Consent.h"
 #include "engine/ads/MobileAds.h"
 #include "state/Selection.h"
+#include "state/Spoken.h"
 
 namespace startup {
 
@@ -107,6 +109,7 @@ void StartScript::Awake() {
 void StartScript::Start() {
     ads::MobileAds::Current().SetiOSAppPauseOnBackground(true);
     PrivacyButtonFlag = false;
+    engine::Announcer::Announce(state::SceneSpoken("Start"));
     InitUMP();
     ReqOpenAdTime = 6.1f;
     RewardStatus = ST_NONE;

@@ -7,13 +7,15 @@ namespace state {
 // level browser and the play scene build the same texts. Numbers are written in plain decimal.
 //
 //   Mode letter P: "" Easy, "C" Challenge A, "D" Challenge B.   d: difficulty digit.   L: level index.
-//   "SelStyle", "SelSound", "SelPage" + mode, "SelLevel" + d,
+//   "SelStyle", "SelSound", "SelVolume", "SelMotion", "SelPage" + mode, "SelLevel" + d,
 //   "RecordScore" + P + d + "_" + L, "RecordCount" + P + d + "_" + L,
 //   "RecordRunMax" + P + d, "RunAllCount" + P
 class RecordKeys {
 public:
     static constexpr const char* kSelStyle = "SelStyle";
-    static constexpr const char* kSelSound = "SelSound";
+    static constexpr const char* kSelSound = "SelSound";    // 1 muted
+    static constexpr const char* kSelVolume = "SelVolume";  // percent; see state/Choices.h
+    static constexpr const char* kSelMotion = "SelMotion";  // 1 reduced motion
 
     // The letter the play scene uses: "C" for mode 1, "D" for mode 2, "" for anything else.
     static std::string PlayModeLetter(int selChallenge);

@@ -28,7 +28,7 @@ struct SavedLevel {
     int score = 0;
     int hints = 0;
     int reshuffles = 0;
-    int style = 0;
+    int style = 0;                 // the style it was played in; a continued level takes the menu's choice
     int series = 0;                // quick matches in the series so far
     float sinceMatch = 10000;      // seconds since the last match
     std::vector<SavedTile> tiles;  // the tiles left, by cell

@@ -12,6 +12,7 @@ namespace state {
     FIELD(int, SelPage, 0)                                                                        \
     FIELD(int, SelStyle, 0) /* 0 mahjong, 1 fruit, 2 plants */                                    \
     FIELD(bool, SelSound, true)                                                                   \
+    FIELD(int, SelVolume, 100) /* percent the sound plays at when on (state/Choices.h) */         \
     FIELD(int, RecordRunMax, 0)                                                                   \
     ARRAY(int, RecordScore, 320)                                                                  \
     ARRAY(int, RecordCount, 320)                                                                  \

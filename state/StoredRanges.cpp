@@ -26,6 +26,8 @@ constexpr int kMaxEasyLevel = 99;
 constexpr Range kRanges[] = {
     {RecordKeys::kSelStyle, false, Kind::Setting, 0, 2},
     {RecordKeys::kSelSound, false, Kind::Setting, 0, 1},
+    {RecordKeys::kSelVolume, false, Kind::Setting, 0, 100},
+    {RecordKeys::kSelMotion, false, Kind::Setting, 0, 1},
     {"SelPage", true, Kind::Setting, 0, kMaxGridPage},
     {"SelLevel", true, Kind::Setting, 0, kMaxEasyLevel},
     {"RecordScore", true, Kind::Counter, 0, INT_MAX},

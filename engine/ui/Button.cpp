@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/ControlNames.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/RenderState.h"
@@ -38,6 +39,7 @@ void Button::Bind(GameObject* target, const std::string& operation, MessageArg a
 
 void Button::Click() {
     if (!interactable) return;
+    if (GameObject* o = gameObject()) ControlNames::AnnounceFocus(*o);
     // Copies: an operation may load a scene or destroy this button.
     auto bindings = onClick;
     auto calls = listeners;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/ControlNames.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Object.h"
@@ -120,6 +121,12 @@ void Focus(const Item* item) {
     s.onWorld = c == nullptr;
 }
 
+// A screen reader says the control the player's key moved the focus to.
+void SayFocused() {
+    if (Component* c = S().focused.Get())
+        if (GameObject* o = c->gameObject()) ControlNames::AnnounceFocus(*o);
+}
+
 const Item* Find(const std::vector<Item>& items, const Component* c) {
     for (const Item& i : items)
         if (c && i.component() == c) return &i;
@@ -204,6 +211,7 @@ void Run(const std::vector<Item>& items, bool worldStop) {
         i = ((i + (shift ? -1 : 1)) % n + n) % n;
         Focus(cycle[static_cast<size_t>(i)]);
         s.moved = true;
+        SayFocused();
         take(KeyCode::Tab);
     }
 
@@ -229,6 +237,7 @@ void Run(const std::vector<Item>& items, bool worldStop) {
             if (next >= 0) current = &items[static_cast<size_t>(next)];
             Focus(current);
             s.moved = true;
+            SayFocused();
             take(key);
         }
         if (down(KeyCode::Return) || down(KeyCode::Space)) {

@@ -12,12 +12,14 @@
 #include <set>
 #include <vector>
 
+#include "engine/Announcer.h"
 #include "engine/AppLifecycle.h"
 #include "engine/Application.h"
 #include "engine/Audio.h"
 #include "engine/Camera.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/ReducedMotion.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/Screen.h"
@@ -26,6 +28,7 @@
 #include "platform/FrameLoop.h"
 #include "platform/audio/MixerAudioOutput.h"
 #include "platform/web/Browser.h"
+#include "platform/web/WebAnnouncer.h"
 #include "platform/web/WebGamepad.h"
 
 extern "C" void tritile_first_frame_shown();
@@ -442,6 +445,12 @@ int RunInPage(const PageOptions& options) {
     }
     // Browsers keep sound suspended until the player touches the page; it starts then.
     engine::AudioOutput::Install(std::make_shared<audio::MixerAudioOutput>());
+
+    // A screen reader hears the game through the page's live region; the system's wish for
+    // less motion holds as long as the page is open, and follows its changes.
+    engine::Announcer::Install(MakeLiveRegionAnnouncer());
+    engine::ReducedMotion::SetSystem(
+        PrefersReducedMotion([](bool reduced) { engine::ReducedMotion::SetSystem(reduced); }));
 
     std::string locale = options.locale.empty() ? BrowserLocale() : options.locale;
     if (!locale.empty()) engine::Application::SetSystemLanguage(engine::Application::LanguageFromLocale(locale));

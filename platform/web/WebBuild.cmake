@@ -110,6 +110,7 @@ function(tritile_add_web_tests)
   get_filename_component(test_site ${CMAKE_BINARY_DIR}/../test-site ABSOLUTE)
   add_test(NAME web.browser COMMAND node ${CMAKE_SOURCE_DIR}/tests/web/browser.test.js ${test_site}
     ${CMAKE_BINARY_DIR}/play-scene.png)
+  add_test(NAME web.announce COMMAND node ${CMAKE_SOURCE_DIR}/tests/web/announce.test.js ${test_site})
   add_test(NAME web.keyboard COMMAND node ${CMAKE_SOURCE_DIR}/tests/web/keyboard.test.js ${test_site})
   add_test(NAME web.lighthouse COMMAND node ${CMAKE_SOURCE_DIR}/tests/web/lighthouse.test.js ${site}
     ${CMAKE_BINARY_DIR}/lighthouse-scores.txt)

@@ -77,8 +77,8 @@ struct Inks {
     int redLow = 0, darkHigh = 0;  // red in the lower half, dark ink in the upper half
 };
 
-// The characters and winds carry an index in the top left corner, coloured by number rather than
-// by suit: `skipIndex` leaves that corner out.
+// The suited faces and the winds carry an index in the top left corner, coloured by number rather
+// than by suit: `skipIndex` leaves that corner out.
 constexpr int kIndexCorner = 80;  // pixels from the top left
 
 Inks inks(const Picture& p, bool skipIndex = false) {
@@ -111,12 +111,19 @@ TEST(FacePictures, MahjongFacesAreColouredByTheirSuit) {
         EXPECT_GT(w.darkHigh, 150) << "character " << n << ": dark numeral expected above";
         // Only the sign is red, and it is the same on every character face.
         EXPECT_NEAR(w.red, one.red, one.red / 8) << "character " << n;
-        Inks c = inks(picture(facePath("Normal", "Mahjong", "mjpng_c" + n)));
+        Inks c = inks(picture(facePath("Normal", "Mahjong", "mjpng_c" + n)), true);
         EXPECT_GT(c.blue + c.green + c.red, 300) << "dot " << n;
         EXPECT_LT(c.dark, 60) << "dot " << n << ": dots are coloured, not ink";
-        Inks t = inks(picture(facePath("Normal", "Mahjong", "mjpng_t" + n)));
-        EXPECT_GT(t.green, 200) << "bamboo " << n;
-        EXPECT_LT(t.blue, 20) << "bamboo " << n << ": bamboos are green";
+        Inks t = inks(picture(facePath("Normal", "Mahjong", "mjpng_t" + n)), true);
+        EXPECT_GT(t.green + t.red + t.blue, 200) << "bamboo " << n;
+        EXPECT_LT(t.dark, 60) << "bamboo " << n << ": sticks are coloured, not ink";
+        // Mostly green but for the red six and the blue nine, which stand out from the seven.
+        if (i != 6 && i != 9) {
+            EXPECT_GT(t.green, t.red) << "bamboo " << n;
+        }
+        if (i != 9) {
+            EXPECT_LT(t.blue, 20) << "bamboo " << n << ": only the nine has blue sticks";
+        }
     }
     for (const char* wind : {"ee", "ss", "ww", "nn"}) {
         const Picture& p = picture(facePath("Normal", "Mahjong", std::string("mjpng_") + wind));
@@ -142,7 +149,7 @@ struct Blob {
     int x0, y0, x1, y1;
 };
 
-// Separate shapes of ink inside the border (anything clearly not ivory).
+// Separate shapes of ink inside the border (anything clearly not ivory), but for the corner index.
 std::vector<Blob> blobs(const Picture& p) {
     const int m = 12;
     auto ink = [&](int x, int y) {
@@ -154,7 +161,8 @@ std::vector<Blob> blobs(const Picture& p) {
     std::vector<Blob> out;
     for (int y = m; y < p.h - m; ++y)
         for (int x = m; x < p.w - m; ++x) {
-            if (seen[size_t(y) * size_t(p.w) + size_t(x)] || !ink(x, y)) continue;
+            if (seen[size_t(y) * size_t(p.w) + size_t(x)] || !ink(x, y) || (x < kIndexCorner && y < kIndexCorner))
+                continue;
             Blob b{x, y, x, y};
             int area = 0;
             std::vector<std::pair<int, int>> stack{{x, y}};
@@ -168,6 +176,7 @@ std::vector<Blob> blobs(const Picture& p) {
                     for (int dx = -1; dx <= 1; ++dx) {
                         int qx = px + dx, qy = py + dy;
                         if (qx < m || qy < m || qx >= p.w - m || qy >= p.h - m) continue;
+                        if (qx < kIndexCorner && qy < kIndexCorner) continue;
                         int& s = seen[size_t(qy) * size_t(p.w) + size_t(qx)];
                         if (!s && ink(qx, qy)) {
                             s = 1;
@@ -403,11 +412,85 @@ TEST(FacePictures, EveryPairOfFacesOfAStyleDiffersClearlyAtPhoneSizeAnyWayUp) {
     }
 }
 
+namespace {
+
+// How far a pixel of a seen face is from the plain tile, 0 (tile) to 1 (clear ink).
+float inkAt(const Seen& s, const Seen& blank, size_t i, float full) {
+    const float d =
+        std::hypot(s.lab[i] - blank.lab[i], s.lab[i + 1] - blank.lab[i + 1], s.lab[i + 2] - blank.lab[i + 2]);
+    return std::clamp(d / full, 0.0f, 1.0f);
+}
+
+// The main colour of a face: the mean colour of its ink, wherever it lies.
+std::array<float, 3> mainColour(const Seen& s, const Seen& blank) {
+    std::array<double, 3> sum{};
+    double weight = 0;
+    for (size_t i = 0; i < s.lab.size(); i += 3) {
+        const double k = inkAt(s, blank, i, 40.0f);
+        for (size_t c = 0; c < 3; ++c) sum[c] += k * s.lab[i + c];
+        weight += k;
+    }
+    return {float(sum[0] / weight), float(sum[1] / weight), float(sum[2] / weight)};
+}
+
+// Where a face has ink, whatever its colour, as a grey picture of the same size.
+Seen silhouette(const Seen& s, const Seen& blank) {
+    Seen out = s;
+    for (size_t i = 0; i < s.lab.size(); i += 3)
+        out.lab[i] = out.lab[i + 1] = out.lab[i + 2] = inkAt(s, blank, i, 20.0f);
+    return out;
+}
+
+// The share of the larger silhouette that the two do not have in common.
+float outlineApart(const Seen& a, const Seen& b) {
+    double differ = 0, inkA = 0, inkB = 0;
+    for (size_t i = 0; i < a.lab.size(); i += 3) {
+        differ += std::fabs(a.lab[i] - b.lab[i]);
+        inkA += a.lab[i];
+        inkB += b.lab[i];
+    }
+    return float(differ / std::max(inkA, inkB));
+}
+
+}  // namespace
+
+// What a glance takes in is where a face has ink and the colour of that ink. The faces once mixed
+// up must differ in one of the two, not only in how their parts are laid out: six, seven and nine
+// bamboos, with no index and the same green and red sticks, came to main colours 9 to 21 apart
+// and outlines at most a quarter apart; the recoloured fruit and flowers differ by 23 and more, or
+// have outlines a third apart (milk and bubble tea, the tanabata tree and the pine decoration).
+// The main colour is the same however the face is turned; the outline must differ at every
+// quarter turn.
+TEST(FacePictures, FacesOnceMixedUpDifferInOutlineOrMainColourAtAGlance) {
+    constexpr float kMinColour = 22.0f, kMinOutline = 0.3f;
+    const Seen blank = seen(picture(facePath("Normal", "Mahjong", "mjpng_xx")), 1.0f);
+    const Seen blankSoft = seen(picture(facePath("Normal", "Mahjong", "mjpng_xx")), 3.0f);
+    for (const auto& [style, groups] : mixedUp())
+        for (const std::vector<std::string>& group : groups)
+            for (size_t a = 0; a < group.size(); ++a)
+                for (size_t b = a + 1; b < group.size(); ++b) {
+                    const Picture& pa = picture(facePath("Normal", style, group[a]));
+                    const Picture& pb = picture(facePath("Normal", style, group[b]));
+                    const std::array<float, 3> ca = mainColour(seen(pa, 1.0f), blank),
+                                               cb = mainColour(seen(pb, 1.0f), blank);
+                    const float colour = std::hypot(ca[0] - cb[0], ca[1] - cb[1], ca[2] - cb[2]);
+                    const Seen sa = silhouette(seen(pa, 3.0f), blankSoft);
+                    Seen sb = silhouette(seen(pb, 3.0f), blankSoft);
+                    float outline = outlineApart(sa, sb);
+                    for (int q = 1; q < 4; ++q) outline = std::min(outline, outlineApart(sa, sb = quarterTurned(sb)));
+                    EXPECT_TRUE(colour >= kMinColour || outline >= kMinOutline)
+                        << style << ": " << group[a] << " and " << group[b] << " differ in main colour by " << colour
+                        << " and in outline by a share of " << outline << " only";
+                }
+}
+
 // Players who do not read the characters tell the character faces and the winds apart by the
-// index in their top left corner: a disc whose colour differs from one face to the next.
-TEST(FacePictures, CharactersAndWindsCarryIndicesOfDistinctColours) {
+// index in their top left corner, and dots or bamboos of nearby counts too: a badge whose colour
+// differs from one face to the next among those of its shape (a disc on the characters and the
+// winds, a square on the dots, a hexagon on the bamboos). So a six turned over is no nine.
+TEST(FacePictures, SuitedFacesAndWindsCarryIndicesOfDistinctColours) {
     auto indexColour = [](const Picture& p) {
-        // A ring inside the disc, clear of the sign cut out of its middle.
+        // A ring inside the badge, clear of the sign cut out of its middle.
         const float cx = 29.0f * float(p.w) / 128.0f, r0 = 16.0f * float(p.w) / 128.0f,
                     r1 = 19.0f * float(p.w) / 128.0f;
         std::array<float, 3> sum{};
@@ -429,6 +512,8 @@ TEST(FacePictures, CharactersAndWindsCarryIndicesOfDistinctColours) {
     };
     const std::array<float, 3> ivory = indexColour(picture(facePath("Normal", "Mahjong", "mjpng_xx")));
     const std::vector<std::vector<std::string>> groups = {{"w1", "w2", "w3", "w4", "w5", "w6", "w7", "w8", "w9"},
+                                                          {"c1", "c2", "c3", "c4", "c5", "c6", "c7", "c8", "c9"},
+                                                          {"t1", "t2", "t3", "t4", "t5", "t6", "t7", "t8", "t9"},
                                                           {"ee", "ss", "ww", "nn"}};
     for (const std::vector<std::string>& group : groups) {
         std::vector<std::array<float, 3>> colours;

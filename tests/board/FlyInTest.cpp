@@ -1,6 +1,7 @@
 // The fly-in: delays by tile number, path choice by side, hidden until started, landing, and
 // the end-of-fly-in signal.
 #include "engine/PathCreator.h"
+#include "engine/ReducedMotion.h"
 #include "engine/Resources.h"
 #include "tests/board/BoardFixture.h"
 
@@ -139,4 +140,29 @@ TEST_F(FlyInTest, MissingPathLeavesTheTileVisibleInItsPlace) {
     EXPECT_EQ(Tile(2)->transform()->localPosition(), place);
     EXPECT_TRUE(board::MakeCube::RunPathFlag);
     EXPECT_LT(glm::length(Tile(0)->transform()->localPosition() - engine::Vector3(-5.5f, 5.8f, -6.0f)), 1e-3f);
+}
+
+// With reduced motion the shape assembles in a second: every tile lands in its place before
+// play begins, as in the long fly-in.
+TEST_F(FlyInTest, ReducedMotionShortensTheFlyInAndEveryTileLands) {
+    struct Guard {
+        ~Guard() { engine::ReducedMotion::SetChosen(false); }
+    } guard;
+    engine::ReducedMotion::SetChosen(true);
+    BuildScene();
+    menu::MenuScript::SelChallenge = 0;  // level 0 of the Easy table: 51 tiles
+    scripts->SendMessage("Start0", 0);
+    ASSERT_EQ(board::MakeCube::CardDefAmount, 51);
+    std::vector<engine::Vector3> places;
+    // Each path ends at its own object, which stands where the tile belongs.
+    for (int n = 0; n < 51; ++n) places.push_back(Follower(n)->pathCreator->gameObject()->transform()->position());
+    int frames = 0;
+    while (!board::MakeCube::RunPathFlag && frames < 600) Frames(1), ++frames;
+    const float seconds = static_cast<float>(frames) / 60.0f;
+    EXPECT_NEAR(seconds, 1.0f, 0.02f) << "the long fly-in takes 4.8 s";
+    EXPECT_EQ(engine::GameObject::Find("PathMastObj")->transform()->childCount(), 0) << "all landed";
+    for (int n = 0; n < 51; ++n) {
+        EXPECT_TRUE(Visible(n));
+        EXPECT_LT(glm::length(Tile(n)->transform()->position() - places[size_t(n)]), 1e-3f) << "tile " << n;
+    }
 }

@@ -106,5 +106,34 @@ TEST_F(ConfirmCardTest, AnAnswerMayAskTheNextQuestion) {
     EXPECT_EQ(yes, 11);
 }
 
+// The smaller line says what the answer means, between the question and the answers; a question
+// asked without one stands alone.
+TEST_F(ConfirmCardTest, ADetailLineStandsBetweenTheQuestionAndTheAnswersOnlyWhenGiven) {
+    auto rect = [](const std::string& path) {
+        engine::GameObject* o = engine::GameObject::Find(path);
+        return o ? o->GetComponent<engine::ui::RectTransform>()->ScreenRect() : engine::Vector4(-1.0f);
+    };
+    card->Ask("Leave this level?", "Your progress in this level will be lost.", "Leave", "Stay", [this] {
+        ++yes;
+        card->Ask("Second?", "OK", "Back", [] {});
+    });
+    Step(1);
+    EXPECT_EQ(TextOf("Confirm/Canvas/Card/Text"), "Leave this level?");
+    EXPECT_EQ(TextOf("Confirm/Canvas/Card/Detail"), "Your progress in this level will be lost.");
+    // Screen rectangles: x, y (bottom), width, height.
+    const engine::Vector4 question = rect("Confirm/Canvas/Card/Text"), detail = rect("Confirm/Canvas/Card/Detail");
+    const engine::Vector4 answer = rect("Confirm/Canvas/Card/PbYes"), back = rect("Confirm/Canvas/Card");
+    EXPECT_LE(detail.y + detail.w, question.y + question.w * 0.75f) << "the detail runs into the question";
+    EXPECT_LT(detail.y + detail.w, question.y + question.w);
+    EXPECT_GT(detail.y, answer.y + answer.w) << "the detail runs into the answers";
+    EXPECT_TRUE(detail.x >= back.x && detail.x + detail.z <= back.x + back.z) << "the detail is wider than the card";
+
+    card->Yes();
+    EXPECT_TRUE(card->shown());
+    engine::GameObject* line = engine::GameObject::FindIncludingInactive("Confirm/Canvas/Card/Detail");
+    ASSERT_TRUE(line);
+    EXPECT_FALSE(line->activeSelf()) << "the next question has no detail";
+}
+
 }  // namespace
 }  // namespace effects_tests

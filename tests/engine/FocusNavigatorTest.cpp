@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Announcer.h"
+#include "engine/ControlNames.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -180,3 +182,21 @@ TEST_F(FocusWorld, TheWorldStopComesFirstAndLeavesTheKeysToTheScene) {
 }
 
 }  // namespace
+
+// A screen reader hears the control each key moves the focus to, by the game's name for it; the
+// focus landing by itself says nothing over the scene's own announcement.
+TEST_F(FocusWorld, TheControlTheKeysMoveToIsSaid) {
+    engine::Announcer::Reset();
+    engine::ControlNames::SetTable([](const std::string& o) { return o == "Pb_Easy" ? "Easy" : ""; });
+    Add("Pb_Easy", 360, 1000, true);
+    Add("Pb_Help", 360, 300);
+    Frames(2);
+    EXPECT_EQ(Focused(), "Pb_Easy");
+    EXPECT_EQ(engine::Announcer::Last(), "");
+    Key(KeyCode::DownArrow);
+    EXPECT_EQ(engine::Announcer::Last(), "Pb_Help") << "a control the table does not name: its object's name";
+    Key(KeyCode::Tab);
+    EXPECT_EQ(engine::Announcer::Last(), "Easy");
+    engine::ControlNames::SetTable(nullptr);
+    engine::Announcer::Reset();
+}

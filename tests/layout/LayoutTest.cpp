@@ -3,7 +3,9 @@
 // the screens of 9:16 to 9:21 phones and of portrait and landscape windows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -407,8 +409,9 @@ TEST_F(LayoutTest, EveryMenuPageIsInViewAndItsButtonsClearOfABanner) {
     }
 }
 
-// Continue, shown while a level is kept, stands between the title and the first mode button
-// without touching either, on every screen.
+// Continue, shown while a level is kept, stands between the title and the first mode button, and
+// the column of the title, Continue, the modes and the row of small buttons keeps even gaps with
+// it, every button clear of the screen's edges and of a banner at the bottom, on every screen.
 TEST_F(LayoutTest, ContinueFitsBetweenTheTitleAndTheModes) {
     state::SavedLevel kept;
     kept.mode = 1;
@@ -416,7 +419,10 @@ TEST_F(LayoutTest, ContinueFitsBetweenTheTitleAndTheModes) {
     kept.tileCount = levels::LevelTileCount(shape);
     kept.shape = state::ShapeDigest(shape);
     kept.tiles = {{0, 1}, {1, 1}, {2, 1}};
-    for (Size size : kAllScreens) {
+    std::vector<Size> sizes(std::begin(kAllScreens), std::end(kAllScreens));
+    sizes.insert(sizes.end(), {{720, 1280}, {540, 960}, {844, 390}, {1920, 1080}});
+    for (Size size : sizes) {
+        SCOPED_TRACE(Name(size));
         Resize(size);
         menu::MenuScript::ResetStatics();
         ASSERT_TRUE(state::LevelInPlay::Save(kept));
@@ -434,13 +440,37 @@ TEST_F(LayoutTest, ContinueFitsBetweenTheTitleAndTheModes) {
             }
             return b;
         };
-        const Vector4 title = bounds("Titles/Title"), go = bounds("Pb_Continue"), easy = bounds("Pb_Easy");
+        // The plate a button picture draws, without its clear margin and drop shadow: a wide
+        // button's rim runs from 6.3 % below its top to 11.7 % above its bottom, a square one's
+        // from 4.9 % to 9.1 %.
+        auto plate = [&](const std::string& name, float top, float bottom) {
+            Vector4 b = bounds(name);
+            const float h = b.w - b.y;
+            return Vector4(b.x, b.y + bottom * h, b.z, b.w - top * h);
+        };
+        const Vector4 title = bounds("Titles/Title"), go = plate("Pb_Continue", 0.063f, 0.117f);
+        const Vector4 easy = plate("Pb_Easy", 0.063f, 0.117f), a = plate("Pb_ChallengeA", 0.063f, 0.117f);
+        const Vector4 b = plate("Pb_ChallengeB", 0.063f, 0.117f), row = plate("Pb_Sound", 0.049f, 0.091f);
         // The title picture's lowest tenth is clear: its ribbon ends at nine tenths of its height.
         const float titleDrawn = title.y + 0.1f * (title.w - title.y);
-        EXPECT_GT(titleDrawn, go.w) << Name(size) << ": Continue runs into the title";
-        EXPECT_GT(go.y, easy.w) << Name(size) << ": Continue runs into Easy";
-        EXPECT_GT(go.x, 0.0f) << Name(size);
-        EXPECT_LT(go.z, static_cast<float>(size.w)) << Name(size);
+        const float gaps[] = {titleDrawn - go.w, go.y - easy.w, easy.y - a.w, a.y - b.w, b.y - row.w};
+        const float mean = std::accumulate(std::begin(gaps), std::end(gaps), 0.0f) / std::size(gaps);
+        for (size_t i = 0; i < std::size(gaps); ++i) {
+            EXPECT_GT(gaps[i], 0.0f) << "gap " << i << ": the pictures overlap";
+            EXPECT_NEAR(gaps[i], mean, 0.15f * mean) << "gap " << i << " of the column is uneven";
+        }
+        EXPECT_GT(go.x, 0.0f);
+        EXPECT_LT(go.z, static_cast<float>(size.w));
+        EXPECT_GT(go.w - go.y, 0.75f * (easy.w - easy.y)) << "Continue is a button of its own size, not a tag";
+
+        // An anchored adaptive banner: 50 dp for each 320 dp across, at most 90 dp and 15 % of the
+        // screen's height; a phone is about 411 dp across, a window counts pixels.
+        const bool phone = size.h > size.w * 16 / 10;
+        const float dp = phone ? static_cast<float>(size.w) / 411.0f : 1.0f;
+        const float wDp = static_cast<float>(size.w) / dp, hDp = static_cast<float>(size.h) / dp;
+        const float banner = dp * std::max(50.0f, std::min({wDp * 50.0f / 320.0f, 90.0f, std::floor(hDp * 0.15f)}));
+        for (const char* name : {"Pb_Style", "Pb_Sound", "Pb_Help"})
+            EXPECT_GT(bounds(name).y, banner) << name << " runs into the banner";
     }
 }
 

@@ -159,6 +159,8 @@ TEST_F(ButtonsTest, HomeInPlayLeavesWithoutARecord) {
     startup::StartScript::InterstitialShowFlag = true;  // the start's advertisement, not yet shown
     TapElement("MenuPanel/Canvas/MenuPanel/PbHome");
     ASSERT_TRUE(LeaveCardShown());
+    EXPECT_EQ(TextOf("LeaveCard/Canvas/Card/Text"), "Leave this level?");
+    EXPECT_EQ(TextOf("LeaveCard/Canvas/Card/Detail"), "Your progress in this level will be lost.");
     TapElement("LeaveCard/Canvas/Card/PbNo");
     EXPECT_FALSE(LeaveCardShown());
     EXPECT_EQ(engine::World::Current().activeScene(), "MainGame") << "Stay goes on";

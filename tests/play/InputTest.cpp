@@ -132,8 +132,10 @@ TEST_F(InputTest, OnlyAPressThatStaysPutAndEndsSoonIsATap) {
         {"StaysPut", 0.0f, 0.1f, false, true},
         {"WithinTheSlop", 0.015f, 0.1f, false, true},
         {"PastTheSlopAndBack", 0.03f, 0.1f, false, false},
-        {"AlmostTooLong", 0.0f, 0.45f, false, true},
-        {"TooLong", 0.0f, 0.6f, false, false},
+        {"SlowAndCareful", 0.0f, 0.8f, false, true},
+        {"SlowWithinTheSlop", 0.015f, 0.8f, false, true},
+        {"AlmostTooLong", 0.0f, 0.95f, false, true},
+        {"HeldWhileThinking", 0.0f, 3.0f, false, false},
         {"ASecondFingerJoins", 0.0f, 0.1f, true, false},
     };
     const float side = static_cast<float>(std::min(engine::Screen::width(), engine::Screen::height()));

@@ -42,8 +42,9 @@ protected:
         engine::GameObject* o = engine::GameObject::Find("TarMenuObjects/MenuObjects/Pb_Continue");
         return o && o->activeInHierarchy();
     }
-    void TapContinue() {
-        engine::GameObject* o = engine::GameObject::Find("TarMenuObjects/MenuObjects/Pb_Continue");
+    void TapContinue() { TapMenuButton("Pb_Continue"); }
+    void TapMenuButton(const std::string& name) {
+        engine::GameObject* o = engine::GameObject::Find("TarMenuObjects/MenuObjects/" + name);
         ASSERT_TRUE(o);
         const engine::Vector3 p =
             engine::Camera::main()->WorldToScreenPoint(o->GetComponent<engine::Collider>()->WorldCenter());
@@ -89,6 +90,32 @@ TEST_F(ResumeTest, ALevelClosedInItsMiddleContinuesAsItWas) {
     EXPECT_FALSE(SavedLevelKept()) << "a finished level keeps nothing to continue";
     Restart();
     EXPECT_FALSE(ContinueShown());
+}
+
+// The saved faces are face ids: a style picked on the menu after the level was left draws them
+// in its own pictures, and the level is kept in that style from then on.
+TEST_F(ResumeTest, AContinuedLevelShowsTheStylePickedOnTheMenuNow) {
+    StartLevel(1, 0);
+    UntilPlayable();
+    const int playedIn = Board()->SelStyle;
+    ASSERT_TRUE(Autoplay(1.0f / 30.0f, 1).stopped);
+    const std::map<int, int> faces = Faces();
+
+    Restart();
+    TapMenuButton("Pb_Style");
+    Frames(30);  // past the menu's cool-down after a pick
+    const int picked = menu::MenuScript::SelStyle;
+    ASSERT_NE(picked, playedIn);
+    TapContinue();
+    UntilPlayable();
+    EXPECT_EQ(Board()->SelStyle, picked);
+    EXPECT_EQ(Faces(), faces);
+    EXPECT_EQ(menu::MenuScript::SelStyle, picked);
+
+    ASSERT_TRUE(Autoplay(1.0f / 30.0f, 1).stopped);
+    const auto kept = state::LevelInPlay::Load([](const state::SavedLevel&) { return std::string(); });
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->style, picked) << "saved again in the style it was continued in";
 }
 
 TEST_F(ResumeTest, AnEasyLevelContinuedKeepsTheEasyFrontier) {

@@ -52,13 +52,24 @@ Extent ExtentOf(const engine::Camera& cam, const std::vector<engine::Vector3>& c
 
 class ViewFitTest : public PlayFixture {};
 
-TEST_F(ViewFitTest, TheOpeningViewFillsThePlayAreaWithTheLargestShapes) {
+// The opening view of the first and the largest level of each mode, on phones and windows of
+// both orientations: the shape sits in the middle of the play area, reaches one of its edges at
+// some heading, and stays inside it at every heading the player turns it to.
+TEST_F(ViewFitTest, TheOpeningViewCentresAndFillsTheShapeInThePlayArea) {
     struct Size {
         int w, h;
-    } const sizes[] = {{360, 640}, {390, 844}};
+    } const sizes[] = {{360, 640}, {390, 844}, {1080, 1920}, {540, 960}, {844, 390}, {1920, 1080}};
+    struct Level {
+        int mode, level;
+    };
+    std::vector<Level> table;
     for (int mode : {levels::kModeEasy, levels::kModeChallengeA, levels::kModeChallengeB}) {
+        table.push_back({mode, 0});
+        table.push_back({mode, LargestLevel(mode)});
+    }
+    for (const Level& lv : table) {
         for (const Size& size : sizes) {
-            const int level = LargestLevel(mode);
+            const int mode = lv.mode, level = lv.level;
             SCOPED_TRACE("mode " + std::to_string(mode) + " level " + std::to_string(level) + " at " +
                          std::to_string(size.w) + "x" + std::to_string(size.h));
             engine::Screen::SetSize(size.w, size.h);
@@ -68,21 +79,29 @@ TEST_F(ViewFitTest, TheOpeningViewFillsThePlayAreaWithTheLargestShapes) {
             engine::Camera* cam = engine::Camera::main();
             ASSERT_TRUE(cam);
 
+            const play::PlayScript::OpeningView view = Play()->FitOpeningView();
+            const engine::Vector4 area = view.area;
+            const std::vector<engine::Vector3> corners = play::LevelTileCorners(levels::LevelString(mode, level));
+            const Extent opening = ExtentOf(*cam, corners);
+            // In the middle of the play area, across and up, within a few parts in a hundred.
+            const engine::Vector2 middle((opening.low + opening.high) * 0.5f);
+            EXPECT_NEAR((middle.x - area.x) / area.z, 0.5f, 0.03f);
+            EXPECT_NEAR((middle.y - area.y) / area.w, 0.5f, 0.03f);
+
             // Every corner of every tile lies inside the play area, margin included, whichever
             // way the player turns the shape, and no further away than it must: at some heading
             // the shape reaches one of the area's edges.
-            const engine::Vector4 area = Play()->PlayArea();
-            const std::vector<engine::Vector3> corners = play::LevelTileCorners(levels::LevelString(mode, level));
-            const Extent opening = ExtentOf(*cam, corners);
             const engine::Vector3 at = cam->transform()->position();
             const engine::Quaternion facing = cam->transform()->rotation();
+            const engine::Vector3 pivot(0.0f, levels::kOrbitCentreY, 0.0f);
+            const engine::Vector3 aim = pivot + view.aim;
             float slack = std::numeric_limits<float>::infinity();  // the least gap to an edge, in parts of the area
             for (int heading = 0; heading < 360; heading += 5) {
                 const engine::Quaternion turn =
                     engine::EulerToQuaternion(engine::Vector3(0.0f, static_cast<float>(heading), 0.0f));
-                const engine::Vector3 pivot(0.0f, levels::kOrbitCentreY, 0.0f);
-                cam->transform()->SetRotation(turn);
-                cam->transform()->SetPosition(pivot + turn * engine::Vector3(0.0f, 0.0f, -glm::distance(at, pivot)));
+                const engine::Vector3 eye = pivot + turn * engine::Vector3(0.0f, 0.0f, -glm::distance(at, pivot));
+                cam->transform()->SetPosition(eye);
+                cam->transform()->SetRotation(play::AimRotation(eye, aim, Play()->Tangents(area)));
                 const Extent e = ExtentOf(*cam, corners);
                 constexpr float kPixel = 1.0f;
                 EXPECT_GE(e.low.x, area.x - kPixel) << heading;
@@ -100,14 +119,45 @@ TEST_F(ViewFitTest, TheOpeningViewFillsThePlayAreaWithTheLargestShapes) {
 
             const std::vector<play::TappableTile> tiles = play::FindTappableTiles(*cam, 200.0f);
             std::printf(
-                "mode %d level %d (%d tiles) at %dx%d: distance %.1f, fills %.0f%% across and %.0f%% up, "
-                "%zu tappable tiles %.1f px apart (median)\n",
+                "mode %d level %d (%d tiles) at %dx%d: distance %.1f, fills %.0f%% across and %.0f%% up of a "
+                "%.0fx%.0f area, middle off by %+.1f%% across and %+.1f%% up, %zu tappable tiles %.1f px apart "
+                "(median)\n",
                 mode, level, levels::LevelTileCount(levels::LevelString(mode, level)), size.w, size.h,
-                play::ProtectCameraFromWallClip::closestDistance1, across * 100.0f, up * 100.0f, tiles.size(),
-                play::MedianNeighbourDistance(tiles));
+                play::ProtectCameraFromWallClip::closestDistance1, across * 100.0f, up * 100.0f, area.z, area.w,
+                ((middle.x - area.x) / area.z - 0.5f) * 100.0f, ((middle.y - area.y) / area.w - 0.5f) * 100.0f,
+                tiles.size(), play::MedianNeighbourDistance(tiles));
             TearDown();
             SetUp();
         }
+    }
+}
+
+// A phone turned during play, either way: the shape goes back to the middle of the new play
+// area, and the player's zoom stays.
+TEST_F(ViewFitTest, TurningThePhoneKeepsTheShapeInTheMiddle) {
+    struct Turn {
+        int fromW, fromH, toW, toH;
+    } const turns[] = {{390, 844, 844, 390}, {844, 390, 390, 844}, {1920, 1080, 540, 960}};
+    for (const Turn& turn : turns) {
+        SCOPED_TRACE(std::to_string(turn.fromW) + "x" + std::to_string(turn.fromH) + " to " + std::to_string(turn.toW) +
+                     "x" + std::to_string(turn.toH));
+        engine::Screen::SetSize(turn.fromW, turn.fromH);
+        ASSERT_TRUE(StartLevel(levels::kModeEasy, 0));
+        UntilPlayable();
+        play::ProtectCameraFromWallClip::closestDistance1 += 5.0f;
+        const float zoom = play::ProtectCameraFromWallClip::closestDistance1;
+        engine::Screen::SetSize(turn.toW, turn.toH);
+        Frames(2, 1.0f / 30.0f);
+        engine::Camera* cam = engine::Camera::main();
+        ASSERT_TRUE(cam);
+        const engine::Vector4 area = Play()->PlayArea();
+        const Extent e = ExtentOf(*cam, play::LevelTileCorners(levels::LevelString(levels::kModeEasy, 0)));
+        const engine::Vector2 middle((e.low + e.high) * 0.5f);
+        EXPECT_NEAR((middle.x - area.x) / area.z, 0.5f, 0.03f);
+        EXPECT_NEAR((middle.y - area.y) / area.w, 0.5f, 0.03f);
+        EXPECT_EQ(play::ProtectCameraFromWallClip::closestDistance1, zoom);
+        TearDown();
+        SetUp();
     }
 }
 

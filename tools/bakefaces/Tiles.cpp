@@ -119,15 +119,17 @@ Color dotColour(int count, float u, float v) {
     }
 }
 
+// Six, seven and nine sticks stand in the same block of columns: they differ in their main
+// colour, mostly red, mostly green and mostly blue, as the blue sticks of some sets have it.
 Color stickColour(int count, float u, float v) {
-    const Color G = pal::suitGreen, R = pal::suitRed;
+    const Color G = pal::suitGreen, R = pal::suitRed, B = pal::suitBlue;
     const bool middleColumn = std::fabs(u - 0.5f) < 0.15f;
     switch (count) {
-        case 4: return (u < 0.5f) == (v < 0.5f) ? R : G;  // unlike the plain green six and eight
+        case 4: return (u < 0.5f) == (v < 0.5f) ? R : G;  // unlike the plain green eight
         case 5: return middleColumn ? R : G;
-        case 6: return v < 0.5f ? G : R;
+        case 6: return middleColumn ? G : R;
         case 7: return v < 0.3f ? R : G;
-        case 9: return middleColumn ? R : G;
+        case 9: return middleColumn ? R : B;
         default: return G;
     }
 }
@@ -136,12 +138,17 @@ bool nameIs(const Face& face, const char* name) { return std::strcmp(face.name, 
 
 // The index in the top left corner, as tiles for western players carry it. The four winds are
 // alike in weight and outline when small, and so are the character numerals, which many players
-// do not read: each carries its letter or digit on a disc of its own colour. The winds take the
-// suit colours; the nine characters nine colours, so that numerals alike in shape (six and
-// eight, seven and nine, and six and nine, which a turn of the tile swaps) differ at a glance.
+// do not read, and the dots and bamboos of nearby counts: each carries its letter or digit on a
+// badge of its own colour. The winds take the suit colours; each suit's nine numbers nine colours,
+// so that faces alike in shape (six and eight characters, eight and nine dots, six, seven and nine
+// bamboos) differ at a glance, and a six turned over is not a nine. The badge's outline tells the suit: a disc on the characters and
+// winds, a square on the dots, a hexagon on the bamboos.
+enum class Badge { Disc, Square, Hexagon };
+
 struct CornerIndex {
     const char* text = nullptr;
     Color colour = pal::suitInk;
+    Badge badge = Badge::Disc;
 };
 
 CornerIndex cornerIndex(const Face& face) {
@@ -151,11 +158,41 @@ CornerIndex cornerIndex(const Face& face) {
     if (nameIs(face, "mjpng_ww")) return {"W", G};
     if (nameIs(face, "mjpng_nn")) return {"N", K};
     static const char* const digits[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9"};
-    const Color digitColours[] = {B, R, G, hex(0xD6407F), hex(0xD9A400), hex(0x00838F), hex(0x8D5A2B), hex(0x7B3FB5),
-                                  K};
-    if (face.name[6] == 'w' && face.name[7] >= '1' && face.name[7] <= '9')
-        return {digits[face.name[7] - '1'], digitColours[face.name[7] - '1']};
-    return {};
+    const Color P = hex(0xD6407F), Y = hex(0xD9A400), T = hex(0x00838F), O = hex(0x8D5A2B), V = hex(0x7B3FB5);
+    // Nine colours in each suit and no colour in two suits: a badge is a large patch of colour at
+    // phone size, and two faces sharing it would look alike. Where faces of a suit are alike in
+    // outline the badge joins the main colour of the art: the four dots mint over blue and green,
+    // the six wine over its red dots, the eight indigo over its blue dots and the nine coral; six,
+    // seven and nine sticks orange, lime and sky over red, green and blue sticks.
+    const Color characters[] = {B, R, G, P, Y, T, O, V, K};
+    const Color dots[] = {hex(0xD8B46A), hex(0x1E5631), hex(0xB0279E), hex(0x2FB38A), hex(0x4A6FA5),
+                          hex(0x7A0019), hex(0xE88AB8), hex(0x4B3FD0), hex(0xF0605D)};
+    const Color bamboos[] = {hex(0x6A1B4D), hex(0xF5A08A), hex(0x8A8A20), hex(0xB48CE0), hex(0x5FD0C8),
+                             hex(0xE8731A), hex(0x7CB518), hex(0x4E3524), hex(0x3D9BE0)};
+    if (face.name[7] < '1' || face.name[7] > '9') return {};
+    const int n = face.name[7] - '1';
+    switch (face.name[6]) {
+        case 'w': return {digits[n], characters[n], Badge::Disc};
+        case 'c': return {digits[n], dots[n], Badge::Square};
+        case 't': return {digits[n], bamboos[n], Badge::Hexagon};
+        default: return {};
+    }
+}
+
+Sdf badgeShape(Badge badge, float cx, float cy) {
+    switch (badge) {
+        case Badge::Square: return roundRect(cx, cy, 20 * U, 20 * U, 4 * U);
+        case Badge::Hexagon: {
+            std::vector<Vec2> pts;
+            for (int k = 0; k < 6; ++k) {
+                const float a = float(M_PI) / 3.0f * float(k);  // flat top and bottom
+                pts.push_back({cx + 23 * U * std::cos(a), cy + 23 * U * std::sin(a)});
+            }
+            return polygon(pts);
+        }
+        case Badge::Disc: break;
+    }
+    return circle(cx, cy, 21 * U);
 }
 
 }  // namespace
@@ -355,14 +392,18 @@ Image mahjongPicture(const Font& symbols, const Font* index, const Face& face) {
         drawImage(base, resized(art, tw, th), boxX + (int(boxW) - tw) / 2, boxY + (int(boxH) - th) / 2);
     }
     if (corner.text && index) {
-        // A disc of the index colour with the letter or digit cut out in ivory: a patch of colour
+        // A badge of the index colour with the letter or digit cut out in ivory: a patch of colour
         // large enough to tell the faces apart from afar, the sign readable up close.
         const float cx = 29 * U, cy = 29 * U;
-        fillShape(base, circle(cx, cy, 21 * U), corner.colour);
-        // Light discs take a dark sign.
+        fillShape(base, badgeShape(corner.badge, cx, cy), corner.colour);
+        // Light badges take a dark sign.
         const bool light = 0.3f * corner.colour.r + 0.59f * corner.colour.g + 0.11f * corner.colour.b > 0.55f;
-        drawText(base, *index, corner.text, 33 * U, cx, cy + 12 * U, solid(light ? pal::suitInk : pal::ivoryLight),
+        const Color sign = light ? pal::suitInk : pal::ivoryLight;
+        // Six and nine are one digit turned over, as a tile may be: they are underlined.
+        const bool underlined = *corner.text == '6' || *corner.text == '9';
+        drawText(base, *index, corner.text, (underlined ? 29 : 33) * U, cx, cy + (underlined ? 9 : 12) * U, solid(sign),
                  Align::Center);
+        if (underlined) fillShape(base, roundRect(cx, cy + 13 * U, 6 * U, 1.5f * U, 0.7f * U), sign);
     }
     return downsample(base, kSuper);
 }

@@ -16,7 +16,7 @@ constexpr int kSuper = 4;  // supersampling of the vector work
 // The body of a tile (its sides).
 bake::Image bodyPicture();
 // A mahjong face from the Mahjong Tiles glyphs, coloured by suit; `index` (may be null) writes
-// the corner indices of the winds and characters.
+// the corner indices of the suited faces and the winds.
 bake::Image mahjongPicture(const bake::Font& symbols, const bake::Font* index, const Face& face);
 // A face from a colour emoji.
 bake::Image emojiPicture(const bake::Font& emoji, const Face& face);

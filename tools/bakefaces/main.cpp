@@ -9,6 +9,7 @@
 #include "kit/Palette.h"
 #include "kit/Shapes.h"
 #include "kit/Text.h"
+#include "state/FaceNames.h"
 
 using namespace bake;
 namespace pal = bake::palette;
@@ -47,7 +48,8 @@ Image contactSheet(const Image (&pics)[state::kStyleCount][faces::kFaceCount], c
             drawImage(sheet, pics[s][i], x0, y0);
             const faces::Face& f = (*faces::kStyles[size_t(s)].faces)[size_t(i)];
             std::string shortName = std::string(f.name).substr(6);
-            std::string text = shortName + " " + f.what + " #" + std::to_string(faces::kFaceIds[size_t(i)]);
+            std::string text = shortName + " " + (*state::kFaceNames[size_t(s)])[size_t(i)].english + " #" +
+                               std::to_string(faces::kFaceIds[size_t(i)]);
             drawLabel(sheet, font, text, 13, float(x0 + cell / 2), float(y0 + cell + 14), pal::ivoryLight);
         }
         y += 2 * rowH;

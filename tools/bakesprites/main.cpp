@@ -113,8 +113,9 @@ void wideButton(Image& img, const Fonts& f, const std::string& label, Color base
     if (drawIcon) {
         float s = h * 0.5f;
         drawIcon(img, w - m * 2.2f - s * 0.5f, h / 2 - m * 0.3f, s);
-        textX = (w - s - m * 2) / 2;
-        room = w - s - 6 * m;
+        // Centred between the rim and the icon, with as much room on either side.
+        textX = (w - s - m * 1.2f) / 2;
+        room = w - s - 9 * m;
     }
     if (label.empty()) return;  // a plate for a label set at run time
     float px = fitSize(f.bold, label, h * 0.42f, room);
