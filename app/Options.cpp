@@ -145,8 +145,9 @@ const OptionSpec kOptions[] = {
          return std::string();
      }},
     {"--bench", "", "",
-     "measure frames, logic, idle cost, start-up and memory against an empty\n"
-     "window on this machine and print one table (offscreen, about a minute)",
+     "measure frames, logic, idle wake-ups, start-up and memory, each beside\n"
+     "a fair floor drawn on this machine in the same run, and print one table\n"
+     "(offscreen, about a minute)",
      Group::Tools,
      [](Options& o, const std::string&) {
          o.bench = true;

@@ -10,8 +10,10 @@ struct BenchOptions {
     std::string dataDir;  // the probes keep their (throwaway) progress here
 };
 
-// Measures the game against an empty window on this machine, each measure in a process of its
-// own running this binary with --bench-probe, and prints one table. Offscreen: no display needed.
+// Measures the game beside fair floors drawn on this machine in the same run (the same tiles in
+// one plain program, one textured quad at the same rate, an empty window), each measure in a
+// process of its own running this binary with --bench-probe, and prints one table. Offscreen:
+// no display needed.
 int RunBench(const BenchOptions& options, std::ostream& out, std::ostream& err);
 
 // One measure, in the process the bench started: prints "probe: KEY VALUE" lines.
