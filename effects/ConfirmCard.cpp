@@ -98,6 +98,9 @@ ConfirmCard* ConfirmCard::Create(const std::string& name, int sortingOrder) {
     self->detail_->bold = false;
     self->detail_->gameObject()->SetName("Detail");
     self->detail_->gameObject()->transform()->SetLocalPosition(Vector3(0.0f, 35.0f, 0.0f));
+    self->detailPicture_ =
+        Picture(Element(card, "DetailPicture", Vector2(0.0f, 35.0f), Vector2(760.0f, 60.0f)), "", Vector4(1.0f));
+    self->detailPicture_->gameObject()->SetActive(false);
 
     auto answer = [&](const char* button, float x, const char* plate, bool yes) {
         GameObject* o = Element(card, button, Vector2(x, -110.0f), Vector2(345.0f, 115.0f));
@@ -121,11 +124,20 @@ void ConfirmCard::Ask(const std::string& question, const std::string& detail, co
         Vector3(0.0f, detail.empty() ? kQuestionY : kQuestionOverDetailY, 0.0f));
     detail_->SetText(detail);
     detail_->gameObject()->SetActive(!detail.empty());
+    detailPicture_->gameObject()->SetActive(false);
     yes_->SetText(yesLabel);
     no_->SetText(noLabel);
     onYes_ = std::move(onYes);
     onNo_ = std::move(onNo);
     canvas_->SetActive(true);
+}
+
+void ConfirmCard::ShowDetailAsPicture(const std::string& sprite) {
+    if (!canvas_) return;
+    detailPicture_->SetSprite(engine::Resources::Load<engine::Sprite>(sprite));
+    detailPicture_->gameObject()->SetActive(true);
+    detail_->gameObject()->SetActive(false);
+    question_->gameObject()->transform()->SetLocalPosition(Vector3(0.0f, kQuestionOverDetailY, 0.0f));
 }
 
 void ConfirmCard::Close() {

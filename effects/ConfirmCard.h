@@ -9,8 +9,9 @@ namespace engine {
 class GameObject;
 }
 namespace engine::ui {
+class Image;
 class Text;
-}
+}  // namespace engine::ui
 
 namespace effects {
 
@@ -35,6 +36,9 @@ public:
     // The answers as the buttons give them.
     void Yes() { Answer(true); }
     void No() { Answer(false); }
+    // Shows the detail line of the question on show as this picture instead, for a language
+    // the interface font cannot draw; the next question takes its own detail again.
+    void ShowDetailAsPicture(const std::string& sprite);
     // Hides the card without an answer.
     void Close();
     bool shown() const;
@@ -44,6 +48,7 @@ private:
 
     engine::Ref<engine::GameObject> canvas_;
     engine::Ref<engine::ui::Text> question_, detail_, yes_, no_;
+    engine::Ref<engine::ui::Image> detailPicture_;
     std::function<void()> onYes_, onNo_;
 };
 

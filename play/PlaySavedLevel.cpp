@@ -3,6 +3,7 @@
 // keeps nothing.
 #include "effects/ConfirmCard.h"
 #include "engine/AppLifecycle.h"
+#include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "levels/LevelFormat.h"
@@ -68,6 +69,10 @@ void PlayScript::AskToLeave() {
     if (LeaveCard->shown()) return;
     LeaveCard->Ask("Leave this level?", "Your progress in this level will be lost.", "Leave", "Stay",
                    [this] { LeaveLevel(); });
+    if (state::StartupFlags::LangZhFlag) {
+        const bool traditional = engine::Application::systemLanguage() == engine::SystemLanguage::ChineseTraditional;
+        LeaveCard->ShowDetailAsPicture(traditional ? "Play/leave_note_zh_hant" : "Play/leave_note_zh");
+    }
 }
 
 void PlayScript::LeaveLevel() {

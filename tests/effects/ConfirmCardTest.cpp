@@ -135,5 +135,25 @@ TEST_F(ConfirmCardTest, ADetailLineStandsBetweenTheQuestionAndTheAnswersOnlyWhen
     EXPECT_FALSE(line->activeSelf()) << "the next question has no detail";
 }
 
+// In a language the interface font cannot draw, the detail is a picture in the line's place, and
+// the next question's own detail is text again.
+TEST_F(ConfirmCardTest, ADetailShownAsAPictureStandsInTheLinesPlaceForThatQuestionOnly) {
+    auto find = [](const char* name) {
+        return engine::GameObject::FindIncludingInactive(std::string("Confirm/Canvas/Card/") + name);
+    };
+    card->Ask("Leave this level?", "Your progress in this level will be lost.", "Leave", "Stay", [] {});
+    card->ShowDetailAsPicture("Play/leave_note_zh");
+    Step(1);
+    ASSERT_TRUE(find("DetailPicture") && find("Detail"));
+    EXPECT_TRUE(find("DetailPicture")->activeSelf());
+    EXPECT_FALSE(find("Detail")->activeSelf());
+    EXPECT_EQ(TextOf("Confirm/Canvas/Card/Text"), "Leave this level?");
+    EXPECT_EQ(find("DetailPicture")->transform()->localPosition(), find("Detail")->transform()->localPosition());
+    card->Close();
+    card->Ask("Again?", "Still text.", "Yes", "No", [] {});
+    EXPECT_FALSE(find("DetailPicture")->activeSelf());
+    EXPECT_EQ(TextOf("Confirm/Canvas/Card/Detail"), "Still text.");
+}
+
 }  // namespace
 }  // namespace effects_tests

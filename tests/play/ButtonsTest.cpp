@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Application.h"
+#include "engine/Sprite.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -147,6 +148,32 @@ INSTANTIATE_TEST_SUITE_P(Moments, BackTest,
                          [](const auto& info) { return std::string(info.param.label); });
 
 // The play scene's own Home, in reach from the fly-in on; like every button it ignores the first
+// The leave card's detail in Chinese is a picture in the script the system uses; the question
+// keeps its text.
+TEST_F(ButtonsTest, TheLeaveCardsDetailIsInTheSystemsChinese) {
+    struct Case {
+        const char* locale;
+        const char* picture;
+    } const cases[] = {{"zh_CN", "Play/leave_note_zh"}, {"zh_TW", "Play/leave_note_zh_hant"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        engine::Application::SetSystemLanguage(engine::Application::LanguageFromLocale(c.locale));
+        startup::StartScript::LangZhFlag = true;
+        StartLevel(1, 0);
+        UntilPlayable();
+        TapElement("MenuPanel/Canvas/MenuPanel/PbHome");
+        ASSERT_TRUE(LeaveCardShown());
+        EXPECT_EQ(TextOf("LeaveCard/Canvas/Card/Text"), "Leave this level?");
+        engine::GameObject* line = engine::GameObject::Find("LeaveCard/Canvas/Card/DetailPicture");
+        ASSERT_TRUE(line);
+        auto sprite = line->GetComponent<engine::ui::Image>()->sprite();
+        ASSERT_TRUE(sprite);
+        EXPECT_EQ(sprite->name, c.picture);
+        EXPECT_FALSE(engine::GameObject::Find("LeaveCard/Canvas/Card/Detail"));
+    }
+    engine::Application::SetSystemLanguage(engine::SystemLanguage::English);
+}
+
 // half second of the scene.
 TEST_F(ButtonsTest, HomeInPlayLeavesWithoutARecord) {
     StartLevel(1, 0);
@@ -161,6 +188,7 @@ TEST_F(ButtonsTest, HomeInPlayLeavesWithoutARecord) {
     ASSERT_TRUE(LeaveCardShown());
     EXPECT_EQ(TextOf("LeaveCard/Canvas/Card/Text"), "Leave this level?");
     EXPECT_EQ(TextOf("LeaveCard/Canvas/Card/Detail"), "Your progress in this level will be lost.");
+    EXPECT_FALSE(engine::GameObject::Find("LeaveCard/Canvas/Card/DetailPicture"));
     TapElement("LeaveCard/Canvas/Card/PbNo");
     EXPECT_FALSE(LeaveCardShown());
     EXPECT_EQ(engine::World::Current().activeScene(), "MainGame") << "Stay goes on";

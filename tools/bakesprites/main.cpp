@@ -472,6 +472,13 @@ std::map<std::string, Painter> painters() {
             fillShape(im, keyhole(cx, cy - s * 0.16f, s * 1.1f), hex(0x3B6F74));
         });
     });
+    // The leave card's detail line where the interface font has no glyphs for it.
+    add("Play/leave_note_zh", [](Image& i, const Fonts& f) {
+        glyphAt(i, f.cjk, "你在本关的进度将会丢失。", 40, W(i) / 2, H(i) / 2, hex(0x405C54));
+    });
+    add("Play/leave_note_zh_hant", [](Image& i, const Fonts& f) {
+        glyphAt(i, f.cjk, "你在本關的進度將會遺失。", 40, W(i) / 2, H(i) / 2, hex(0x405C54));
+    });
     add("Menu/cell_frame", [](Image& i, const Fonts&) { cellFrame(i); });
     add("Menu/cell_lock", [](Image& i, const Fonts&) { cellLock(i); });
     // Buttons shared by the scenes.
