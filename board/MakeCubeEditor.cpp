@@ -105,7 +105,8 @@ void MakeCube::EditorLoadData(int) {
     for (std::string_view record : levels::EditorRecordLines(text)) {
         if (k >= kMaxTiles) {
             engine::Log::Info("EditorLoadData: " + std::string(levels::kEditorFileName) + " holds more than " +
-                              std::to_string(kMaxTiles) + " tiles; the rest are not loaded, and saving over it is refused");
+                              std::to_string(kMaxTiles) +
+                              " tiles; the rest are not loaded, and saving over it is refused");
             break;
         }
         Cells[k].Type = kEditorFace;

@@ -57,7 +57,8 @@ std::unique_ptr<LogFile> LogFile::Open(const std::string& path, std::string& err
     if (std::string why = engine::WhyNotOwnPlainFile(path); !why.empty()) {
         std::string target = engine::MoveAside(path, error);
         if (target.empty()) {
-            error = "Cannot open the log file " + path + ": it is " + why + " and cannot be moved aside (" + error + ").";
+            error =
+                "Cannot open the log file " + path + ": it is " + why + " and cannot be moved aside (" + error + ").";
             return nullptr;
         }
         moved = "The log file " + path + " was " + why + "; moved it to " + target;

@@ -7,9 +7,9 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -214,8 +214,8 @@ std::string FileUri(const std::string& path) {
 Inspection OpenExisting(const std::string& path, const char* vfs, Access access, sqlite3*& db) {
     const bool readOnly = access == Access::ReadOnly || access == Access::Immutable;
     const std::string name = access == Access::Immutable ? FileUri(path) : path;
-    int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
-                (access == Access::Immutable ? SQLITE_OPEN_URI : 0);
+    int flags =
+        (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | (access == Access::Immutable ? SQLITE_OPEN_URI : 0);
     int rc = sqlite3_open_v2(name.c_str(), &db, flags, vfs);
     if (rc != SQLITE_OK) {
         Inspection r{IsDamage(rc) ? Verdict::Damaged : Verdict::Unreadable, OpenFailure(db)};
@@ -536,12 +536,14 @@ void SqlitePreferenceStore::Prepare() {
     // write lock, so another game's change between the two cannot be lost.
     prepare("INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value",
             &changes_[static_cast<int>(Change::Set)]);
-    prepare("INSERT INTO prefs (key, value) VALUES (?1, ?2) "
-            "ON CONFLICT (key) DO UPDATE SET value = max(value, excluded.value)",
-            &changes_[static_cast<int>(Change::Raise)]);
-    prepare("INSERT INTO prefs (key, value) VALUES (?1, min(1, ?2)) ON CONFLICT (key) DO UPDATE SET value = "
-            "CASE WHEN value < 0 THEN min(1, ?2) WHEN value < ?2 THEN value + 1 ELSE value END",
-            &changes_[static_cast<int>(Change::Increment)]);
+    prepare(
+        "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
+        "ON CONFLICT (key) DO UPDATE SET value = max(value, excluded.value)",
+        &changes_[static_cast<int>(Change::Raise)]);
+    prepare(
+        "INSERT INTO prefs (key, value) VALUES (?1, min(1, ?2)) ON CONFLICT (key) DO UPDATE SET value = "
+        "CASE WHEN value < 0 THEN min(1, ?2) WHEN value < ?2 THEN value + 1 ELSE value END",
+        &changes_[static_cast<int>(Change::Increment)]);
 }
 
 void SqlitePreferenceStore::LoadAll() {
@@ -720,8 +722,9 @@ bool SqlitePreferenceStore::Flush() {
 }
 
 void SqlitePreferenceStore::ReportWriteFailure(const std::string& what, bool full, bool readOnlyPlace) {
-    engine::PlayerNotice::Set(kNoticeSource,
-                              full ? kDiskFullNotice : readOnlyPlace ? kReadOnlyPlaceNotice : kCannotSaveNotice);
+    engine::PlayerNotice::Set(kNoticeSource, full            ? kDiskFullNotice
+                                             : readOnlyPlace ? kReadOnlyPlaceNotice
+                                                             : kCannotSaveNotice);
     if (writeFailing_) return;
     writeFailing_ = true;
     engine::Log::Error("Preference store " + path_ + ": " + OneLine(what) +

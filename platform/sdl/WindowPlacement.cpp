@@ -44,7 +44,8 @@ std::optional<WindowPlacement> ParsePlacement(const std::string& text) {
 }
 
 std::string FormatPlacement(const WindowPlacement& p) {
-    return nlohmann::json{{"x", p.x}, {"y", p.y}, {"width", p.width}, {"height", p.height}, {"fullscreen", p.fullscreen}}
+    return nlohmann::json{
+               {"x", p.x}, {"y", p.y}, {"width", p.width}, {"height", p.height}, {"fullscreen", p.fullscreen}}
                .dump() +
            "\n";
 }

@@ -149,16 +149,18 @@ TEST_F(EditorTest, LoadStopsAtTheBoardsCapacity) {
     Write(text);
     scripts->SendMessage("EditorLoadData", 0);
     EXPECT_EQ(EditorTiles().size(), static_cast<size_t>(board::MakeCube::kMaxTiles));
-    EXPECT_TRUE(log->Contains("EditorLoadData: mjdefs.txt holds more than 800 tiles; the rest are not loaded, "
-                              "and saving over it is refused"));
+    EXPECT_TRUE(
+        log->Contains("EditorLoadData: mjdefs.txt holds more than 800 tiles; the rest are not loaded, "
+                      "and saving over it is refused"));
     EXPECT_NE(engine::GameObject::Find("Cell:0799"), nullptr);
     EXPECT_EQ(engine::GameObject::Find("Cell:0800"), nullptr);
 
     // Saving would write back only what was loaded: it is refused, and the file kept whole.
     scripts->SendMessage("EditorSaveData", 0);
     EXPECT_EQ(ReadBack(), text);
-    EXPECT_TRUE(log->Contains("EditorSaveData: mjdefs.txt holds 805 tiles, more than the 800 the editor loads; not "
-                              "saved, so that none of them is lost (move the file away to save these tiles)"));
+    EXPECT_TRUE(
+        log->Contains("EditorSaveData: mjdefs.txt holds 805 tiles, more than the 800 the editor loads; not "
+                      "saved, so that none of them is lost (move the file away to save these tiles)"));
 }
 
 TEST_F(EditorTest, MissingFileLoadsNothingAndTouchesNothing) {

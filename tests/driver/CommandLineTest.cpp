@@ -85,11 +85,11 @@ TEST(CommandLine, TheManualPageSaysWhatHelpSays) {
     // A player reads how to play first, then the options and files; what only developers,
     // level authors and the driver need comes last.
     size_t previous = 0;
-    for (const char* section : {".SH NAME\ntritile \\- a 3D tile-matching puzzle\n", ".SH SYNOPSIS\n",
-                                ".SH \"HOW TO PLAY\"\n", ".SH \"OPTIONS\"\n", ".SH \"FILES\"\n",
-                                ".SH \"ENVIRONMENT\"\n", ".SH \"EXIT STATUS\"\n",
-                                ".SH \"FOR DEVELOPERS AND LEVEL AUTHORS\"\n", ".SH \"AUTOMATION DRIVER\"\n",
-                                ".SH \"ADVERTISING SETTINGS\"\n"}) {
+    for (const char* section :
+         {".SH NAME\ntritile \\- a 3D tile-matching puzzle\n", ".SH SYNOPSIS\n", ".SH \"HOW TO PLAY\"\n",
+          ".SH \"OPTIONS\"\n", ".SH \"FILES\"\n", ".SH \"ENVIRONMENT\"\n", ".SH \"EXIT STATUS\"\n",
+          ".SH \"FOR DEVELOPERS AND LEVEL AUTHORS\"\n", ".SH \"AUTOMATION DRIVER\"\n",
+          ".SH \"ADVERTISING SETTINGS\"\n"}) {
         const size_t at = man.find(section);
         EXPECT_NE(at, std::string::npos) << section;
         EXPECT_GT(at, previous) << section << " is out of order";

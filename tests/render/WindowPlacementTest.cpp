@@ -60,9 +60,10 @@ TEST(WindowPlacement, OnlyAWholePlacementIsRead) {
 
 class WindowPlacementRun : public testing_support::TestWorld {
 protected:
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("tritile-placement-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                 "-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() /
+        ("tritile-placement-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+         std::to_string(reinterpret_cast<uintptr_t>(this)));
     void SetUp() override {
         TestWorld::SetUp();
         render_test::UseOffscreenDrivers();

@@ -15,7 +15,8 @@ public:
     // a network file system may answer.
     enum Op { kRead, kShortRead, kWrite, kSync, kTruncate, kOps };
 
-    explicit FaultVfs(std::string dir) : VfsLayer("test-faults"), dir_(std::move(dir)), before_(sqlite3_vfs_find(nullptr)) {
+    explicit FaultVfs(std::string dir)
+        : VfsLayer("test-faults"), dir_(std::move(dir)), before_(sqlite3_vfs_find(nullptr)) {
         MakeDefault();
     }
     ~FaultVfs() override {

@@ -92,51 +92,54 @@ TEST_P(HostileFilesTest, IsMovedAsideNeverFollowedAndTheStoreStays) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, HostileFilesTest,
-    ::testing::Values(
-        Hostile{"ForeignRollbackJournal",
-                [](const std::string& p, const std::string& outside) {
-                    const std::string journal = HotJournalOfAnotherDatabase(fs::path(outside).parent_path());
-                    ASSERT_GT(journal.size(), 4096u) << "no hot journal was made";
-                    WriteFile(p + "-journal", journal);
-                    fs::remove(fs::path(outside).parent_path() / "other.db");
-                    fs::remove(fs::path(outside).parent_path() / "other.db-journal");
-                },
-                false},
-        Hostile{"HardLinkAtTheSharedMemoryFile",
-                [](const std::string& p, const std::string& outside) { fs::create_hard_link(outside, p + "-shm"); },
-                false},
-        Hostile{"HardLinkAtTheLog",
-                [](const std::string& p, const std::string& outside) { fs::create_hard_link(outside, p + "-wal"); },
-                false},
-        Hostile{"HardLinkAtTheStoreToAnotherStore",
-                [](const std::string& p, const std::string& outside) {
-                    fs::remove(outside);
-                    SqlitePreferenceStore::Open(outside)->SetInt("TheirKey", 1);
-                    fs::remove(p);
-                    fs::create_hard_link(outside, p);
-                },
-                true},
-        Hostile{"LinkAtTheStoreToADevice",
-                [](const std::string& p, const std::string&) {
-                    fs::remove(p);
-                    fs::create_symlink("/dev/zero", p);
-                },
-                true},
-        Hostile{"DanglingLinkAtTheStore",
-                [](const std::string& p, const std::string& outside) {
-                    fs::remove(p);
-                    fs::create_symlink(outside + "-missing", p);
-                },
-                true},
-        Hostile{"FifoAtTheStore",
-                [](const std::string& p, const std::string&) {
-                    fs::remove(p);
-                    ASSERT_EQ(mkfifo(p.c_str(), 0600), 0);
-                },
-                true}),
-    [](const ::testing::TestParamInfo<Hostile>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kinds, HostileFilesTest,
+                         ::testing::Values(Hostile{"ForeignRollbackJournal",
+                                                   [](const std::string& p, const std::string& outside) {
+                                                       const std::string journal =
+                                                           HotJournalOfAnotherDatabase(fs::path(outside).parent_path());
+                                                       ASSERT_GT(journal.size(), 4096u) << "no hot journal was made";
+                                                       WriteFile(p + "-journal", journal);
+                                                       fs::remove(fs::path(outside).parent_path() / "other.db");
+                                                       fs::remove(fs::path(outside).parent_path() / "other.db-journal");
+                                                   },
+                                                   false},
+                                           Hostile{"HardLinkAtTheSharedMemoryFile",
+                                                   [](const std::string& p, const std::string& outside) {
+                                                       fs::create_hard_link(outside, p + "-shm");
+                                                   },
+                                                   false},
+                                           Hostile{"HardLinkAtTheLog",
+                                                   [](const std::string& p, const std::string& outside) {
+                                                       fs::create_hard_link(outside, p + "-wal");
+                                                   },
+                                                   false},
+                                           Hostile{"HardLinkAtTheStoreToAnotherStore",
+                                                   [](const std::string& p, const std::string& outside) {
+                                                       fs::remove(outside);
+                                                       SqlitePreferenceStore::Open(outside)->SetInt("TheirKey", 1);
+                                                       fs::remove(p);
+                                                       fs::create_hard_link(outside, p);
+                                                   },
+                                                   true},
+                                           Hostile{"LinkAtTheStoreToADevice",
+                                                   [](const std::string& p, const std::string&) {
+                                                       fs::remove(p);
+                                                       fs::create_symlink("/dev/zero", p);
+                                                   },
+                                                   true},
+                                           Hostile{"DanglingLinkAtTheStore",
+                                                   [](const std::string& p, const std::string& outside) {
+                                                       fs::remove(p);
+                                                       fs::create_symlink(outside + "-missing", p);
+                                                   },
+                                                   true},
+                                           Hostile{"FifoAtTheStore",
+                                                   [](const std::string& p, const std::string&) {
+                                                       fs::remove(p);
+                                                       ASSERT_EQ(mkfifo(p.c_str(), 0600), 0);
+                                                   },
+                                                   true}),
+                         [](const ::testing::TestParamInfo<Hostile>& info) { return std::string(info.param.name); });
 
 // After a run as root a side file may belong to root: this user could never write it, and
 // every save would fail. It goes aside instead. Needs root to make such a file.

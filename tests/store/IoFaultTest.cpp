@@ -129,8 +129,8 @@ std::string FaultName(const ::testing::TestParamInfo<std::tuple<FaultVfs::Op, bo
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, IoFaultTest,
-                         ::testing::Combine(::testing::Values(FaultVfs::kRead, FaultVfs::kShortRead, FaultVfs::kWrite, FaultVfs::kSync,
-                                                              FaultVfs::kTruncate),
+                         ::testing::Combine(::testing::Values(FaultVfs::kRead, FaultVfs::kShortRead, FaultVfs::kWrite,
+                                                              FaultVfs::kSync, FaultVfs::kTruncate),
                                             ::testing::Bool()),
                          FaultName);
 

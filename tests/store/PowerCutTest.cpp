@@ -91,14 +91,16 @@ TEST_F(PowerCutTest, EveryAcknowledgedResultSurvivesACutAfterAnyWrite) {
         while (acknowledged < kChanges && ackAt[static_cast<size_t>(acknowledged)] != 0 &&
                ackAt[static_cast<size_t>(acknowledged)] <= static_cast<size_t>(cut))
             ++acknowledged;
-        for (auto unsynced : {PowerCutVfs::Unsynced::Dropped, PowerCutVfs::Unsynced::Kept, PowerCutVfs::Unsynced::Torn}) {
+        for (auto unsynced :
+             {PowerCutVfs::Unsynced::Dropped, PowerCutVfs::Unsynced::Kept, PowerCutVfs::Unsynced::Torn}) {
             for (unsigned seed = 1; seed <= (unsynced == PowerCutVfs::Unsynced::Torn ? (LongHarness() ? 4u : 1u) : 1u);
                  ++seed) {
                 SCOPED_TRACE("cut after event " + std::to_string(cut) + " of " + std::to_string(events) +
                              ", unsynced writes " + std::to_string(static_cast<int>(unsynced)) + ", seed " +
                              std::to_string(seed));
                 TempDir after;
-                cuts.Rebuild(static_cast<size_t>(cut), unsynced, seed * 7919u + static_cast<unsigned>(cut), after.Path());
+                cuts.Rebuild(static_cast<size_t>(cut), unsynced, seed * 7919u + static_cast<unsigned>(cut),
+                             after.Path());
                 ExpectFound(after.Path(), acknowledged);
                 ++starts;
             }

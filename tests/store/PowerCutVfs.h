@@ -96,7 +96,8 @@ private:
     };
 
     bool Tracked(const std::string& path) const {
-        return path.compare(0, dir_.size(), dir_) == 0 && path.size() > 4 && path.compare(path.size() - 4, 4, "-shm") != 0;
+        return path.compare(0, dir_.size(), dir_) == 0 && path.size() > 4 &&
+               path.compare(path.size() - 4, 4, "-shm") != 0;
     }
     static std::string Name(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 

@@ -153,8 +153,8 @@ TEST_F(ReadOnlyStoreTest, TheGameStartsOnAReadOnlyDataDirectory) {
     WriteFile(scripts.File("menu.script"), "scene Menu\nseconds 1\nexpect MenuScript.RecordRunMax 9\n");
     auto run = testing_support::RunCommand("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
                                            testing_support::ShellQuote(bin) + " --headless --script " +
-                                           testing_support::ShellQuote(scripts.File("menu.script")) +
-                                           " --data-dir " + testing_support::ShellQuote(folder.Path()));
+                                           testing_support::ShellQuote(scripts.File("menu.script")) + " --data-dir " +
+                                           testing_support::ShellQuote(folder.Path()));
     EXPECT_EQ(run.status, 0) << run.output;
 }
 
@@ -168,7 +168,8 @@ TEST_F(ReadOnlyStoreTest, ALongDataDirectoryPathIsRefusedWithItsLimitNamed) {
         ADD_FAILURE() << "opened a store SQLite cannot name";
     } catch (const platform::StoreError& e) {
         const std::string text = e.what();
-        EXPECT_NE(text.find(std::to_string(SqlitePreferenceStore::kMaxPathBytes) + " bytes"), std::string::npos) << text;
+        EXPECT_NE(text.find(std::to_string(SqlitePreferenceStore::kMaxPathBytes) + " bytes"), std::string::npos)
+            << text;
         EXPECT_NE(text.find("--data-dir"), std::string::npos) << text;
     }
     // The longest path it takes works.

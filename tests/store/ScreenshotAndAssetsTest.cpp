@@ -20,9 +20,8 @@ testing_support::ProgramRun Screenshot(const std::string& bin, const std::string
     // `timeout` ends a run that blocks; its status 124 then fails the test instead of hanging it.
     return testing_support::RunCommand("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + env + " timeout 60 " +
                                        testing_support::ShellQuote(bin) + " --screenshot " +
-                                       testing_support::ShellQuote(target) +
-                                       " --scene Menu --frames 1 --size " + size + " --data-dir " +
-                                       testing_support::ShellQuote(data.Path()));
+                                       testing_support::ShellQuote(target) + " --scene Menu --frames 1 --size " + size +
+                                       " --data-dir " + testing_support::ShellQuote(data.Path()));
 }
 
 TEST(ScreenshotWrite, AFailedWriteOrATargetThatIsNotAPlainFileIsAnError) {
@@ -31,8 +30,8 @@ TEST(ScreenshotWrite, AFailedWriteOrATargetThatIsNotAPlainFileIsAnError) {
     TempDir dir;
     ASSERT_EQ(::mkfifo(dir.File("fifo.png").c_str(), 0600), 0);
     fs::create_directory(dir.File("folder.png"));
-    for (const std::string& target : {std::string("/dev/full"), dir.File("fifo.png"), dir.File("folder.png"),
-                                      dir.File("missing/shot.png")}) {
+    for (const std::string& target :
+         {std::string("/dev/full"), dir.File("fifo.png"), dir.File("folder.png"), dir.File("missing/shot.png")}) {
         SCOPED_TRACE(target);
         auto run = Screenshot(bin, target);
         EXPECT_EQ(run.status, 1) << run.output;
@@ -68,20 +67,23 @@ TEST(AssetRead, AFifoAtAnAssetsNameDoesNotHangTheStart) {
     for (const char* name : {"Fonts/ui.json", "Fonts/ui.png", "Sounds"}) {
         SCOPED_TRACE(name);
         TempDir assets, out;
-        for (auto& e : fs::directory_iterator(built)) fs::create_directory_symlink(e.path(), assets.File(e.path().filename()));
+        for (auto& e : fs::directory_iterator(built))
+            fs::create_directory_symlink(e.path(), assets.File(e.path().filename()));
         const fs::path hostile = fs::path(assets.Path()) / name;
         const fs::path top = fs::path(assets.Path()) / fs::path(name).begin()->string();
         // The folder holding the hostile name is made real, its other files linked.
         fs::remove(top);
         fs::create_directory(top);
         if (top != hostile) {
-            for (auto& e : fs::directory_iterator(built / top.filename())) fs::create_symlink(e.path(), top / e.path().filename());
+            for (auto& e : fs::directory_iterator(built / top.filename()))
+                fs::create_symlink(e.path(), top / e.path().filename());
             fs::remove(hostile);
         } else {
             fs::remove(top);
         }
         ASSERT_EQ(::mkfifo(hostile.c_str(), 0600), 0);
-        auto run = Screenshot(bin, out.File("shot.png"), "TRITILE_ASSETS=" + testing_support::ShellQuote(assets.Path()));
+        auto run =
+            Screenshot(bin, out.File("shot.png"), "TRITILE_ASSETS=" + testing_support::ShellQuote(assets.Path()));
         EXPECT_NE(run.status, 124) << "the start hung on a FIFO: " << run.output;
         EXPECT_NE(run.status, -1) << run.output;
     }
