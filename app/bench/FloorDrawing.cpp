@@ -5,6 +5,7 @@
 
 #include "engine/Mesh.h"
 #include "engine/render/DrawList.h"
+#include "platform/gl/GlShaders.h"
 
 namespace app {
 
@@ -49,41 +50,6 @@ uniform sampler2D picture;
 in vec2 vUv;
 out vec4 colour;
 void main() { colour = texture(picture, vUv); })";
-
-GLuint Compile(GLenum kind, const char* source, std::string* error) {
-    GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok) return shader;
-    char log[1024] = {};
-    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    *error = std::string("floor shader: ") + log;
-    glDeleteShader(shader);
-    return 0;
-}
-
-GLuint Link(const char* vertex, const char* fragment, std::string* error) {
-    GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
-    GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, fragment, error) : 0;
-    if (!fs) {
-        glDeleteShader(vs);
-        return 0;
-    }
-    GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (ok) return program;
-    *error = "floor program did not link";
-    glDeleteProgram(program);
-    return 0;
-}
 
 }  // namespace
 
@@ -162,7 +128,7 @@ bool FloorDrawing::TakeTiles(const engine::render::DrawList& list, std::string* 
     for (const auto& sub : mesh.submeshes) indices.insert(indices.end(), sub.begin(), sub.end());
     tileIndexCount_ = static_cast<GLsizei>(indices.size());
 
-    if (!(tileProgram_ = Link(kTileVertex, kTileFragment, error))) return false;
+    if (!(tileProgram_ = platform::gl::BuildProgram(kTileVertex, kTileFragment, error))) return false;
     viewProjectionAt_ = glGetUniformLocation(tileProgram_, "viewProjection");
     glGenVertexArrays(1, &tileVao_);
     glGenBuffers(3, tileBuffers_);
@@ -215,7 +181,7 @@ void FloorDrawing::DrawTiles(int width, int height) {
 }
 
 bool FloorDrawing::MakeQuad(std::string* error) {
-    if (!(quadProgram_ = Link(kQuadVertex, kQuadFragment, error))) return false;
+    if (!(quadProgram_ = platform::gl::BuildProgram(kQuadVertex, kQuadFragment, error))) return false;
     const float corners[] = {-1, -1, 1, -1, -1, 1, 1, 1};
     glGenVertexArrays(1, &quadVao_);
     glGenBuffers(1, &quadBuffer_);

@@ -8,12 +8,11 @@ const assert = require('assert');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { spawn } = require('child_process');
 const { chromium } = require('playwright-core');
+const { chromiumPath, startServer, chromiumFlags, newProfile } = require('./harness');
 
 const site = path.resolve(process.argv[2] || 'build-web/test-site');
 const root = path.join(__dirname, '..', '..');
-const chromiumPath = process.env.TRITILE_CHROMIUM || '/usr/lib/chromium/chromium';
 
 function log(text) { console.log('announce test: ' + text); }
 
@@ -30,26 +29,12 @@ function faceNames() {
   return names;
 }
 
-function startServer() {
-  const server = spawn(process.execPath, [path.join(root, 'platform', 'web', 'serve.js'), site, '0'],
-                       { stdio: ['ignore', 'pipe', 'inherit'] });
-  return new Promise((resolve, reject) => {
-    server.on('exit', (code) => reject(new Error('the server stopped (' + code + ')')));
-    server.stdout.on('data', (d) => {
-      const m = /http:\/\/127\.0\.0\.1:\d+\//.exec(String(d));
-      if (m) resolve({ server, url: m[0] });
-    });
-  });
-}
-
 async function main() {
   assert.ok(fs.existsSync(path.join(site, 'index.html')), 'no page at ' + site + ' (scripts/web.sh --tests builds it)');
   const names = faceNames();
-  const { server, url } = await startServer();
-  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-                '--disable-component-update', '--disable-sync', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tritile-announce-'));
+  const { server, url } = await startServer(site);
+  const args = chromiumFlags();
+  const profile = newProfile('tritile-announce-');
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: chromiumPath, args, viewport: { width: 390, height: 844 }, deviceScaleFactor: 1,
     hasTouch: true, isMobile: true, reducedMotion: 'reduce',

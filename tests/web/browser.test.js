@@ -11,31 +11,17 @@
 'use strict';
 const assert = require('assert');
 const fs = require('fs');
-const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
-const { spawn } = require('child_process');
 const { chromium } = require('playwright-core');
+const { chromiumPath, startServer, chromiumFlags, newProfile } = require('./harness');
 
 const site = path.resolve(process.argv[2] || 'build-web/site');
 const shotPath = process.argv[3] || path.join(site, '..', 'play-scene.png');
 const kMaxFirstLoad = 3 * 1000 * 1000;  // bytes transferred before the first scene shows
 const kViewport = { width: 390, height: 844 };
-const chromiumPath = process.env.TRITILE_CHROMIUM || '/usr/lib/chromium/chromium';
 
 function log(text) { console.log('web test: ' + text); }
-
-function startServer() {
-  const server = spawn(process.execPath, [path.join(__dirname, '..', '..', 'platform', 'web', 'serve.js'), site, '0'],
-                       { stdio: ['ignore', 'pipe', 'inherit'] });
-  return new Promise((resolve, reject) => {
-    server.on('exit', (code) => reject(new Error('the server stopped (' + code + ')')));
-    server.stdout.on('data', (d) => {
-      const m = /http:\/\/127\.0\.0\.1:\d+\//.exec(String(d));
-      if (m) resolve({ server, url: m[0] });
-    });
-  });
-}
 
 // A PNG screenshot (8-bit RGB or RGBA, as Chromium writes them) as rows of bytes.
 function decodePng(png) {
@@ -172,11 +158,9 @@ function driver(page, cdp) {
 
 async function main() {
   assert.ok(fs.existsSync(path.join(site, 'index.html')), 'no page at ' + site + ' (scripts/web.sh builds it)');
-  const { server, url } = await startServer();
-  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-                '--disable-component-update', '--disable-sync', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tritile-chromium-'));
+  const { server, url } = await startServer(site);
+  const args = chromiumFlags();
+  const profile = newProfile('tritile-chromium-');
   // One profile for the whole test: the reload must find what the first visit stored.
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: chromiumPath, args, viewport: kViewport, deviceScaleFactor: 2, hasTouch: true, isMobile: true,

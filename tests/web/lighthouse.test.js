@@ -6,12 +6,10 @@
 'use strict';
 const assert = require('assert');
 const fs = require('fs');
-const os = require('os');
 const path = require('path');
-const { spawn } = require('child_process');
+const { chromiumPath, startServer, chromiumFlags, newProfile } = require('./harness');
 
 const site = path.resolve(process.argv[2] || 'build-web/site');
-const chromiumPath = process.env.TRITILE_CHROMIUM || '/usr/lib/chromium/chromium';
 // Scores from 0 to 100. Performance depends on the machine's speed (WebGL is drawn in software
 // here), so it is reported; the others do not, and must reach theirs.
 const kTargets = { performance: 95, accessibility: 90, 'best-practices': 95, seo: 95 };
@@ -21,30 +19,16 @@ const scoresPath = process.argv[3];
 const scores = [];
 function log(text) { console.log('lighthouse test: ' + text); }
 
-function startServer() {
-  const server = spawn(process.execPath, [path.join(__dirname, '..', '..', 'platform', 'web', 'serve.js'), site, '0'],
-                       { stdio: ['ignore', 'pipe', 'inherit'] });
-  return new Promise((resolve, reject) => {
-    server.on('exit', (code) => reject(new Error('the server stopped (' + code + ')')));
-    server.stdout.on('data', (d) => {
-      const m = /http:\/\/127\.0\.0\.1:\d+\//.exec(String(d));
-      if (m) resolve({ server, url: m[0] });
-    });
-  });
-}
-
 async function main() {
   assert.ok(fs.existsSync(path.join(site, 'index.html')), 'no page at ' + site + ' (scripts/web.sh builds it)');
   for (const name of fs.readdirSync(site).filter((n) => /\.(js|html)$/.test(n)))
     assert.ok(!fs.readFileSync(path.join(site, name), 'utf8').includes('tritile_probe'),
               'the players\' page carries the tests\' probe (' + name + ')');
-  const { server, url } = await startServer();
+  const { server, url } = await startServer(site);
   const { default: lighthouse } = await import('lighthouse');
   const chromeLauncher = await import('chrome-launcher');
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tritile-lighthouse-'));
-  const flags = ['--headless=new', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-                 '--disable-component-update', '--disable-sync', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
-  if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');
+  const profile = newProfile('tritile-lighthouse-');
+  const flags = chromiumFlags('--headless=new');
   const chrome = await chromeLauncher.launch({ chromePath: chromiumPath, chromeFlags: flags, userDataDir: profile,
                                                logLevel: 'silent' });
   const started = Date.now();
