@@ -29,6 +29,18 @@ int LevelCount(int mode) { return LevelTableForMode(mode).Count; }
 
 int CopyLevelBuffer0(int mode, int levelIndex) { return LevelTileCount(LevelString(mode, levelIndex)); }
 
+int LargestLevel(int mode) {
+    int best = 0, most = -1;
+    for (int i = 0; i < LevelCount(mode); ++i) {
+        const int tiles = CopyLevelBuffer0(mode, i);
+        if (tiles > most) {
+            best = i;
+            most = tiles;
+        }
+    }
+    return best;
+}
+
 int RunLevelsCommand(int mode, std::ostream& out, std::ostream& err) {
     const LevelTableRef table = LevelTableForMode(mode);
     for (int i = 0; i < table.Count; ++i) out << table.TabDef0[i] << '\n';

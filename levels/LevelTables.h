@@ -37,6 +37,9 @@ std::string_view LevelString(int mode, int levelIndex);
 // Tile count of (mode, level index), the board's first question when a level starts.
 int CopyLevelBuffer0(int mode, int levelIndex);
 
+// The index of the level with the most tiles in the mode's table (the first of equals).
+int LargestLevel(int mode);
+
 // `tritile --levels MODE`: prints the level strings of the mode's table, one a line.
 int RunLevelsCommand(int mode, std::ostream& out, std::ostream& err);
 

@@ -99,11 +99,20 @@ bool FrameLoop::Step(float dt, Frame frame) {
 
 void FrameLoop::CatchUp(float seconds, float frame) {
     catchingUp_ = true;
-    for (; seconds > 0.0f; seconds -= frame) {
-        engine::Input::SetSnapshot(input_.TakeFrame());
-        engine::World::Current().RunFrame(std::min(seconds, frame));
+    // Nothing was held while the loop slept. What woke it (a browser puts its events in the
+    // queue as they come) is the next step's input, so these frames leave the queue alone.
+    engine::InputSnapshot still;
+    still.pointer = engine::Input::snapshot().pointer;
+    // The first seconds at the display's rate; the rest of a long sleep in frames as long as
+    // the game takes one, so that the first tap after an hour does not wait for an hour of
+    // display frames (nothing moved meanwhile: only the clocks and countdowns go on).
+    for (int n = 0; seconds > 0.0f; ++n) {
+        const float dt = std::min(seconds, n < kCatchUpFrames ? frame : engine::Time::kMaxDeltaTime);
+        engine::Input::SetSnapshot(still);
+        engine::World::Current().RunFrame(dt);
         ReleaseLeftovers();
         engine::Time::TakeWake();  // asked from a time already past
+        seconds -= dt;
     }
     catchingUp_ = false;
 }

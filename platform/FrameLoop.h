@@ -63,9 +63,11 @@ public:
     // woken for (a countdown ending). A few quiet frames come first, so that what one frame
     // set is seen by the next.
     float sleepFor() const { return quietFrames_ >= kQuietFrames ? wakeIn_ : 0.0f; }
-    // After a sleep: the game's logic for the time slept, in frames of at most `frame` seconds
-    // that read no new input and draw nothing, so that its clocks read as if it had not slept.
+    // After a sleep: the game's logic for the time slept, in frames that read no new input and
+    // draw nothing, so that its clocks read as if it had not slept: the first kCatchUpFrames of
+    // `frame` seconds, the rest of a long sleep in the longest frames the game takes.
     void CatchUp(float seconds, float frame);
+    static constexpr int kCatchUpFrames = 300;
     engine::InputQueue& input() { return input_; }
     gl::GlRenderer& renderer() { return renderer_; }
 

@@ -17,7 +17,6 @@
 
 #include "app/WindowRun.h"
 #include "app/bench/BenchProbes.h"
-#include "levels/LevelTables.h"
 
 extern char** environ;
 
@@ -114,18 +113,6 @@ std::string Fixed(double v, int decimals, const char* unit) {
 }
 
 }  // namespace
-
-int LargestLevel(int mode) {
-    int best = 0, bestTiles = -1;
-    for (int i = 0; i < levels::LevelCount(mode); ++i) {
-        int tiles = levels::CopyLevelBuffer0(mode, i);
-        if (tiles > bestTiles) {
-            best = i;
-            bestTiles = tiles;
-        }
-    }
-    return best;
-}
 
 bool IsFloorProbe(const std::string& probe) {
     return probe == "clear" || probe == "floor-start" || probe == "floor-memory";

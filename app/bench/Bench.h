@@ -22,7 +22,4 @@ int RunBenchProbe(const std::string& probe, const BenchOptions& options, std::os
 // Whether a probe measures a floor: a bare window, in a process that set up nothing of the game.
 bool IsFloorProbe(const std::string& probe);
 
-// The index of the level with the most tiles in a mode's table.
-int LargestLevel(int mode);
-
 }  // namespace app

@@ -22,6 +22,7 @@
 #include "engine/Scene.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/DrawListBuilder.h"
+#include "levels/LevelTables.h"
 #include "menu/MenuScript.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/sdl/WindowApp.h"
@@ -189,7 +190,7 @@ int ClearProbe(const BenchOptions& o, std::ostream& out, std::ostream& err) {
 // without drawing and the peak memory; then, in the same context, the same tiles drawn as
 // simply as they could be.
 int FrameProbe(const BenchOptions& o, std::ostream& out, std::ostream& err) {
-    SelectLevel(kLargestMode, LargestLevel(kLargestMode));
+    SelectLevel(kLargestMode, levels::LargestLevel(kLargestMode));
     platform::sdl::WindowApp app;
     if (!OpenWindow(app, Config(o, kFrameWidth, kFrameHeight, true, platform::FrameLoop::Drawing::OnlyWhenAsked), err))
         return 1;
@@ -248,7 +249,7 @@ int WindowProbe(const BenchOptions& o, const std::string& what, std::ostream& ou
     bool drawing = what == "Start" || what == "Level";
     if (what == "play" || what == "largest") {
         scene = kPlayScene;
-        SelectLevel(what == "play" ? 0 : kLargestMode, what == "play" ? 0 : LargestLevel(kLargestMode));
+        SelectLevel(what == "play" ? 0 : kLargestMode, what == "play" ? 0 : levels::LargestLevel(kLargestMode));
         from = 8.0;  // the tiles fly in, the camera comes to rest
     } else if (what == "Menu") {
         from = 3.0;
@@ -357,7 +358,7 @@ int WarmProbe(const BenchOptions& o, std::ostream& err) {
         platform::FrameLoop& loop = app.loop();
         for (const std::string& scene : {engine::SceneManager::FirstScene(), std::string("Start"), std::string("Menu"),
                                          std::string("Level"), std::string(kPlayScene)}) {
-            if (scene == kPlayScene) SelectLevel(kLargestMode, LargestLevel(kLargestMode));
+            if (scene == kPlayScene) SelectLevel(kLargestMode, levels::LargestLevel(kLargestMode));
             loop.Enter(scene);
             for (int i = 0; i < 60; ++i) loop.Step(kDt, {.draw = true, .present = true});
         }

@@ -10,6 +10,7 @@
 #include "engine/PlayerNotice.h"
 #include "platform/SqlitePreferenceStore.h"  // the desktop's notice texts, shown here alike
 #include "platform/StoredFiles.h"
+#include "platform/web/WebApp.h"
 
 extern "C" {
 char* tritile_slot_read(const char* name);
@@ -108,6 +109,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tritile_store_changed() {
     auto& watched = platform::web::TheWatched();
     auto store = watched.store.lock();
     if (store && store->Reload() && watched.changed) watched.changed();
+    platform::web::WakePage();
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void tritile_store_flush() {

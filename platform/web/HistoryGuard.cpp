@@ -3,10 +3,17 @@
 #include <emscripten/emscripten.h>
 
 #include "engine/AppLifecycle.h"
+#include "platform/web/WebApp.h"
 
 extern "C" {
-EMSCRIPTEN_KEEPALIVE void tritile_history_back() { engine::AppLifecycle::PressBack(); }
-EMSCRIPTEN_KEEPALIVE void tritile_page_hiding() { engine::AppLifecycle::Closing(); }
+EMSCRIPTEN_KEEPALIVE void tritile_history_back() {
+    engine::AppLifecycle::PressBack();
+    platform::web::WakePage();
+}
+EMSCRIPTEN_KEEPALIVE void tritile_page_hiding() {
+    engine::AppLifecycle::Closing();
+    platform::web::WakePage();
+}
 }
 
 namespace {

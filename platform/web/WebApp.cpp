@@ -1,7 +1,9 @@
 #include "platform/web/WebApp.h"
 
 #include <GLES3/gl3.h>
+#include <SDL_mixer.h>
 #include <emscripten/emscripten.h>
+#include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -48,6 +50,8 @@ constexpr int kPaceFrames = 60;        // frames in one measure
 constexpr double kLongFrameMs = 25.0;  // a measure's mean above this (below 40 fps) is long
 constexpr double kLowerStep = 0.75;
 constexpr double kLowForMs = 20000.0;  // then the full resolution is tried again
+// A sleep shorter than a display frame is not worth ending the animation frames for.
+constexpr float kFrame = 1.0f / 60.0f;
 
 using engine::KeyCode;
 using engine::Vector2;
@@ -116,6 +120,14 @@ struct Page : FrameHost {
     bool audioRunning = false;
     bool firstFrameShown = false;
     double lastTime = 0;
+    // The animation frames are asked for one at a time, and not at all while the game sleeps
+    // (nothing moves, nothing is held) until an event, or the time it asked to be woken at.
+    bool frameAsked = false;
+    bool asleep = false;
+    bool ended = false;
+    double wokeAt = 0;  // when the last sleep ended, until the frame that runs its time
+    long wakeTimer = 0;
+    PageCounters counters;
 
     engine::InputQueue* queue() { return loop ? &loop->input() : nullptr; }
     WebGamepad gamepad;
@@ -216,6 +228,48 @@ struct Page : FrameHost {
         tritile_first_frame_shown();
     }
 
+    void AskFrame() {
+        if (frameAsked || ended) return;
+        frameAsked = true;
+        emscripten_request_animation_frame(
+            [](double, void* self) {
+                static_cast<Page*>(self)->Frame();
+                return EM_FALSE;
+            },
+            this);
+    }
+
+    void Sleep(float seconds) {
+        asleep = counters.asleep = true;
+        if (std::isfinite(seconds)) {
+            const double ms = static_cast<double>(seconds) * 1000.0;
+            wakeTimer = emscripten_set_timeout([](void* self) { static_cast<Page*>(self)->Wake(); }, ms, this);
+            counters.wakeAt = emscripten_get_now() + ms;
+        }
+        // A gamepad says nothing of its buttons: it is read every display frame meanwhile.
+        if (gamepad.connected()) AskFrame();
+    }
+
+    void Wake() {
+        if (asleep) {
+            asleep = counters.asleep = false;
+            counters.wakeAt = 0;
+            wokeAt = emscripten_get_now();
+            if (wakeTimer) emscripten_clear_timeout(wakeTimer);
+            wakeTimer = 0;
+        }
+        AskFrame();
+    }
+
+    // A sleeping page's animation frame, asked for only to read the gamepads: true when one of
+    // them did something, which wakes the game.
+    bool PadWoke() {
+        if (loop) gamepad.Poll(loop->input());
+        if (loop && !loop->input().idle()) return true;
+        if (gamepad.connected()) AskFrame();
+        return false;
+    }
+
     // The browser calls Frame once a display frame: a measure whose frames come late means this
     // device cannot draw so many pixels that fast.
     void Pace(double now, double ms) {
@@ -243,26 +297,45 @@ struct Page : FrameHost {
     }
 
     void Frame() {
-        double now = emscripten_get_now();
-        float dt = lastTime > 0 ? static_cast<float>((now - lastTime) / 1000.0) : 1.0f / 60.0f;
-        if (lastTime > 0) Pace(now, now - lastTime);
+        frameAsked = false;
+        ++counters.animationFrames;
+        if (asleep && !PadWoke()) return;
+        if (asleep) Wake();
+        const double now = emscripten_get_now();
+        float dt = lastTime > 0 ? static_cast<float>((now - lastTime) / 1000.0) : kFrame;
+        const bool slept = wokeAt > 0;
+        if (slept) {
+            // The game slept because nothing moved; its clocks run on as if it had not, up to
+            // the wake (a page hidden meanwhile is paused from then on).
+            if (loop) loop->CatchUp(static_cast<float>((wokeAt - lastTime) / 1000.0), kFrame);
+            dt = static_cast<float>(std::max(0.0, now - wokeAt) / 1000.0);
+            wokeAt = 0;
+        } else if (lastTime > 0) {
+            Pace(now, now - lastTime);
+        }
         lastTime = now;
         // A lost context pauses the game until the browser gives it back.
         if (!loop) return;
+        ++counters.steps;
         if (!loop->Step(dt)) {
             // A page cannot close itself: the game stops and says so.
-            emscripten_cancel_main_loop();
+            ended = true;
             engine::Log::Info("The game has ended; reload the page to play again");
             // The body is JavaScript, which the code formatter would break.
             // clang-format off
             EM_ASM({ if (typeof Module.onQuit === 'function') Module.onQuit(); });
             // clang-format on
+            return;
         }
+        if (loop->drewLastFrame()) ++counters.pictures;
+        if (const float idle = loop->sleepFor(); idle > kFrame) Sleep(idle);
+        else AskFrame();
     }
 };
 
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* data) {
     auto* page = static_cast<Page*>(data);
+    page->Wake();
     engine::InputQueue* queue = page->queue();
     if (!queue) return EM_TRUE;
     for (int i = 0; i < e->numTouches; ++i) {
@@ -309,6 +382,7 @@ int EngineButton(unsigned short button) {
 
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* data) {
     auto* page = static_cast<Page*>(data);
+    page->Wake();
     engine::InputQueue* queue = page->queue();
     if (!queue) return EM_FALSE;
     page->pointer = page->Pixels(static_cast<double>(e->clientX), static_cast<double>(e->clientY));
@@ -332,6 +406,7 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* data) {
 
 EM_BOOL OnWheel(int, const EmscriptenWheelEvent* e, void* data) {
     auto* page = static_cast<Page*>(data);
+    page->Wake();
     // Positive away from the player; a mouse notch is about 100 pixels or 3 lines.
     double d = e->deltaY;
     if (e->deltaMode == DOM_DELTA_PIXEL) d /= 100.0;
@@ -342,6 +417,7 @@ EM_BOOL OnWheel(int, const EmscriptenWheelEvent* e, void* data) {
 
 EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* data) {
     auto* page = static_cast<Page*>(data);
+    page->Wake();
     KeyCode k = KeyForCode(e->code);
     engine::InputQueue* queue = page->queue();
     if (k == KeyCode::None || !queue) return EM_FALSE;
@@ -357,16 +433,24 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* data) {
 
 EM_BOOL OnResize(int, const EmscriptenUiEvent*, void* data) {
     static_cast<Page*>(data)->resized = true;
+    static_cast<Page*>(data)->Wake();
     return EM_FALSE;
 }
 
 EM_BOOL OnOrientation(int, const EmscriptenOrientationChangeEvent*, void* data) {
     static_cast<Page*>(data)->resized = true;
+    static_cast<Page*>(data)->Wake();
+    return EM_FALSE;
+}
+
+EM_BOOL OnGamepad(int, const EmscriptenGamepadEvent*, void* data) {
+    static_cast<Page*>(data)->Wake();
     return EM_FALSE;
 }
 
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* data) {
     auto* page = static_cast<Page*>(data);
+    page->Wake();
     bool hidden = e->hidden != 0;
     if (hidden == page->hidden) return EM_FALSE;
     page->hidden = hidden;
@@ -392,10 +476,9 @@ EM_BOOL OnContextRestored(int, const void*, void* data) {
     // A new renderer uploads everything again; the game goes on where it was.
     emscripten_webgl_make_context_current(page->context);
     if (page->StartLoop()) engine::Log::Info("WebGL context restored");
+    page->Wake();
     return EM_TRUE;
 }
-
-void FrameStep(void* data) { static_cast<Page*>(data)->Frame(); }
 
 Page*& ThePage() {
     static Page* page = nullptr;
@@ -449,8 +532,12 @@ int RunInPage(const PageOptions& options) {
     // A screen reader hears the game through the page's live region; the system's wish for
     // less motion holds as long as the page is open, and follows its changes.
     engine::Announcer::Install(MakeLiveRegionAnnouncer());
-    engine::ReducedMotion::SetSystem(
-        PrefersReducedMotion([](bool reduced) { engine::ReducedMotion::SetSystem(reduced); }));
+    engine::ReducedMotion::SetSystem(PrefersReducedMotion([](bool reduced) {
+        engine::ReducedMotion::SetSystem(reduced);
+        WakePage();
+    }));
+    // A sound's end wakes the page, so that the sound output hears of it and rests.
+    Mix_ChannelFinished([](int) { WakePage(); });
 
     std::string locale = options.locale.empty() ? BrowserLocale() : options.locale;
     if (!locale.empty()) engine::Application::SetSystemLanguage(engine::Application::LanguageFromLocale(locale));
@@ -469,6 +556,8 @@ int RunInPage(const PageOptions& options) {
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, page, EM_FALSE, OnResize);
     emscripten_set_orientationchange_callback(page, EM_FALSE, OnOrientation);
     emscripten_set_visibilitychange_callback(page, EM_FALSE, OnVisibility);
+    emscripten_set_gamepadconnected_callback(page, EM_FALSE, OnGamepad);
+    emscripten_set_gamepaddisconnected_callback(page, EM_FALSE, OnGamepad);
     emscripten_set_webglcontextlost_callback(kCanvas, page, EM_FALSE, OnContextLost);
     emscripten_set_webglcontextrestored_callback(kCanvas, page, EM_FALSE, OnContextRestored);
 
@@ -483,14 +572,24 @@ int RunInPage(const PageOptions& options) {
     // clang-format on
 
     page->loop->Enter(scene);
-    // One step per animation frame; the browser paces it to the display and pauses it while
-    // the page is hidden.
-    emscripten_set_main_loop_arg(FrameStep, page, 0, EM_FALSE);
+    // One step per animation frame while anything moves; the browser paces them to the display
+    // and pauses them while the page is hidden.
+    page->AskFrame();
     return 0;
+}
+
+void WakePage() {
+    if (Page* page = ThePage()) page->Wake();
+}
+
+PageCounters Counters() {
+    Page* page = ThePage();
+    return page ? page->counters : PageCounters{};
 }
 
 }  // namespace platform::web
 
 extern "C" EMSCRIPTEN_KEEPALIVE void tritile_canvas_resized() {
     if (platform::web::Page* page = platform::web::ThePage()) page->resized = true;
+    platform::web::WakePage();
 }

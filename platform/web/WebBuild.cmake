@@ -68,7 +68,7 @@ function(tritile_web_page)
       RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
   endforeach()
   target_link_options(tritile PRIVATE ${page_options} -sEXPORTED_FUNCTIONS=_main)
-  target_link_options(tritile_test_page PRIVATE ${page_options} -sEXPORTED_FUNCTIONS=_main,_tritile_probe
+  target_link_options(tritile_test_page PRIVATE ${page_options} -sEXPORTED_FUNCTIONS=_main,_tritile_probe,_tritile_play_level
     -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString)
 endfunction()
 
@@ -104,14 +104,15 @@ function(tritile_add_web_tests)
       --gtest_filter=-${TRITILE_WEB_SKIPPED_TESTS})
   endforeach()
   # The pages as scripts/web.sh lays them out beside this tree, on a phone in headless Chromium:
-  # the test page played through (by touch, and by keyboard and gamepad), and the players' page
-  # judged by Lighthouse.
+  # the test page played through (by touch, and by keyboard and gamepad), left idle (no
+  # animation frame while nothing moves), and the players' page judged by Lighthouse.
   get_filename_component(site ${CMAKE_BINARY_DIR}/../site ABSOLUTE)
   get_filename_component(test_site ${CMAKE_BINARY_DIR}/../test-site ABSOLUTE)
   add_test(NAME web.browser COMMAND node ${CMAKE_SOURCE_DIR}/tests/web/browser.test.js ${test_site}
     ${CMAKE_BINARY_DIR}/play-scene.png)
   add_test(NAME web.announce COMMAND node ${CMAKE_SOURCE_DIR}/tests/web/announce.test.js ${test_site})
   add_test(NAME web.keyboard COMMAND node ${CMAKE_SOURCE_DIR}/tests/web/keyboard.test.js ${test_site})
+  add_test(NAME web.idle COMMAND node ${CMAKE_SOURCE_DIR}/tests/web/idle.test.js ${test_site})
   add_test(NAME web.lighthouse COMMAND node ${CMAKE_SOURCE_DIR}/tests/web/lighthouse.test.js ${site}
     ${CMAKE_BINARY_DIR}/lighthouse-scores.txt)
   # Alone: a browser test beside it would take the CPU its timings measure.

@@ -13,6 +13,8 @@ class WebGamepad {
 public:
     void Poll(engine::InputQueue& queue);
     void ReleaseAll(engine::InputQueue& queue) { keys_.ReleaseAll(queue); }
+    // A pad in the standard layout was read in the last poll.
+    bool connected() const { return !seen_.empty(); }
 
 private:
     engine::GamepadKeys keys_;

@@ -24,15 +24,6 @@ namespace {
 // pixel ratio of 1.
 constexpr float kThumbSize = 56.0f;
 
-int LargestLevel(int mode) {
-    int best = 0, most = 0;
-    for (int i = 0; i < levels::LevelCount(mode); ++i) {
-        const int n = levels::LevelTileCount(levels::LevelString(mode, i));
-        if (n > most) most = n, best = i;
-    }
-    return best;
-}
-
 // The screen rectangle that a shape's corners cover, seen through a camera.
 struct Extent {
     engine::Vector2 low{std::numeric_limits<float>::infinity()};
@@ -65,7 +56,7 @@ TEST_F(ViewFitTest, TheOpeningViewCentresAndFillsTheShapeInThePlayArea) {
     std::vector<Level> table;
     for (int mode : {levels::kModeEasy, levels::kModeChallengeA, levels::kModeChallengeB}) {
         table.push_back({mode, 0});
-        table.push_back({mode, LargestLevel(mode)});
+        table.push_back({mode, levels::LargestLevel(mode)});
     }
     for (const Level& lv : table) {
         for (const Size& size : sizes) {

@@ -135,7 +135,13 @@ async function main() {
 
     // 4. A gamepad plugged in now: B asks to leave, the D-pad moves to Leave, A leaves.
     await waitFor('the tiles in place', (s) => s.fields['MakeCube.RunPathFlag'] === true, 30);
-    await page.evaluate(() => { window.__padConnected = true; });
+    await page.evaluate(() => {
+      window.__padConnected = true;
+      // As a browser says once a pad is plugged in (or first pressed): the page may be asleep.
+      const e = new Event('gamepadconnected');
+      Object.defineProperty(e, 'gamepad', { value: window.__pad });
+      window.dispatchEvent(e);
+    });
     await frames(3);
     const press = async (button) => {
       await page.evaluate((b) => { window.__pad.buttons[b].pressed = true; window.__pad.buttons[b].value = 1; window.__pad.timestamp++; }, button);
