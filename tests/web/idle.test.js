@@ -64,18 +64,25 @@ async function main() {
       assert.ok(now.steps > before.steps && now.pictures > before.pictures,
                 what + ' did not wake the page: ' + JSON.stringify(before) + ' -> ' + JSON.stringify(now));
     }
-    // An unselected tile in sight is tapped: the selection grows (or a set of three goes).
+    // An unselected tile in sight is tapped while the page sleeps: the selection grows (or a
+    // set of three goes). A tile partly behind another may not be the one a tap finds, so up
+    // to three are tried, each after the page fell asleep again.
     async function pickTile(what) {
-      await waitFor('the board ready', (s) => s.fields['MakeCube.BusyTime'] <= 0, 10);
-      const before = (await state()).fields;
-      const tile = (await probe('tiles')).find((t) => !t.selected);
-      assert.ok(tile, 'no tile in sight');
-      await tapPoint(tile);
-      const after = await waitFor('the tap on a tile ' + what,
-                                  (s) => s.fields['MakeCube.SeledCount'] !== before['MakeCube.SeledCount'] ||
-                                         s.fields['MakeCube.CardAmount'] < before['MakeCube.CardAmount'], 3)
-        .catch(() => null);
-      assert.ok(after, 'a tap on a tile ' + what + ' was lost');
+      for (let tries = 0; tries < 3; ++tries) {
+        await waitFor('the board ready', (s) => s.fields['MakeCube.BusyTime'] <= 0 && s.fields['MakeCube.RepTime'] <= 0, 10);
+        for (const end = Date.now() + 10000; !(await counters()).asleep; await page.waitForTimeout(50))
+          assert.ok(Date.now() < end, 'the page did not fall asleep before a tap ' + what);
+        const before = (await state()).fields;
+        const tile = (await probe('tiles')).filter((t) => !t.selected)[tries];
+        assert.ok(tile, 'no tile in sight');
+        await tapPoint(tile);
+        const after = await waitFor('the tap on a tile ' + what,
+                                    (s) => s.fields['MakeCube.SeledCount'] !== before['MakeCube.SeledCount'] ||
+                                           s.fields['MakeCube.CardAmount'] < before['MakeCube.CardAmount'], 2)
+          .catch(() => null);
+        if (after) return;
+      }
+      assert.fail('three taps on tiles ' + what + ' were lost');
     }
 
     await page.goto(url + '?seed=3');
@@ -99,8 +106,10 @@ async function main() {
     const adsBefore = lines.filter((l) => /Interstitial ad full screen content opened/i.test(l)).length;
     await startFirstLevel();
     const adShown = lines.filter((l) => /Interstitial ad full screen content opened/i.test(l)).length > adsBefore;
-    let c = await staysAsleep('the idle play scene' + (adShown ? ' after the interstitial closed' : ''));
-    await pickTile(adShown ? 'after the interstitial closed' : 'in the idle play scene');
+    assert.ok(adShown, 'no interstitial showed as the level started');
+    // A tap after a sleep is a tap: the press comes after the slept time, not before it.
+    let c = await staysAsleep('the idle play scene after the interstitial closed');
+    await pickTile('after the interstitial closed and a sleep');
     await woke('a tap', c);
 
     // 3. A key: H asks for a hint, whose bulb shows a set for a moment and goes by itself.
