@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "engine/Behaviour.h"
+#include "engine/Input.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "platform/sdl/WindowApp.h"
@@ -157,6 +158,59 @@ TEST_F(IdleLoopTest, ASceneLoadedFromAStillOneStartsWithoutWaitingForAnEvent) {
     end.join();
     EXPECT_GE(StartTime::startedAt, 0.25);
     EXPECT_LE(StartTime::startedAt, 0.45) << "the next scene waited for an event to start";
+}
+
+}  // namespace
+
+namespace {
+
+// What the game sees of its frames: how many, their time, and the frames with a finger down.
+struct FrameWatch : engine::Behaviour {
+    int frames = 0, touched = 0;
+    double seconds = 0;
+    void Update() override {
+        ++frames;
+        seconds += engine::Time::deltaTime();
+        if (engine::Input::touchCount() > 0) ++touched;
+    }
+};
+
+// A browser queues the touch that woke the page before the slept time runs: a press seen by
+// those frames would be held for the whole sleep, and the tap would be lost.
+TEST_F(IdleLoopTest, TheTimeSleptRunsInFewFramesAndLeavesTheWakingTouchToTheNextStep) {
+    render_test::UseOffscreenDrivers();
+    FrameWatch* watch = nullptr;
+    engine::SceneManager::Register("Watched", [&] {
+        auto* cam = engine::GameObject::Create("Main Camera");
+        cam->SetTag("MainCamera");
+        cam->AddComponent<engine::Camera>();
+        watch = cam->AddComponent<FrameWatch>();
+    });
+    platform::sdl::WindowApp app;
+    platform::sdl::WindowConfig config;
+    config.width = 90;
+    config.height = 160;
+    config.offscreen = true;
+    std::string error;
+    ASSERT_TRUE(app.Open(config, &error)) << error;
+    platform::FrameLoop& loop = app.loop();
+    loop.Enter("Watched");
+    constexpr float kFrame = 1.0f / 60.0f;
+    for (int i = 0; i < 3; ++i) loop.Step(kFrame);
+    ASSERT_NE(watch, nullptr);
+    watch->frames = watch->touched = 0;
+    watch->seconds = 0;
+
+    loop.input().TouchDown(0, engine::Vector2(40, 80));
+    constexpr float kSlept = 600.0f;  // ten minutes
+    loop.CatchUp(kSlept, kFrame);
+    EXPECT_EQ(watch->touched, 0) << "the slept time saw the touch that ended it";
+    EXPECT_NEAR(watch->seconds, kSlept, 0.05) << "the clocks lost time slept";
+    // At the display's rate ten minutes are 36,000 frames; the first five seconds still are.
+    EXPECT_GE(watch->frames, platform::FrameLoop::kCatchUpFrames);
+    EXPECT_LT(watch->frames, 2200);
+    loop.Step(kFrame);
+    EXPECT_EQ(watch->touched, 1) << "the touch that woke the loop is the next step's";
 }
 
 }  // namespace
