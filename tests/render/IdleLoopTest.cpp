@@ -17,6 +17,16 @@ using engine::Vector3;
 
 double SecondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
+void OpenSmallWindow(platform::sdl::WindowApp& app) {
+    render_test::UseOffscreenDrivers();
+    platform::sdl::WindowConfig config;
+    config.width = 90;
+    config.height = 160;
+    config.offscreen = true;
+    std::string error;
+    ASSERT_TRUE(app.Open(config, &error)) << error;
+}
+
 // A countdown whose end moves the cube, nothing moving meanwhile: a sleeping loop must wake for it.
 struct Countdown : engine::Behaviour {
     float left = 0.5f;
@@ -43,7 +53,6 @@ struct GameClock : engine::Behaviour {
 class IdleLoopTest : public testing_support::TestWorld {};
 
 TEST_F(IdleLoopTest, AStillSceneSleepsWakesForItsCountdownAndKeepsItsClock) {
-    render_test::UseOffscreenDrivers();
     Countdown* countdown = nullptr;
     GameClock* clock = nullptr;
     engine::SceneManager::Register("Still", [&] {
@@ -59,12 +68,7 @@ TEST_F(IdleLoopTest, AStillSceneSleepsWakesForItsCountdownAndKeepsItsClock) {
         clock = cube->AddComponent<GameClock>();
     });
     platform::sdl::WindowApp app;
-    platform::sdl::WindowConfig config;
-    config.width = 90;
-    config.height = 160;
-    config.offscreen = true;
-    std::string error;
-    ASSERT_TRUE(app.Open(config, &error)) << error;
+    ASSERT_NO_FATAL_FAILURE(OpenSmallWindow(app));
     app.loop().Enter("Still");
 
     static constexpr double kRun = 1.5;
@@ -125,7 +129,6 @@ struct StartTime : engine::Behaviour {
 };
 
 TEST_F(IdleLoopTest, ASceneLoadedFromAStillOneStartsWithoutWaitingForAnEvent) {
-    render_test::UseOffscreenDrivers();
     engine::SceneManager::Register("Waiting", [] {
         auto* cam = engine::GameObject::Create("Main Camera");
         cam->SetTag("MainCamera");
@@ -139,12 +142,7 @@ TEST_F(IdleLoopTest, ASceneLoadedFromAStillOneStartsWithoutWaitingForAnEvent) {
         cam->AddComponent<StartTime>();
     });
     platform::sdl::WindowApp app;
-    platform::sdl::WindowConfig config;
-    config.width = 90;
-    config.height = 160;
-    config.offscreen = true;
-    std::string error;
-    ASSERT_TRUE(app.Open(config, &error)) << error;
+    ASSERT_NO_FATAL_FAILURE(OpenSmallWindow(app));
     StartTime::startedAt = -1;
     StartTime::begun = Clock::now();
     app.loop().Enter("Waiting");
@@ -178,7 +176,6 @@ struct FrameWatch : engine::Behaviour {
 // A browser queues the touch that woke the page before the slept time runs: a press seen by
 // those frames would be held for the whole sleep, and the tap would be lost.
 TEST_F(IdleLoopTest, TheTimeSleptRunsInFewFramesAndLeavesTheWakingTouchToTheNextStep) {
-    render_test::UseOffscreenDrivers();
     FrameWatch* watch = nullptr;
     engine::SceneManager::Register("Watched", [&] {
         auto* cam = engine::GameObject::Create("Main Camera");
@@ -187,12 +184,7 @@ TEST_F(IdleLoopTest, TheTimeSleptRunsInFewFramesAndLeavesTheWakingTouchToTheNext
         watch = cam->AddComponent<FrameWatch>();
     });
     platform::sdl::WindowApp app;
-    platform::sdl::WindowConfig config;
-    config.width = 90;
-    config.height = 160;
-    config.offscreen = true;
-    std::string error;
-    ASSERT_TRUE(app.Open(config, &error)) << error;
+    ASSERT_NO_FATAL_FAILURE(OpenSmallWindow(app));
     platform::FrameLoop& loop = app.loop();
     loop.Enter("Watched");
     constexpr float kFrame = 1.0f / 60.0f;

@@ -9,7 +9,7 @@ const assert = require('assert');
 const fs = require('fs');
 const path = require('path');
 const { chromium } = require('playwright-core');
-const { chromiumPath, startServer, chromiumFlags, newProfile } = require('./harness');
+const { chromiumPath, startServer, chromiumFlags, newProfile, driver } = require('./harness');
 
 const site = path.resolve(process.argv[2] || 'build-web/test-site');
 
@@ -40,21 +40,8 @@ async function main() {
     page.on('pageerror', (e) => problems.push('page error: ' + e.message));
     if (process.env.TRITILE_WEB_VERBOSE) page.on('console', (m) => log('console: ' + m.text()));
     await page.addInitScript(fakeGamepad);
-    const probe = (what) => page.evaluate((w) => JSON.parse(Module.ccall('tritile_probe', 'string', ['string'], [w])), what);
-    const state = () => probe('state');
-    const frames = (n) => page.evaluate((count) => new Promise((done) => {
-      const step = () => (--count <= 0 ? done() : requestAnimationFrame(step));
-      requestAnimationFrame(step);
-    }), n);
-    async function waitFor(what, test, seconds) {
-      const end = Date.now() + seconds * 1000;
-      for (;;) {
-        const s = await state();
-        if (test(s)) return s;
-        if (Date.now() > end) throw new Error('timed out waiting for ' + what + ' (scene ' + s.scene + ')');
-        await page.waitForTimeout(100);
-      }
-    }
+    // Keys and the pad only: no touch session.
+    const { probe, state, frames, waitFor } = driver(page, null);
     async function key(name) {
       await page.keyboard.press(name);
       await frames(3);
