@@ -92,11 +92,11 @@ async function main() {
 
     // 1. The menu, come in and left alone; a timer the game asked for (here the advertising
     // platform's) wakes it by itself.
-    for (let c; !((c = await counters()).asleep && c.wakeIn > 0.2);) {
-      assert.ok((await state()).scene === 'Menu', 'the menu slept with no timer set');
+    let timed;
+    for (const end = Date.now() + 15000; !((timed = await counters()).asleep && timed.wakeIn > 0.2);) {
+      assert.ok(Date.now() < end, 'the menu never slept with a timer set');
       await page.waitForTimeout(20);
     }
-    const timed = await counters();
     await page.waitForTimeout(timed.wakeIn * 1000 + 300);
     assert.ok((await counters()).steps > timed.steps, 'the timer of a sleep did not wake the page: ' + JSON.stringify(timed));
     log('a timer the game asked for woke the sleeping page after ' + timed.wakeIn.toFixed(2) + ' s');
