@@ -37,6 +37,7 @@ void GlRenderer::Resize(int width, int height) {
 void GlRenderer::Forget() {
     kept_.Release();
     keptCurrent_ = false;
+    smallInARow_ = 0;
     remembered_ = false;
     last_.Clear();
 }
@@ -147,6 +148,8 @@ void GlRenderer::Upload(const DrawList& list) {
 void GlRenderer::Render(const DrawList& list) {
     if (!ready_) return;
     keptCurrent_ = false;
+    // A picture kept for small changes that stopped coming goes.
+    if (kept_.Fits(width_, height_) && ++wholeInARow_ >= kWholeBeforeRelease) kept_.Release();
     Draw(list, 0, {0, 0, width_, height_});
     WaitForLastFrame();
     Remember(list);
@@ -158,9 +161,13 @@ void GlRenderer::RenderChanges(const DrawList& list) {
     engine::render::PixelRect changed = remembered_ && !gpuChanged_ && list.width == width_ && list.height == height_
                                             ? engine::render::ChangedArea(last_, list)
                                             : whole;
-    // The copy costs every pixel once more: worth it while what changed is a small part.
+    // The copy costs every pixel once more: worth it while what changed is a small part. A
+    // single small change is drawn whole as it comes; the picture is kept from the second in a
+    // row.
     constexpr int64_t kSmallShare = 4;
-    if (changed.area() * kSmallShare > whole.area()) {
+    const bool small = changed.area() * kSmallShare <= whole.area();
+    smallInARow_ = small ? smallInARow_ + 1 : 0;
+    if (!small || (!keptCurrent_ && smallInARow_ < 2)) {
         Render(list);
         return;
     }
@@ -169,6 +176,7 @@ void GlRenderer::RenderChanges(const DrawList& list) {
         Render(list);
         return;
     }
+    wholeInARow_ = 0;
     if (!keptCurrent_) changed = whole;
     if (changed.empty()) stats_ = {};
     else Draw(list, kept_.framebuffer(), changed);

@@ -60,8 +60,9 @@ public:
     // The list, once uploaded, as a whole frame into the default framebuffer. Reads no file.
     void Render(const engine::render::DrawList& list);
     // The same picture, drawing only what changed since the last list rendered when that is a
-    // small part of the screen: the frame goes into the kept picture, which is then copied to
-    // the default framebuffer. A frame that changes more is drawn whole, without the copy.
+    // small part of the screen two frames in a row: the frame goes into the kept picture, which
+    // is then copied to the default framebuffer. A frame that changes more is drawn whole,
+    // without the copy; after many such, the kept picture is freed.
     void RenderChanges(const engine::render::DrawList& list);
 
     // Pictures go with the scene that used them: after BeginScene and a few frames of the new
@@ -126,6 +127,9 @@ private:
     bool remembered_ = false;
     KeptPicture kept_;
     bool keptCurrent_ = false;
+    int smallInARow_ = 0;  // frames of RenderChanges that changed a small part
+    int wholeInARow_ = 0;  // frames drawn whole since the kept picture was last drawn into
+    static constexpr int kWholeBeforeRelease = 60;
     bool gpuChanged_ = false;
     uint64_t meshChanges_ = 0;
 };

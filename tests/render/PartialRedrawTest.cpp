@@ -92,15 +92,19 @@ protected:
         platform::gl::Image shown, kept, drawn;
         EXPECT_TRUE(partial->ReadPixels(shown));
         fresh->BeginScene();
-        fresh->Upload(before);
-        fresh->RenderChanges(before);
+        for (int i = 0; i < 2; ++i) {
+            fresh->Upload(before);
+            fresh->RenderChanges(before);
+        }
         fresh->Upload(list);
         fresh->RenderChanges(list);
         EXPECT_TRUE(fresh->ReadPixels(kept));
         whole->Upload(list);
         whole->Render(list);
         EXPECT_TRUE(whole->ReadPixels(drawn));
-        EXPECT_EQ(Differing(shown, kept, 0), 0u) << what << ": pixels unlike the whole frame's in the kept picture";
+        // Drawn straight to the screen, it is the whole frame's picture there.
+        EXPECT_EQ(Differing(shown, stats.copied ? kept : drawn, 0), 0u)
+            << what << ": pixels unlike the whole frame's " << (stats.copied ? "in the kept picture" : "on the screen");
         if (window.samples() == 0) {
             EXPECT_LE(Differing(shown, drawn, 1) * 1000, shown.rgba.size() / 4)
                 << what << ": pixels unlike the whole frame's on the screen";
@@ -146,10 +150,10 @@ TEST_F(PartialRedrawTest, StartSceneRedrawsItsBarAsAWholeRedrawWould) {
     }
 }
 
-// A change of the whole view is drawn straight to the screen, without the copy; a small change
-// of the interface after it goes through the kept picture; a frame that changes nothing only
-// shows it again.
-TEST_F(PartialRedrawTest, OnlySmallChangesGoThroughTheKeptPicture) {
+// A change of the whole view is drawn straight to the screen, without the copy, and so is a
+// single small change of the interface; from the second small change in a row the frames go
+// through the kept picture, and a frame that changes nothing only shows it again.
+TEST_F(PartialRedrawTest, OnlySmallChangesThatGoOnGoThroughTheKeptPicture) {
     ASSERT_TRUE(Open(0));
     auto* cameraObject = engine::GameObject::Create("Main Camera");
     cameraObject->AddComponent<engine::Camera>()->backgroundColor = Vector4(0.1f, 0.2f, 0.3f, 1.0f);
@@ -174,14 +178,15 @@ TEST_F(PartialRedrawTest, OnlySmallChangesGoThroughTheKeptPicture) {
     };
     const Case cases[] = {
         {"the first frame", [] {}, false, false},
-        {"the interface's dot: the kept picture is drawn whole once", [&] { image->SetColor(Vector4(1, 1, 0, 1)); },
-         true, false},
-        {"the dot again", [&] { image->SetColor(Vector4(0, 1, 1, 1)); }, true, true},
+        {"the interface's dot", [&] { image->SetColor(Vector4(1, 1, 0, 1)); }, false, false},
+        {"the dot again: the kept picture is drawn whole", [&] { image->SetColor(Vector4(0, 1, 1, 1)); }, true, false},
+        {"and again", [&] { image->SetColor(Vector4(1, 1, 1, 1)); }, true, true},
         {"nothing", [] {}, true, true},
         {"the cube turns", [&] { cube->transform()->Rotate(Vector3(20, 30, 0)); }, false, false},
         {"the cube turns on", [&] { cube->transform()->Rotate(Vector3(20, 30, 0)); }, false, false},
-        {"the dot once more", [&] { image->SetColor(Vector4(1, 0, 1, 1)); }, true, false},
-        {"and again", [&] { image->SetColor(Vector4(1, 1, 1, 1)); }, true, true},
+        {"the dot once more", [&] { image->SetColor(Vector4(1, 0, 1, 1)); }, false, false},
+        {"and again", [&] { image->SetColor(Vector4(1, 1, 0, 1)); }, true, false},
+        {"and again", [&] { image->SetColor(Vector4(0, 1, 0, 1)); }, true, true},
         {"the window's size", [&] { Resize(180, 320); }, false, false},
     };
     for (const Case& c : cases) {
