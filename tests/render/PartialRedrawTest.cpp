@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/RenderTexture.h"
 #include "engine/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
@@ -196,6 +197,71 @@ TEST_F(PartialRedrawTest, OnlySmallChangesThatGoOnGoThroughTheKeptPicture) {
         EXPECT_EQ(stats.copied, c.copied) << c.what;
         EXPECT_EQ(stats.redrawn.area() * 20 <= ScreenArea(), c.small) << c.what;
     }
+}
+
+// A mirror draws its reflection and the bands round it each with a scissor of its own: in a
+// frame that redraws only a dot over it, they keep within the dot's rectangle, so the panel
+// over the mirror elsewhere is not drawn over.
+TEST_F(PartialRedrawTest, AMirrorUnderAChangingDotIsRedrawnOnlyThere) {
+    ASSERT_TRUE(Open(0));
+    auto* main = engine::GameObject::Create("Main Camera");
+    auto* camera = main->AddComponent<engine::Camera>();
+    camera->backgroundColor = Vector4(0.1f, 0.2f, 0.3f, 1.0f);
+    camera->cullingMask = ~(1u << 8);
+    main->transform()->SetPosition(Vector3(0, 0, -10));
+    auto* reflectionObject = engine::GameObject::Create("Reflection Camera");
+    auto* reflection = reflectionObject->AddComponent<engine::Camera>();
+    reflection->backgroundColor = Vector4(0, 0, 0, 1);
+    reflection->cullingMask = ~(1u << 4);
+    reflection->targetTexture = std::make_shared<engine::RenderTexture>(128, 128);
+    reflectionObject->transform()->SetPosition(Vector3(0, 0, -10));
+    reflection->SetProjectionMatrix(camera->projectionMatrix());
+    // What the reflection shows covers only its middle: the mirror draws it there, bands round it.
+    auto* cube = engine::GameObject::Create("Cube");
+    cube->SetLayer(8);
+    cube->transform()->SetPosition(Vector3(0, 0, 5));
+    auto* cubeRenderer = cube->AddComponent<engine::MeshRenderer>();
+    cubeRenderer->mesh = engine::Mesh::Cube();
+    auto red = std::make_shared<engine::Material>("Red", "unlit");
+    red->color = Vector4(1, 0, 0, 1);
+    cubeRenderer->SetMaterial(red);
+    auto mirror = std::make_shared<engine::Material>("Mirror", "mirror");
+    mirror->SetTexture("_ReflectionTex", reflection->targetTexture);
+    auto* surface = engine::GameObject::Create("Mirror");
+    surface->SetLayer(4);
+    surface->transform()->SetLocalScale(Vector3(8, 8, 1));
+    auto* surfaceRenderer = surface->AddComponent<engine::MeshRenderer>();
+    surfaceRenderer->mesh = engine::Mesh::Quad();
+    surfaceRenderer->SetMaterial(mirror);
+
+    auto* canvas = engine::GameObject::Create("Canvas");
+    canvas->AddComponent<engine::ui::Canvas>();
+    auto add = [&](const char* name, Vector3 at, Vector4 colour) {
+        auto* o = engine::GameObject::Create(name);
+        o->transform()->SetParent(canvas->transform(), false);
+        o->transform()->SetLocalPosition(at);
+        o->AddComponent<engine::ui::RectTransform>()->size = Vector2(120, 120);
+        auto* image = o->AddComponent<engine::ui::Image>();
+        image->SetColor(colour);
+        return image;
+    };
+    add("Panel", Vector3(250, 250, 0), Vector4(1, 1, 1, 0.5f));
+    auto* dot = add("Dot", Vector3(0, 0, 0), Vector4(1, 1, 0, 1));
+    engine::World::Current().RunFrame(0.016f);
+
+    // The first frame, a single change: drawn whole; the second change: the kept picture is drawn
+    // whole; each change after it: only the dot's rectangle.
+    const Vector4 colours[] = {Vector4(1, 1, 0, 1), Vector4(0, 1, 1, 1), Vector4(1, 0, 1, 1),
+                               Vector4(0, 1, 0, 1), Vector4(1, 0, 0, 1), Vector4(0, 0, 1, 1)};
+    int small = 0;
+    for (const Vector4& colour : colours) {
+        dot->SetColor(colour);
+        engine::World::Current().RunFrame(0.016f);
+        const platform::gl::FrameStats stats = Draw("the dot over the mirror");
+        EXPECT_EQ(stats.targetPasses, 1);
+        if (stats.copied && stats.redrawn.area() * 20 <= ScreenArea()) ++small;
+    }
+    EXPECT_EQ(small, 3);
 }
 
 }  // namespace
