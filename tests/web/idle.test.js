@@ -64,9 +64,9 @@ async function main() {
       assert.ok(now.steps > before.steps && now.pictures > before.pictures,
                 what + ' did not wake the page: ' + JSON.stringify(before) + ' -> ' + JSON.stringify(now));
     }
-    // An unselected tile in sight is tapped while the page sleeps: the selection grows (or a
-    // set of three goes). A tile partly behind another may not be the one a tap finds, so up
-    // to three are tried, each after the page fell asleep again.
+    // An unselected tile in sight is tapped while the page sleeps: it is selected (or its set of
+    // three goes). A tile partly behind another may not be the one a tap finds, so up to three
+    // are tried, each after the page fell asleep again.
     async function pickTile(what) {
       for (let tries = 0; tries < 3; ++tries) {
         await waitFor('the board ready', (s) => s.fields['MakeCube.BusyTime'] <= 0 && s.fields['MakeCube.RepTime'] <= 0, 10);
@@ -76,11 +76,10 @@ async function main() {
         const tile = (await probe('tiles')).filter((t) => !t.selected)[tries];
         assert.ok(tile, 'no tile in sight');
         await tapPoint(tile);
-        const after = await waitFor('the tap on a tile ' + what,
-                                    (s) => s.fields['MakeCube.SeledCount'] !== before['MakeCube.SeledCount'] ||
-                                           s.fields['MakeCube.CardAmount'] < before['MakeCube.CardAmount'], 2)
-          .catch(() => null);
-        if (after) return;
+        for (const end = Date.now() + 2000; Date.now() < end; await page.waitForTimeout(100)) {
+          if ((await state()).fields['MakeCube.CardAmount'] < before['MakeCube.CardAmount']) return;
+          if ((await probe('tiles')).some((t) => t.name === tile.name && t.selected)) return;
+        }
       }
       assert.fail('three taps on tiles ' + what + ' were lost');
     }
