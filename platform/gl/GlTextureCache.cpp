@@ -269,16 +269,17 @@ void TextureCache::UploadPictures() {
 
 void TextureCache::UploadLayers() {
     if (!newLayers_.empty()) {
-        // Made once for the pictures a frame shows, rather than grown as they arrive; grown, it
-        // makes room for a whole style of faces and the body.
+        // Made once for the pictures a frame shows, rather than grown as they arrive. A face that
+        // comes into view later grows it by half again: room for a few more without holding a
+        // whole style of faces (a layer is 196 KB at 192 pixels) for a board that shows ten.
         const int wanted = layers_ + static_cast<int>(newLayers_.size());
-        if (array_ && wanted > capacity_) GrowArray(std::max(wanted, 36));
+        const int grown = std::max(wanted, capacity_ + capacity_ / 2);
+        if (array_ && wanted > capacity_) GrowArray(grown);
         for (const std::string& path : newLayers_) {
             Image img;
             if (!Load(path, img)) continue;
             if (layerSize_ == 0) layerSize_ = std::clamp(std::max(img.width, img.height), 16, 512);
-            // Room for what this frame's draws asked for, else for a style's faces and the body.
-            if (layers_ == capacity_) GrowArray(wanted > layers_ ? wanted : std::max(36, capacity_ * 2));
+            if (layers_ == capacity_) GrowArray(std::max(grown, layers_ + 1));
             UploadLayer(layers_, img);
             layerByFile_.emplace(path, layers_++);
             arrayState_ = State::Uploaded;

@@ -26,8 +26,8 @@
 #include "engine/World.h"
 #include "engine/ui/Font.h"
 #include "platform/FrameLoop.h"
-#include "platform/audio/MixerAudioOutput.h"
 #include "platform/web/Browser.h"
+#include "platform/web/MixerAudioOutput.h"
 #include "platform/web/WebAnnouncer.h"
 #include "platform/web/WebGamepad.h"
 
@@ -444,7 +444,7 @@ int RunInPage(const PageOptions& options) {
         return 1;
     }
     // Browsers keep sound suspended until the player touches the page; it starts then.
-    engine::AudioOutput::Install(std::make_shared<audio::MixerAudioOutput>());
+    engine::AudioOutput::Install(std::make_shared<MixerAudioOutput>());
 
     // A screen reader hears the game through the page's live region; the system's wish for
     // less motion holds as long as the page is open, and follows its changes.
