@@ -11,6 +11,8 @@ namespace platform::gl {
 
 namespace {
 
+constexpr int kStyleLayers = 36;  // a style's 34 faces and the body, with room to spare
+
 // A clamped, linearly filtered 2D texture of tightly packed rows, with its mip levels made
 // here rather than by glGenerateMipmap: a software renderer compiles drawing code for every
 // new texture shape it generates mipmaps for, which costs start-up time and memory.
@@ -103,7 +105,7 @@ void TextureCache::Release() {
 void TextureCache::DeleteArray() {
     if (array_) glDeleteTextures(1, &array_);
     array_ = 0;
-    layers_ = capacity_ = layerSize_ = 0;
+    layers_ = capacity_ = layerSize_ = growths_ = 0;
     layerByFile_.clear();
     newLayers_.clear();
     pendingLayers_.clear();
@@ -269,11 +271,13 @@ void TextureCache::UploadPictures() {
 
 void TextureCache::UploadLayers() {
     if (!newLayers_.empty()) {
-        // Made once for the pictures a frame shows, rather than grown as they arrive. A face that
-        // comes into view later grows it by half again: room for a few more without holding a
-        // whole style of faces (a layer is 196 KB at 192 pixels) for a board that shows ten.
+        // Made once for the pictures a frame shows, rather than grown as they arrive. The first
+        // face to come into view later grows it by half: a board that showed nearly all of its
+        // faces at once (ten on a small level) keeps an array of its size. Faces still arriving
+        // after that (a board flying in) make room for a whole style of faces and the body at
+        // once, rather than the array being filled again from the files at every step.
         const int wanted = layers_ + static_cast<int>(newLayers_.size());
-        const int grown = std::max(wanted, capacity_ + capacity_ / 2);
+        const int grown = std::max(wanted, growths_ == 0 ? capacity_ + capacity_ / 2 : kStyleLayers);
         if (array_ && wanted > capacity_) GrowArray(grown);
         for (const std::string& path : newLayers_) {
             Image img;
@@ -319,6 +323,7 @@ void TextureCache::GrowArray(int capacity) {
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    if (capacity_ > 0) ++growths_;
     capacity_ = capacity;
     for (const auto& [path, layer] : layerByFile_) {
         Image img;
