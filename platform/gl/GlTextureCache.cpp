@@ -105,7 +105,7 @@ void TextureCache::Release() {
 void TextureCache::DeleteArray() {
     if (array_) glDeleteTextures(1, &array_);
     array_ = 0;
-    layers_ = capacity_ = layerSize_ = growths_ = 0;
+    layers_ = capacity_ = layerSize_ = 0;
     layerByFile_.clear();
     newLayers_.clear();
     pendingLayers_.clear();
@@ -292,13 +292,12 @@ void TextureCache::UploadPictures() {
 
 void TextureCache::UploadLayers() {
     if (!newLayers_.empty()) {
-        // Made once for the pictures a frame shows, rather than grown as they arrive. The first
-        // face to come into view later grows it by half: a board that showed nearly all of its
-        // faces at once (ten on a small level) keeps an array of its size. Faces still arriving
-        // after that (a board flying in) make room for a whole style of faces and the body at
-        // once, rather than the array being filled again from the files at every step.
+        // Made once for the pictures a frame shows, rather than grown as they arrive. Faces that
+        // come into view later (a board flying in shows a few more each frame) double it, up to
+        // room for a whole style of faces and the body: a small board keeps an array near its
+        // size, a large one is filled again from the files only a few times.
         const int wanted = layers_ + static_cast<int>(newLayers_.size());
-        const int grown = std::max(wanted, growths_ == 0 ? capacity_ + capacity_ / 2 : kStyleLayers);
+        const int grown = std::max(wanted, std::min(2 * capacity_, kStyleLayers));
         if (array_ && wanted > capacity_) GrowArray(grown);
         for (const std::string& path : newLayers_) {
             Image img;
@@ -344,7 +343,6 @@ void TextureCache::GrowArray(int capacity) {
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    if (capacity_ > 0) ++growths_;
     capacity_ = capacity;
     for (const auto& [path, layer] : layerByFile_) {
         Image img;

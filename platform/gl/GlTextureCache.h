@@ -123,7 +123,6 @@ private:
     State arrayState_ = State::Wanted;
     int layers_ = 0;
     int capacity_ = 0;
-    int growths_ = 0;  // since the array was first made
     int layerSize_ = 0;
 };
 
