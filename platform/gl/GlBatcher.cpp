@@ -171,11 +171,12 @@ Batcher::Instance Batcher::InstanceOf(const DrawList& list, uint32_t draw) const
 }
 
 void Batcher::DrawOpaque(const DrawList& list, const engine::render::Pass& pass, int viewportWidth, int viewportHeight,
-                         FrameStats& stats) {
+                         const engine::render::PixelRect& clip, FrameStats& stats) {
     viewProj_ = pass.projection * pass.view;
     view_ = pass.view;
     viewportWidth_ = viewportWidth;
     viewportHeight_ = viewportHeight;
+    clip_ = clip;
 
     // Grouped so that each run is one instanced draw; within a run, nearest first, so that the
     // depth test spares the pixels of whatever lies behind (a software renderer shades every one
@@ -279,11 +280,19 @@ void Batcher::DrawMirror(const Resolved& head, const std::function<void()>& draw
         draw();
         return;
     }
+    // Each part within what this frame draws of the viewport; that is clipped again after.
+    const bool clipped = clip_ != engine::render::PixelRect{0, 0, w, h};
+    auto within = [&](int bx0, int by0, int bx1, int by1) {
+        bx0 = std::max(bx0, clip_.x0);
+        by0 = std::max(by0, clip_.y0);
+        bx1 = std::min(bx1, clip_.x1);
+        by1 = std::min(by1, clip_.y1);
+        if (bx1 <= bx0 || by1 <= by0) return false;
+        glScissor(bx0, by0, bx1 - bx0, by1 - by0);
+        return true;
+    };
     glEnable(GL_SCISSOR_TEST);
-    if (x1 > x0 && y1 > y0) {
-        glScissor(x0, y0, x1 - x0, y1 - y0);
-        draw();
-    }
+    if (within(x0, y0, x1, y1)) draw();
     // Around it the reflection holds its background, which the program without one shows as
     // exactly: the background as the texture stores it.
     Resolved plain = head;
@@ -293,13 +302,11 @@ void Batcher::DrawMirror(const Resolved& head, const std::function<void()>& draw
         glUniform3f(b->u.reflectionColor, stored(r.background.r), stored(r.background.g), stored(r.background.b));
         const int bands[4][4] = {
             {0, 0, w, y0}, {0, y1, w, h}, {0, y0, x0, y1}, {x1, y0, w, y1}};  // below, above, left, right
-        for (const auto& band : bands) {
-            if (band[2] <= band[0] || band[3] <= band[1]) continue;
-            glScissor(band[0], band[1], band[2] - band[0], band[3] - band[1]);
-            draw();
-        }
+        for (const auto& band : bands)
+            if (within(band[0], band[1], band[2], band[3])) draw();
     }
-    glDisable(GL_SCISSOR_TEST);
+    if (clipped) glScissor(clip_.x0, clip_.y0, clip_.x1 - clip_.x0, clip_.y1 - clip_.y0);
+    else glDisable(GL_SCISSOR_TEST);
 }
 
 void Batcher::DrawRun(uint32_t firstInstance, uint32_t count, uint32_t draw, FrameStats& stats) {

@@ -34,6 +34,19 @@ void GlRenderer::Resize(int width, int height) {
     height_ = std::max(1, height);
 }
 
+void GlRenderer::Forget() {
+    kept_.Release();
+    keptCurrent_ = false;
+    smallInARow_ = 0;
+    remembered_ = false;
+    last_.Clear();
+}
+
+void GlRenderer::Remember(const DrawList& list) {
+    last_ = list;
+    remembered_ = true;
+}
+
 void GlRenderer::DeleteTarget(RenderTarget& t) {
     glDeleteFramebuffers(1, &t.fbo);
     glDeleteTextures(1, &t.color);
@@ -63,6 +76,7 @@ GlRenderer::RenderTarget* GlRenderer::TargetFor(const std::shared_ptr<const engi
         it = targets_.end();
     }
     if (it != targets_.end()) return &it->second;
+    gpuChanged_ = true;  // a mirror showing it shows another picture
     RenderTarget t;
     t.texture = texture;
     t.width = std::clamp(texture->width, 1, 4096);
@@ -94,9 +108,19 @@ Reflection GlRenderer::ReflectionOf(const engine::RenderTexture* texture) const 
     return {t.color, t.width, t.height, t.drawnArea, t.background};
 }
 
+void GlRenderer::ClipScreen() const {
+    if (clip_ == engine::render::PixelRect{0, 0, width_, height_}) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(clip_.x0, clip_.y0, clip_.x1 - clip_.x0, clip_.y1 - clip_.y0);
+}
+
 void GlRenderer::ClearScreen() {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, screen_);
     glViewport(0, 0, width_, height_);
+    ClipScreen();
     glClearColor(0, 0, 0, 1);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -104,6 +128,7 @@ void GlRenderer::ClearScreen() {
 
 void GlRenderer::Upload(const DrawList& list) {
     if (!ready_) return;
+    gpuChanged_ = false;
     meshes_.Sweep();
     SweepTargets();
     for (const Pass& p : list.passes)
@@ -113,14 +138,60 @@ void GlRenderer::Upload(const DrawList& list) {
         }
     Batcher::Want(list, textures_);
     painter_.Want(list, textures_);
-    textures_.Upload();
+    if (textures_.Upload()) gpuChanged_ = true;
     batcher_.Prepare(list, meshes_, textures_, [this](const engine::RenderTexture* t) { return ReflectionOf(t); });
+    if (meshes_.changes() != meshChanges_) gpuChanged_ = true;
+    meshChanges_ = meshes_.changes();
     painter_.Upload(list);
 }
 
 void GlRenderer::Render(const DrawList& list) {
     if (!ready_) return;
+    keptCurrent_ = false;
+    // A picture kept for small changes that stopped coming goes.
+    if (kept_.Fits(width_, height_) && ++wholeInARow_ >= kWholeBeforeRelease) kept_.Release();
+    Draw(list, 0, {0, 0, width_, height_});
+    WaitForLastFrame();
+    Remember(list);
+}
+
+void GlRenderer::RenderChanges(const DrawList& list) {
+    if (!ready_) return;
+    const engine::render::PixelRect whole{0, 0, width_, height_};
+    engine::render::PixelRect changed = remembered_ && !gpuChanged_ && list.width == width_ && list.height == height_
+                                            ? engine::render::ChangedArea(last_, list)
+                                            : whole;
+    // The copy costs every pixel once more: worth it while what changed is a small part. A
+    // single small change is drawn whole as it comes; the picture is kept from the second in a
+    // row.
+    constexpr int64_t kSmallShare = 4;
+    const bool small = changed.area() * kSmallShare <= whole.area();
+    smallInARow_ = small ? smallInARow_ + 1 : 0;
+    if (!small || (!keptCurrent_ && smallInARow_ < 2)) {
+        Render(list);
+        return;
+    }
+    if (!kept_.Fits(width_, height_)) keptCurrent_ = false;  // made anew: nothing in it yet
+    if (!kept_.Prepare(width_, height_)) {
+        Render(list);
+        return;
+    }
+    wholeInARow_ = 0;
+    if (!keptCurrent_) changed = whole;
+    if (changed.empty()) stats_ = {};
+    else Draw(list, kept_.framebuffer(), changed);
+    kept_.Show(changed);
+    keptCurrent_ = true;
+    stats_.copied = true;
+    WaitForLastFrame();
+    Remember(list);
+}
+
+void GlRenderer::Draw(const DrawList& list, GLuint screen, const engine::render::PixelRect& clip) {
     stats_ = {};
+    stats_.redrawn = clip;
+    screen_ = screen;
+    clip_ = clip;
     bool screenCleared = false;
     for (const Pass& p : list.passes) {
         // Whatever the first screen camera keeps, nothing of the last frame may show through.
@@ -133,13 +204,19 @@ void GlRenderer::Render(const DrawList& list) {
     if (!screenCleared) ClearScreen();
 
     // The interface, over everything, in screen pixels from the bottom-left.
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, screen_);
     glViewport(0, 0, width_, height_);
+    ClipScreen();
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     Matrix4 ortho = glm::orthoRH_NO(0.0f, static_cast<float>(width_), 0.0f, static_cast<float>(height_), -1.0f, 1.0f);
     painter_.Draw(list, list.firstInterfaceRun, list.interfaceRunCount, ortho, textures_, stats_);
     glBindVertexArray(0);
+    glDisable(GL_SCISSOR_TEST);
+    screen_ = 0;
+}
+
+void GlRenderer::WaitForLastFrame() {
 #ifndef __EMSCRIPTEN__
     // At most one frame queued behind the one being drawn: a software renderer keeps the memory
     // of every frame it has in hand, and a window without a swap interval never waits otherwise.
@@ -159,12 +236,17 @@ void GlRenderer::DrawPass(const DrawList& list, const Pass& pass) {
     ++stats_.cameras;
     if (target) ++stats_.targetPasses;
     int viewportWidth = width_, viewportHeight = height_;
+    engine::render::PixelRect clip = clip_;
     if (target) {
+        // A target is drawn whole: mirrors show all of it.
         glBindFramebuffer(GL_FRAMEBUFFER, target->fbo);
         viewportWidth = target->width;
         viewportHeight = target->height;
+        clip = {0, 0, viewportWidth, viewportHeight};
+        glDisable(GL_SCISSOR_TEST);
     } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, screen_);
+        ClipScreen();
     }
     glViewport(0, 0, viewportWidth, viewportHeight);
     glDepthMask(GL_TRUE);
@@ -180,7 +262,7 @@ void GlRenderer::DrawPass(const DrawList& list, const Pass& pass) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-    batcher_.DrawOpaque(list, pass, viewportWidth, viewportHeight, stats_);
+    batcher_.DrawOpaque(list, pass, viewportWidth, viewportHeight, clip, stats_);
 
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
