@@ -50,6 +50,13 @@ FrameLoop::~FrameLoop() {
 }
 
 bool FrameLoop::Init(std::string* error) {
+#ifdef __GLIBC__
+    // Blocks of 128 KB and more (decoded pictures, their mip levels, the driver's buffers) are
+    // mapped on their own and go back to the system when freed. Left to itself the allocator
+    // raises that bound to the largest block freed so far and serves such blocks from the heap,
+    // where the freed ones stay as holes.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     if (!renderer_.Init(error)) return false;
     FitToHost();
     std::string fontSource;

@@ -86,11 +86,6 @@ printf 'Source: tritile\n\nPackage: tritile\nArchitecture: any\n' >"$work/src/de
 depends="$(cd "$work/src" && dpkg-shlibdeps -O "$bin" 2>"$work/shlibdeps.log" | sed -n 's/^shlibs:Depends=//p')" ||
   { cat "$work/shlibdeps.log" >&2; exit 1; }
 [[ -n "$depends" ]] || { say "dpkg-shlibdeps found no dependencies"; exit 1; }
-# SDL_mixer is opened when the first sound plays, not linked: its package is named by hand.
-mixer_lib="$(ldconfig -p | sed -n 's/^.*libSDL2_mixer-2\.0\.so\.0 .* => //p' | head -n 1)"
-mixer_pkg="$( [[ -n "$mixer_lib" ]] && dpkg -S "$(readlink -f "$mixer_lib")" 2>/dev/null | sed -n '1s/:.*//p')"
-[[ -n "$mixer_pkg" ]] || { say "no Debian package holds libSDL2_mixer-2.0.so.0"; exit 1; }
-depends="$depends, $mixer_pkg"
 
 # Owned by root, readable by all, whatever the umask of the build was.
 for dir in "$pkg" "$dbg"; do

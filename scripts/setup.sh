@@ -11,7 +11,7 @@ set -euo pipefail
 # The compiler, the libraries the game links and the fonts its pictures are baked from.
 PACKAGES=(
   build-essential cmake pkg-config
-  libsdl2-dev libsdl2-mixer-dev libglm-dev libstb-dev libfreetype-dev libsqlite3-dev
+  libsdl2-dev libglm-dev libstb-dev libfreetype-dev libsqlite3-dev
   libgles-dev libegl-dev nlohmann-json3-dev
   fonts-noto-core fonts-noto-color-emoji fonts-symbola fonts-dejavu-core fonts-wqy-microhei
 )

@@ -3,6 +3,8 @@
 #include <GLES3/gl3.h>
 #include <SDL.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -186,11 +188,30 @@ int ClearProbe(const BenchOptions& o, std::ostream& out, std::ostream& err) {
     return 0;
 }
 
+// The largest level, found in a child process: the search reads the text of every level of the
+// mode (1.5 MB), which the game playing one level never does, and what it read would stay in
+// this process's peak memory.
+int LargestLevelApart(int mode) {
+    int fds[2];
+    if (pipe(fds) != 0) return levels::LargestLevel(mode);
+    const pid_t child = fork();
+    if (child == 0) {
+        const int level = levels::LargestLevel(mode);
+        _exit(write(fds[1], &level, sizeof level) == sizeof level ? 0 : 1);
+    }
+    close(fds[1]);
+    int level = -1;
+    const bool got = child > 0 && read(fds[0], &level, sizeof level) == sizeof level;
+    close(fds[0]);
+    if (child > 0) waitpid(child, nullptr, 0);
+    return got ? level : levels::LargestLevel(mode);
+}
+
 // The largest level at a phone's size: a drawn frame, its draw calls, the logic of a frame
 // without drawing and the peak memory; then, in the same context, the same tiles drawn as
 // simply as they could be.
 int FrameProbe(const BenchOptions& o, std::ostream& out, std::ostream& err) {
-    SelectLevel(kLargestMode, levels::LargestLevel(kLargestMode));
+    SelectLevel(kLargestMode, LargestLevelApart(kLargestMode));
     platform::sdl::WindowApp app;
     if (!OpenWindow(app, Config(o, kFrameWidth, kFrameHeight, true, platform::FrameLoop::Drawing::OnlyWhenAsked), err))
         return 1;

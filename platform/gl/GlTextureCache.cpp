@@ -11,6 +11,8 @@ namespace platform::gl {
 
 namespace {
 
+constexpr int kStyleLayers = 36;  // a style's 34 faces and the body, with room to spare
+
 // A clamped, linearly filtered 2D texture of tightly packed rows, with its mip levels made
 // here rather than by glGenerateMipmap: a software renderer compiles drawing code for every
 // new texture shape it generates mipmaps for, which costs start-up time and memory.
@@ -293,16 +295,18 @@ void TextureCache::UploadPictures() {
 
 void TextureCache::UploadLayers() {
     if (!newLayers_.empty()) {
-        // Made once for the pictures a frame shows, rather than grown as they arrive; grown, it
-        // makes room for a whole style of faces and the body.
+        // Made once for the pictures a frame shows, rather than grown as they arrive. Faces that
+        // come into view later (a board flying in shows a few more each frame) double it, up to
+        // room for a whole style of faces and the body: a small board keeps an array near its
+        // size, a large one is filled again from the files only a few times.
         const int wanted = layers_ + static_cast<int>(newLayers_.size());
-        if (array_ && wanted > capacity_) GrowArray(std::max(wanted, 36));
+        const int grown = std::max(wanted, std::min(2 * capacity_, kStyleLayers));
+        if (array_ && wanted > capacity_) GrowArray(grown);
         for (const std::string& path : newLayers_) {
             Image img;
             if (!Load(path, img)) continue;
             if (layerSize_ == 0) layerSize_ = std::clamp(std::max(img.width, img.height), 16, 512);
-            // Room for what this frame's draws asked for, else for a style's faces and the body.
-            if (layers_ == capacity_) GrowArray(wanted > layers_ ? wanted : std::max(36, capacity_ * 2));
+            if (layers_ == capacity_) GrowArray(std::max(grown, layers_ + 1));
             UploadLayer(layers_, img);
             layerByFile_.emplace(path, layers_++);
             arrayState_ = State::Uploaded;

@@ -10,8 +10,8 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "platform/audio/DeferredAudioOutput.h"
-#include "platform/audio/MixerAudioOutput.h"
 #include "platform/sdl/EventWait.h"
+#include "platform/sdl/SdlAudioOutput.h"
 
 namespace platform::sdl {
 
@@ -49,7 +49,7 @@ bool WindowApp::Open(const WindowConfig& config, std::string* error) {
     }
     if (!config.offscreen) {
         engine::AudioOutput::Install(
-            std::make_shared<audio::DeferredAudioOutput>([] { return std::make_shared<audio::MixerAudioOutput>(); }));
+            std::make_shared<audio::DeferredAudioOutput>([] { return std::make_shared<SdlAudioOutput>(); }));
         audio_ = true;
     }
     // Without a chosen locale the language is the one the application took from the environment.

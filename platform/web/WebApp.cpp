@@ -1,7 +1,6 @@
 #include "platform/web/WebApp.h"
 
 #include <GLES3/gl3.h>
-#include <SDL_mixer.h>
 #include <emscripten/emscripten.h>
 #include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
@@ -28,8 +27,8 @@
 #include "engine/World.h"
 #include "engine/ui/Font.h"
 #include "platform/FrameLoop.h"
-#include "platform/audio/MixerAudioOutput.h"
 #include "platform/web/Browser.h"
+#include "platform/web/MixerAudioOutput.h"
 #include "platform/web/WebAnnouncer.h"
 #include "platform/web/WebGamepad.h"
 
@@ -527,7 +526,7 @@ int RunInPage(const PageOptions& options) {
         return 1;
     }
     // Browsers keep sound suspended until the player touches the page; it starts then.
-    engine::AudioOutput::Install(std::make_shared<audio::MixerAudioOutput>());
+    engine::AudioOutput::Install(std::make_shared<MixerAudioOutput>());
 
     // A screen reader hears the game through the page's live region; the system's wish for
     // less motion holds as long as the page is open, and follows its changes.
@@ -536,8 +535,6 @@ int RunInPage(const PageOptions& options) {
         engine::ReducedMotion::SetSystem(reduced);
         WakePage();
     }));
-    // A sound's end wakes the page, so that the sound output hears of it and rests.
-    Mix_ChannelFinished([](int) { WakePage(); });
 
     std::string locale = options.locale.empty() ? BrowserLocale() : options.locale;
     if (!locale.empty()) engine::Application::SetSystemLanguage(engine::Application::LanguageFromLocale(locale));

@@ -36,7 +36,7 @@ grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/
 
 control="$(dpkg-deb -f "$deb")"
 [[ "$control" == *"Depends: "*libsdl2-2.0-0* ]] || fail "Depends does not name the SDL library: $control"
-[[ "$control" == *"Depends: "*libsdl2-mixer-2.0-0* ]] || fail "Depends does not name SDL_mixer: $control"
+[[ "$control" != *libsdl2-mixer* ]] || fail "Depends names SDL_mixer, which the game does not use: $control"
 [[ "$control" == *"Section: games"* ]] || fail "not in the games section: $control"
 
 # Stripped, and hardened as a distribution builds: PIE, full RELRO with bind-now, fortified calls.

@@ -5,10 +5,12 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/AudioClip.h"
 #include "platform/audio/DeferredAudioOutput.h"
-#include "platform/audio/MixerAudioOutput.h"
+#include "platform/audio/VoiceMixer.h"
+#include "platform/sdl/SdlAudioOutput.h"
 #include "tests/render/RenderFixture.h"
 
 namespace {
@@ -50,7 +52,7 @@ protected:
 };
 
 TEST_F(AudioTest, ClipsLoadOnceAndOverlapOnFreeChannels) {
-    platform::audio::MixerAudioOutput out;
+    platform::sdl::SdlAudioOutput out;
     ASSERT_TRUE(out.open());
     engine::AudioClip tone("tone", ToneWav("tone", 2.0f));
     // More at once than the first channels hold: none is dropped.
@@ -69,7 +71,7 @@ int PlayingDevices() {
 }
 
 TEST_F(AudioTest, TheDeviceRestsWhileNothingPlaysAndWakesForTheNextSound) {
-    platform::audio::MixerAudioOutput out;
+    platform::sdl::SdlAudioOutput out;
     ASSERT_TRUE(out.open());
     EXPECT_TRUE(out.paused()) << "nothing has played yet";
     EXPECT_EQ(PlayingDevices(), 0);
@@ -90,40 +92,41 @@ TEST_F(AudioTest, TheDeviceRestsWhileNothingPlaysAndWakesForTheNextSound) {
     EXPECT_EQ(out.playsStarted(), 2);
 }
 
-// The window's sound: no device until a sound plays, then the same device for every sound.
-bool MixerMapped() {
+// The window's sound: no device until a sound plays, then the same device for every sound;
+// no sound library beside SDL is ever mapped.
+bool Mapped(const std::string& library) {
     std::ifstream maps("/proc/self/maps");
     std::string line;
     while (std::getline(maps, line))
-        if (line.find("libSDL2_mixer") != std::string::npos) return true;
+        if (line.find(library) != std::string::npos) return true;
     return false;
 }
 
 TEST_F(AudioTest, TheDeviceOpensWithTheFirstSoundAndServesTheRest) {
     // Each test runs in a process of its own under ctest; run together, an earlier test may
-    // have opened the library already.
-    const bool mappedBefore = MixerMapped();
+    // have started the sound already.
+    const bool startedBefore = SDL_WasInit(SDL_INIT_AUDIO) != 0;
     int made = 0;
-    std::shared_ptr<platform::audio::MixerAudioOutput> mixer;
+    std::shared_ptr<platform::sdl::SdlAudioOutput> device;
     platform::audio::DeferredAudioOutput out([&] {
         ++made;
-        return mixer = std::make_shared<platform::audio::MixerAudioOutput>();
+        return device = std::make_shared<platform::sdl::SdlAudioOutput>();
     });
     out.FrameEnded();
     EXPECT_EQ(made, 0) << "frames without sound";
-    if (!mappedBefore) {
-        EXPECT_FALSE(MixerMapped()) << "SDL_mixer is loaded before any sound plays";
+    if (!startedBefore) {
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "the sound device is opened before any sound plays";
     }
     engine::AudioClip clip("deferred", ToneWav("deferred", 0.05f));
     for (int i = 0; i < 3; ++i) out.PlayOneShot(clip, 1.0f);
     EXPECT_EQ(made, 1);
-    ASSERT_TRUE(mixer && mixer->open());
-    EXPECT_EQ(mixer->playsStarted(), 3);
-    EXPECT_TRUE(MixerMapped());
+    ASSERT_TRUE(device && device->open());
+    EXPECT_EQ(device->playsStarted(), 3);
+    EXPECT_FALSE(Mapped("libSDL2_mixer"));
 }
 
 TEST_F(AudioTest, MissingFileIsOneLogLineAndTheGameGoesOn) {
-    platform::audio::MixerAudioOutput out;
+    platform::sdl::SdlAudioOutput out;
     ASSERT_TRUE(out.open());
     engine::AudioClip missing("missing", "/nonexistent/Sounds/nothing.wav");
     out.PlayOneShot(missing, 1.0f);
@@ -139,7 +142,7 @@ TEST_F(AudioTest, NoSoundDeviceIsOneLogLineAndSilence) {
     std::string before = getenv("SDL_AUDIODRIVER") ? getenv("SDL_AUDIODRIVER") : "";
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     {
-        platform::audio::MixerAudioOutput out;
+        platform::sdl::SdlAudioOutput out;
         EXPECT_FALSE(out.open());
         engine::AudioClip tone("tone", ToneWav("tone_nodevice", 0.1f));
         out.PlayOneShot(tone, 1.0f);
@@ -149,6 +152,58 @@ TEST_F(AudioTest, NoSoundDeviceIsOneLogLineAndSilence) {
     int lines = 0;
     for (auto& t : log->Texts()) lines += t.rfind("No sound", 0) == 0;
     EXPECT_EQ(lines, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The mixer alone: what a device's thread would be handed.
+TEST(VoiceMixerTest, SoundsOverlapAtTheirVolumesAndClipAtSixteenBits) {
+    platform::audio::VoiceMixer mixer;
+    const std::vector<int16_t> loud(600, 30000), quiet = {1000, -1000, 1000, -1000};
+    ASSERT_TRUE(mixer.Start(quiet.data(), quiet.size(), 0.5f));
+    ASSERT_TRUE(mixer.Start(quiet.data(), quiet.size(), 1.0f));
+    std::vector<int16_t> out(6, 7);
+    mixer.Mix(out.data(), out.size());
+    EXPECT_EQ(out, (std::vector<int16_t>{1500, -1500, 1500, -1500, 0, 0})) << "summed, then silence";
+    EXPECT_EQ(mixer.playing(), 0) << "both ended";
+
+    // Two loud sounds clip rather than wrap; across blocks of the mix each keeps its place.
+    ASSERT_TRUE(mixer.Start(loud.data(), loud.size(), 1.0f));
+    ASSERT_TRUE(mixer.Start(loud.data(), loud.size(), 1.0f));
+    out.assign(400, 0);
+    mixer.Mix(out.data(), out.size());
+    EXPECT_EQ(out.front(), 32767);
+    EXPECT_EQ(out.back(), 32767);
+    EXPECT_EQ(mixer.playing(), 2);
+    mixer.Mix(out.data(), out.size());
+    EXPECT_EQ(out[199], 32767);
+    EXPECT_EQ(out[200], 0) << "600 samples each, 800 mixed";
+    EXPECT_EQ(mixer.playing(), 0);
+}
+
+TEST(VoiceMixerTest, VolumesOutsideZeroToOneAreClampedAndVoicesAreBounded) {
+    const std::vector<int16_t> one = {10000};
+    struct Case {
+        float volume;
+        int16_t heard;
+    } cases[] = {{2.0f, 10000}, {-1.0f, 0}, {std::nanf(""), 0}, {0.25f, 2500}};
+    for (const Case& c : cases) {
+        platform::audio::VoiceMixer mixer;
+        ASSERT_TRUE(mixer.Start(one.data(), one.size(), c.volume));
+        int16_t out = 1;
+        mixer.Mix(&out, 1);
+        EXPECT_EQ(out, c.heard) << "volume " << c.volume;
+    }
+    platform::audio::VoiceMixer mixer;
+    for (int i = 0; i < platform::audio::VoiceMixer::kMaxVoices; ++i)
+        ASSERT_TRUE(mixer.Start(one.data(), one.size(), 0.01f));
+    EXPECT_FALSE(mixer.Start(one.data(), one.size(), 1.0f)) << "every voice is busy";
+    EXPECT_FALSE(mixer.Start(one.data(), 0, 1.0f)) << "nothing to play";
+    int16_t out = 0;
+    mixer.Mix(&out, 1);
+    EXPECT_TRUE(mixer.Start(one.data(), one.size(), 1.0f)) << "the ended voices are free again";
 }
 
 }  // namespace

@@ -278,7 +278,7 @@ TEST_F(SceneTexturesTest, TheTileArrayGoesWithTheLastSceneOfTilesAndIsFilledAgai
     EXPECT_LT(Distance(faceCentre(), before), 0.02f);
 }
 
-TEST_F(SceneTexturesTest, TheTileArrayIsMadeForTheFacesShownAndKeepsThemWhenItGrows) {
+TEST_F(SceneTexturesTest, TheTileArrayIsMadeForTheFacesShownAndDoublesKeepingThem) {
     auto* camera = AddCamera(Vector3(0, 0, -10), Vector3(0, 0, 0), Vector4(0, 0, 0, 1));
     auto body = Tile(Vector4(0.5f, 0.5f, 0.5f, 1), 1.6f, 0.1f);
     auto addTile = [&](const std::string& face, Vector3 at, uint8_t r, uint8_t g, uint8_t b) {
@@ -299,13 +299,18 @@ TEST_F(SceneTexturesTest, TheTileArrayIsMadeForTheFacesShownAndKeepsThemWhenItGr
     auto* green = addTile("green-face-2", Vector3(1.2f, 0, 0), 20, 230, 20);
     Draw();
     EXPECT_EQ(renderer->layerCapacity(), 2) << "the two faces shown";
-    // A face that was not there makes room for a style: the faces in hand stay what they were.
+    // Faces that were not there double it, not to a whole style at once; the faces in hand
+    // stay what they were.
     auto* blue = addTile("blue-face", Vector3(0, 2.0f, 0), 20, 20, 230);
     Draw();
-    EXPECT_GE(renderer->layerCapacity(), 3);
+    EXPECT_EQ(renderer->layerCapacity(), 4);
+    auto* yellow = addTile("yellow-face", Vector3(0, -2.0f, 0), 230, 230, 20);
+    Draw();
+    EXPECT_EQ(renderer->layerCapacity(), 4) << "room left";
     EXPECT_GT(faceOf(red).r, faceOf(red).g + 0.3f);
     EXPECT_GT(faceOf(green).g, faceOf(green).r + 0.3f);
     EXPECT_GT(faceOf(blue).b, faceOf(blue).r + 0.3f);
+    EXPECT_GT(faceOf(yellow).g, faceOf(yellow).b + 0.3f);
 }
 
 TEST(AtlasFontPixels, ABakedAtlasLetGoAfterUploadIsReadAgainWhole) {
