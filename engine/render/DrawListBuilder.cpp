@@ -179,6 +179,9 @@ void DrawListBuilder::AddPass(DrawList& list, Camera& camera, bool requested) {
     pass.background = camera.backgroundColor;
     pass.view = camera.worldToCameraMatrix();
     pass.projection = camera.projectionMatrix();
+    const Vector2 from = glm::clamp(Vector2(camera.rect), 0.0f, 1.0f);
+    pass.viewport =
+        Vector4(from, glm::clamp(Vector2(camera.rect) + Vector2(camera.rect.z, camera.rect.w), from, Vector2(1.0f)));
     view_ = pass.view;
     cameraRight_ = Vector3(view_[0][0], view_[1][0], view_[2][0]);
     cameraUp_ = Vector3(view_[0][1], view_[1][1], view_[2][1]);

@@ -97,7 +97,8 @@ bool Batcher::Build(size_t slot, std::string* error) {
     u.ambient = glGetUniformLocation(p, "uAmbient");
     u.reflection = glGetUniformLocation(p, "uReflection");
     u.reflectionColor = glGetUniformLocation(p, "uReflectionColor");
-    u.viewportSize = glGetUniformLocation(p, "uViewportSize");
+    u.reflectionMap = glGetUniformLocation(p, "uReflectionMap");
+    u.reflectionClamp = glGetUniformLocation(p, "uReflectionClamp");
     glUseProgram(p);
     if (u.texture >= 0) glUniform1i(u.texture, 0);
     if (u.layers >= 0) glUniform1i(u.layers, 1);
@@ -167,12 +168,14 @@ Batcher::Instance Batcher::InstanceOf(const DrawList& list, uint32_t draw) const
     return inst;
 }
 
-void Batcher::DrawOpaque(const DrawList& list, const engine::render::Pass& pass, int viewportWidth, int viewportHeight,
+void Batcher::DrawOpaque(const DrawList& list, const engine::render::Pass& pass, const engine::Vector4& viewport,
                          FrameStats& stats) {
     viewProj_ = pass.projection * pass.view;
     view_ = pass.view;
-    viewportWidth_ = viewportWidth;
-    viewportHeight_ = viewportHeight;
+    viewportX_ = static_cast<int>(viewport.x);
+    viewportY_ = static_cast<int>(viewport.y);
+    viewportWidth_ = static_cast<int>(viewport.z - viewport.x);
+    viewportHeight_ = static_cast<int>(viewport.w - viewport.y);
 
     // Grouped so that each run is one instanced draw; within a run, nearest first, so that the
     // depth test spares the pixels of whatever lies behind (a software renderer shades every one
@@ -254,8 +257,19 @@ const Batcher::Built* Batcher::Use(const Resolved& head) {
     if (u.lightDirection >= 0) glUniform3f(u.lightDirection, light.x, light.y, light.z);
     if (u.lightColor >= 0) glUniform3f(u.lightColor, kLightColor.x, kLightColor.y, kLightColor.z);
     if (u.ambient >= 0) glUniform3f(u.ambient, kAmbient.x, kAmbient.y, kAmbient.z);
-    if (u.viewportSize >= 0)
-        glUniform2f(u.viewportSize, static_cast<float>(viewportWidth_), static_cast<float>(viewportHeight_));
+    if (u.reflectionMap >= 0) {
+        // From this viewport's pixels to the part of the reflection its view took, kept half a
+        // texel inside it: filtering further out would blend in texels that view never drew.
+        const engine::Vector4& area = head.reflection.viewport;
+        const float sx = (area.z - area.x) / static_cast<float>(viewportWidth_);
+        const float sy = (area.w - area.y) / static_cast<float>(viewportHeight_);
+        glUniform4f(u.reflectionMap, sx, sy, area.x - static_cast<float>(viewportX_) * sx,
+                    area.y - static_cast<float>(viewportY_) * sy);
+        const float hx = 0.5f / static_cast<float>(head.reflection.width);
+        const float hy = 0.5f / static_cast<float>(head.reflection.height);
+        glUniform4f(u.reflectionClamp, area.x + hx, area.y + hy, std::max(area.x + hx, area.z - hx),
+                    std::max(area.y + hy, area.w - hy));
+    }
     // A mirror without a reflection shows half its colour.
     if (u.reflectionColor >= 0) glUniform3f(u.reflectionColor, 0.5f, 0.5f, 0.5f);
     return &b;
@@ -266,7 +280,9 @@ void Batcher::DrawMirror(const Resolved& head, const std::function<void()>& draw
     const int w = viewportWidth_, h = viewportHeight_;
     // The drawn area in this viewport's pixels, widened by a texel of the reflection and a pixel
     // more: filtering reaches that far.
-    const int mx = (w + r.width - 1) / r.width + 1, my = (h + r.height - 1) / r.height + 1;
+    const int texelsAcross = std::max(1, static_cast<int>(std::lround((r.viewport.z - r.viewport.x) * r.width)));
+    const int texelsUp = std::max(1, static_cast<int>(std::lround((r.viewport.w - r.viewport.y) * r.height)));
+    const int mx = (w + texelsAcross - 1) / texelsAcross + 1, my = (h + texelsUp - 1) / texelsUp + 1;
     const bool empty = r.drawnArea.x > r.drawnArea.z || r.drawnArea.y > r.drawnArea.w;
     const int x0 = empty ? 0 : std::max(0, static_cast<int>(std::floor(r.drawnArea.x * static_cast<float>(w))) - mx);
     const int y0 = empty ? 0 : std::max(0, static_cast<int>(std::floor(r.drawnArea.y * static_cast<float>(h))) - my);
@@ -276,9 +292,11 @@ void Batcher::DrawMirror(const Resolved& head, const std::function<void()>& draw
         draw();
         return;
     }
+    // Scissor boxes are in the framebuffer's pixels.
+    const int ox = viewportX_, oy = viewportY_;
     glEnable(GL_SCISSOR_TEST);
     if (x1 > x0 && y1 > y0) {
-        glScissor(x0, y0, x1 - x0, y1 - y0);
+        glScissor(ox + x0, oy + y0, x1 - x0, y1 - y0);
         draw();
     }
     // Around it the reflection holds its background, which the program without one shows as
@@ -292,7 +310,7 @@ void Batcher::DrawMirror(const Resolved& head, const std::function<void()>& draw
             {0, 0, w, y0}, {0, y1, w, h}, {0, y0, x0, y1}, {x1, y0, w, y1}};  // below, above, left, right
         for (const auto& band : bands) {
             if (band[2] <= band[0] || band[3] <= band[1]) continue;
-            glScissor(band[0], band[1], band[2] - band[0], band[3] - band[1]);
+            glScissor(ox + band[0], oy + band[1], band[2] - band[0], band[3] - band[1]);
             draw();
         }
     }

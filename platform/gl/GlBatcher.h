@@ -16,12 +16,14 @@ class MeshCache;
 class TextureCache;
 struct FrameStats;
 
-// What a mirror shows: the colour texture a camera drew for it, the part of it that camera drew
-// things into, and the background it cleared the rest to.
+// What a mirror shows: the colour texture a camera drew for it, the part of the texture that
+// camera's view took, the part of the view it drew things into, and the background it cleared
+// the rest to.
 struct Reflection {
     GLuint texture = 0;  // 0: none yet
     int width = 1, height = 1;
-    engine::Vector4 drawnArea{0.0f, 0.0f, 1.0f, 1.0f};  // x0, y0, x1, y1 from 0 to 1
+    engine::Vector4 viewport{0.0f, 0.0f, 1.0f, 1.0f};   // x0, y0, x1, y1 from 0 to 1 of the texture
+    engine::Vector4 drawnArea{0.0f, 0.0f, 1.0f, 1.0f};  // x0, y0, x1, y1 from 0 to 1 of the view
     engine::Vector3 background{0.0f};
 };
 
@@ -44,8 +46,9 @@ public:
     void Prepare(const engine::render::DrawList& list, MeshCache& meshes, const TextureCache& textures,
                  ReflectionOf reflectionOf);
     // The pass's opaque draws, then returns; blended ones are drawn one by one with DrawBlended.
-    void DrawOpaque(const engine::render::DrawList& list, const engine::render::Pass& pass, int viewportWidth,
-                    int viewportHeight, FrameStats& stats);
+    // viewport: x0, y0, x1, y1 in pixels of the framebuffer.
+    void DrawOpaque(const engine::render::DrawList& list, const engine::render::Pass& pass,
+                    const engine::Vector4& viewport, FrameStats& stats);
     void DrawBlended(uint32_t draw, FrameStats& stats);
 
 private:
@@ -73,7 +76,7 @@ private:
     };
     struct Uniforms {
         GLint viewProj = -1, texture = -1, layers = -1, lightDirection = -1, lightColor = -1, ambient = -1,
-              reflection = -1, reflectionColor = -1, viewportSize = -1;
+              reflection = -1, reflectionColor = -1, reflectionMap = -1, reflectionClamp = -1;
     };
     struct Built {
         Built() = default;
@@ -119,7 +122,7 @@ private:
     uint32_t blendedFirstDraw_ = 0, blendedFirstInstance_ = 0;
     engine::Matrix4 viewProj_{1.0f};
     engine::Matrix4 view_{1.0f};
-    int viewportWidth_ = 1, viewportHeight_ = 1;
+    int viewportX_ = 0, viewportY_ = 0, viewportWidth_ = 1, viewportHeight_ = 1;
 };
 
 template <class ReflectionOf>

@@ -91,7 +91,17 @@ Reflection GlRenderer::ReflectionOf(const engine::RenderTexture* texture) const 
     auto it = texture ? targets_.find(texture) : targets_.end();
     if (it == targets_.end() || it->second.texture.expired()) return {};
     const RenderTarget& t = it->second;
-    return {t.color, t.width, t.height, t.drawnArea, t.background};
+    return {t.color, t.width, t.height, t.viewport, t.drawnArea, t.background};
+}
+
+// A pass's viewport (x0, y0, x1, y1 from 0 to 1) in whole pixels of a target of this size, at
+// least one across.
+engine::Vector4 GlRenderer::PixelArea(const engine::Vector4& viewport, int width, int height) {
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    const float x0 = std::clamp(std::round(viewport.x * w), 0.0f, w - 1.0f);
+    const float y0 = std::clamp(std::round(viewport.y * h), 0.0f, h - 1.0f);
+    return {x0, y0, std::clamp(std::round(viewport.z * w), x0 + 1.0f, w),
+            std::clamp(std::round(viewport.w * h), y0 + 1.0f, h)};
 }
 
 void GlRenderer::ClearScreen() {
@@ -108,6 +118,8 @@ void GlRenderer::Upload(const DrawList& list) {
     SweepTargets();
     for (const Pass& p : list.passes)
         if (RenderTarget* t = TargetFor(p.target)) {  // drawn into before any mirror shows it
+            const float w = static_cast<float>(t->width), h = static_cast<float>(t->height);
+            t->viewport = PixelArea(p.viewport, t->width, t->height) / engine::Vector4(w, h, w, h);
             t->drawnArea = p.drawnArea;
             t->background = engine::Vector3(p.background);
         }
@@ -158,29 +170,33 @@ void GlRenderer::DrawPass(const DrawList& list, const Pass& pass) {
     if (pass.target && !target) return;  // not uploaded
     ++stats_.cameras;
     if (target) ++stats_.targetPasses;
-    int viewportWidth = width_, viewportHeight = height_;
-    if (target) {
-        glBindFramebuffer(GL_FRAMEBUFFER, target->fbo);
-        viewportWidth = target->width;
-        viewportHeight = target->height;
-    } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    }
-    glViewport(0, 0, viewportWidth, viewportHeight);
+    const int targetWidth = target ? target->width : width_, targetHeight = target ? target->height : height_;
+    glBindFramebuffer(GL_FRAMEBUFFER, target ? target->fbo : 0);
+    const engine::Vector4 area = PixelArea(pass.viewport, targetWidth, targetHeight);
+    const int viewportWidth = static_cast<int>(area.z - area.x), viewportHeight = static_cast<int>(area.w - area.y);
+    glViewport(static_cast<int>(area.x), static_cast<int>(area.y), viewportWidth, viewportHeight);
     glDepthMask(GL_TRUE);
+    // Only the viewport: other cameras may draw beside it, and a mirror samples a target only
+    // within it.
+    const bool part = viewportWidth != targetWidth || viewportHeight != targetHeight;
+    if (part) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(static_cast<int>(area.x), static_cast<int>(area.y), viewportWidth, viewportHeight);
+    }
     if (pass.clearColor || target) {
         glClearColor(pass.background.r, pass.background.g, pass.background.b, pass.background.a);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
+    if (part) glDisable(GL_SCISSOR_TEST);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-    batcher_.DrawOpaque(list, pass, viewportWidth, viewportHeight, stats_);
+    batcher_.DrawOpaque(list, pass, area, stats_);
 
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);

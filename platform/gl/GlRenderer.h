@@ -74,6 +74,7 @@ private:
         GLuint fbo = 0, color = 0, depth = 0;
         int width = 0, height = 0;
         // Of the last pass drawn into it (none yet: all of it unknown).
+        engine::Vector4 viewport{0.0f, 0.0f, 1.0f, 1.0f};
         engine::Vector4 drawnArea{0.0f, 0.0f, 1.0f, 1.0f};
         engine::Vector3 background{0.0f};
     };
@@ -82,6 +83,7 @@ private:
     Reflection ReflectionOf(const engine::RenderTexture* texture) const;
     void DeleteTarget(RenderTarget& t);
     void SweepTargets();
+    static engine::Vector4 PixelArea(const engine::Vector4& viewport, int width, int height);
     void ClearScreen();
     void DrawPass(const engine::render::DrawList& list, const engine::render::Pass& pass);
 
