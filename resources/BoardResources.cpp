@@ -33,9 +33,9 @@ namespace {
 
 constexpr float kTileMargin = 0.12f;  // body rim around each face picture
 
-// The normal look's material shows the picture of its name; the masked look's shows the same
-// picture (the same texture, so one texture layer serves both) with the selection drawn over it
-// by the tile shader.
+// The normal look's material shows the picture of its name framed by the body's (the body's own
+// in itself, as an undressed tile shows it); the masked look's shows the same picture (the same
+// texture, so one texture layer serves both) with the selection drawn over it by the tile shader.
 void RegisterMaterial(const std::string& path, const std::string& normalPath) {
     const bool masked = path != normalPath;
     engine::Resources::RegisterLazyAsset(path, [path, normalPath, masked] {
@@ -44,7 +44,9 @@ void RegisterMaterial(const std::string& path, const std::string& normalPath) {
             auto normal = engine::Resources::Load<engine::Material>(normalPath);
             picture = normal ? normal->mainTexture : nullptr;
         } else {
-            picture = std::make_shared<engine::Texture>(path, engine::Resources::AssetFile(path + ".png"));
+            picture = resources::TileFacePicture(path, engine::Resources::AssetFile(path + ".png"),
+                                                 engine::Resources::AssetFile(board::MakeCube::BodyPath(0) + ".png"),
+                                                 levels::kTileEdge, kTileMargin);
         }
         return resources::TileMaterial(path, std::move(picture), masked, levels::kTileEdge, kTileMargin);
     });

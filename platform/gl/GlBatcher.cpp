@@ -57,15 +57,17 @@ Batcher::~Batcher() {
 bool Batcher::Init(std::string* error) {
     programs_.resize(kCustomSlot);
     const std::string mesh = std::string(kMeshFragmentPrelude) + kMeshFragmentShader;
-    for (int mode = 0; mode < 2; ++mode) programs_[static_cast<size_t>(mode)] = {mesh, Define("TEXTURE_MODE", mode)};
+    for (int mode = 0; mode < 2; ++mode)
+        programs_[static_cast<size_t>(mode)] = {kMeshVertexShader, mesh, Define("TEXTURE_MODE", mode)};
     for (int variant = 0; variant < 4; ++variant)
         programs_[kMirrorSlot + static_cast<size_t>(variant)] = {
-            kMirrorFragmentShader, Define("TEXTURE_MODE", variant / 2) + Define("REFLECTION", variant % 2)};
+            kMeshVertexShader, kMirrorFragmentShader,
+            Define("TEXTURE_MODE", variant / 2) + Define("REFLECTION", variant % 2)};
     // The plain mesh program now, so that a driver that refuses the source says so at start-up
     // (unless its binary is kept: this driver took the source before); the other variants when
     // first drawn (each one built costs a software renderer memory).
     const Built& plain = programs_[0];
-    if (!ProgramCached(kMeshVertexShader, plain.fragment.c_str(), plain.defines) && !Build(0, error)) return false;
+    if (!ProgramCached(plain.vertex.c_str(), plain.fragment.c_str(), plain.defines) && !Build(0, error)) return false;
     glGenBuffers(1, &instanceVbo_);
     return true;
 }
@@ -77,14 +79,15 @@ size_t Batcher::CustomSlot(const engine::Shader& shader, uint32_t switches) {
     std::string defines;
     for (size_t i = 0; i < shader.switches.size() && i < engine::Shader::kMaxSwitches; ++i)
         defines += Define(shader.switches[i].define, (switches >> i) & 1u);
-    programs_.push_back({kMeshFragmentPrelude + shader.source, std::move(defines)});
+    programs_.push_back(
+        {MeshVertexShader(shader.vertexSource), kMeshFragmentPrelude + shader.source, std::move(defines)});
     return customSlots_[variant] = programs_.size() - 1;
 }
 
 bool Batcher::Build(size_t slot, std::string* error) {
     Built& b = programs_[slot];
     if (b.id || b.failed) return b.id != 0;
-    b.id = BuildProgram(kMeshVertexShader, b.fragment.c_str(), error, b.defines);
+    b.id = BuildProgram(b.vertex.c_str(), b.fragment.c_str(), error, b.defines);
     b.failed = b.id == 0;
     if (b.failed) return false;
     Uniforms& u = b.u;

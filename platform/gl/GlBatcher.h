@@ -80,8 +80,9 @@ private:
     };
     struct Built {
         Built() = default;
-        Built(std::string fragment, std::string defines) : fragment(std::move(fragment)), defines(std::move(defines)) {}
-        std::string fragment, defines;
+        Built(std::string vertex, std::string fragment, std::string defines)
+            : vertex(std::move(vertex)), fragment(std::move(fragment)), defines(std::move(defines)) {}
+        std::string vertex, fragment, defines;
         GLuint id = 0;
         bool failed = false;  // refused once: not tried again every frame
         Uniforms u;

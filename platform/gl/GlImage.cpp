@@ -176,6 +176,52 @@ Image ResizeImage(const Image& in, int width, int height) {
     return out;
 }
 
+namespace {
+// Bilinear, clamped at the edges; x and y in pixels, centres at .5.
+void Sample(const Image& img, float x, float y, float out[4]) {
+    x = std::clamp(x - 0.5f, 0.0f, static_cast<float>(img.width - 1));
+    y = std::clamp(y - 0.5f, 0.0f, static_cast<float>(img.height - 1));
+    const int x0 = static_cast<int>(x), y0 = static_cast<int>(y);
+    const int x1 = std::min(x0 + 1, img.width - 1), y1 = std::min(y0 + 1, img.height - 1);
+    const float fx = x - static_cast<float>(x0), fy = y - static_cast<float>(y0);
+    auto at = [&img](int px, int py, int c) {
+        return static_cast<float>(img.rgba[(static_cast<size_t>(py) * static_cast<size_t>(img.width) + px) * 4 + c]);
+    };
+    for (int c = 0; c < 4; ++c) {
+        const float top = at(x0, y0, c) + (at(x1, y0, c) - at(x0, y0, c)) * fx;
+        const float bottom = at(x0, y1, c) + (at(x1, y1, c) - at(x0, y1, c)) * fx;
+        out[c] = top + (bottom - top) * fy;
+    }
+}
+
+// How much of the pixel [p, p + 1) lies in [from, to).
+float Covered(float p, float from, float to) {
+    return std::clamp(std::min(p + 1.0f, to) - std::max(p, from), 0.0f, 1.0f);
+}
+}  // namespace
+
+Image Inlay(const Image& base, const Image& overlay, float inset) {
+    Image out = base;
+    if (overlay.width <= 0 || overlay.height <= 0 || base.width <= 0 || base.height <= 0) return out;
+    inset = std::clamp(inset, 0.0f, 0.49f);
+    const float w = static_cast<float>(base.width), h = static_cast<float>(base.height);
+    const float x0 = inset * w, x1 = w - x0, y0 = inset * h, y1 = h - y0;
+    const float sx = static_cast<float>(overlay.width) / (x1 - x0), sy = static_cast<float>(overlay.height) / (y1 - y0);
+    for (int y = static_cast<int>(y0); y < base.height && static_cast<float>(y) < y1; ++y) {
+        const float cy = Covered(static_cast<float>(y), y0, y1);
+        for (int x = static_cast<int>(x0); x < base.width && static_cast<float>(x) < x1; ++x) {
+            const float cover = cy * Covered(static_cast<float>(x), x0, x1);
+            if (cover <= 0.0f) continue;
+            float over[4];
+            Sample(overlay, (static_cast<float>(x) + 0.5f - x0) * sx, (static_cast<float>(y) + 0.5f - y0) * sy, over);
+            uint8_t* p = &out.rgba[(static_cast<size_t>(y) * static_cast<size_t>(base.width) + x) * 4];
+            for (int c = 0; c < 4; ++c)
+                p[c] = static_cast<uint8_t>(std::lround(static_cast<float>(p[c]) + (over[c] - p[c]) * cover));
+        }
+    }
+    return out;
+}
+
 bool WritePng(const std::string& path, int width, int height, const uint8_t* rgba, std::string* error) {
     std::string why;
     // Only a plain file is ever written: a FIFO would block, a device (/dev/full) would take

@@ -26,6 +26,10 @@ bool LoadImage(const std::string& path, Image& out, std::string* error = nullptr
 bool LoadCoverage(const std::string& path, Coverage& out, std::string* error = nullptr);
 // Scales to the given size (used to fit pictures into the layers of a texture array).
 Image ResizeImage(const Image& in, int width, int height);
+// `overlay` scaled into the square left when `inset` (a fraction of the side) is taken from every
+// side of `base`, covering it there whatever its alpha, as a surface over the base would; the
+// square's edge pixels mix the two by how much of them it covers.
+Image Inlay(const Image& base, const Image& overlay, float inset);
 // The next mip level: half the size in each direction (at least 1), made as a GPU's mipmap
 // generation makes it (the mean of the 2x2 pixels each covers, for even sizes).
 Image HalfSize(const Image& in);

@@ -20,13 +20,17 @@ layout(location = 9) in vec4 iParams0;
 layout(location = 10) in vec4 iParams1;
 layout(location = 11) in vec4 iLayers;
 uniform mat4 uViewProj;
+uniform mediump vec3 uLightDirection;
+uniform mediump vec3 uLightColor;
+uniform mediump vec3 uAmbient;
 out vec3 vNormal;
+out vec3 vLight;
 out vec2 vUv;
 out vec4 vColor0;
-out vec4 vColor1;
-out vec4 vParams0;
-out vec4 vParams1;
-out vec4 vLayers;
+flat out vec4 vColor1;
+flat out vec4 vParams0;
+flat out vec4 vParams1;
+flat out vec4 vLayers;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     gl_Position = uViewProj * (model * vec4(aPosition, 1.0));
@@ -38,21 +42,31 @@ void main() {
     vParams0 = iParams0;
     vParams1 = iParams1;
     vLayers = iLayers;
+    // The light of a flat side is the same at its corners as inside it: worked out here, once a
+    // corner, it spares a program for flat meshes the work at every pixel.
+    vLight = mix(vec3(1.0), uAmbient + uLightColor * max(dot(normalize(vNormal), uLightDirection), 0.0), iLayers.z);
+#ifdef CUSTOM_VERTEX
+    Vertex();
+#endif
 }
 )";
 
 // What every mesh fragment program starts with: the vertex stage's outputs, the scene's light
-// and the layer array. vLayers.z is 1 for a lit surface, 0 for an unlit one.
+// and the layer array. vLayers.z is 1 for a lit surface, 0 for an unlit one. What is the same for
+// a whole instance is flat, so a software renderer does not interpolate it at every pixel.
+// Light() is the light at the pixel, vLight the light at the corners interpolated, the same on a
+// flat side.
 const char* const kMeshFragmentPrelude = R"(#version 300 es
 precision mediump float;
 precision mediump sampler2DArray;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor0;
-in vec4 vColor1;
-in vec4 vParams0;
-in vec4 vParams1;
-in vec4 vLayers;
+flat in vec4 vColor1;
+flat in vec4 vParams0;
+flat in vec4 vParams1;
+flat in vec4 vLayers;
+in vec3 vLight;
 uniform sampler2D uTexture;
 uniform sampler2DArray uLayers;
 uniform vec3 uLightDirection;  // towards the light, world space
@@ -141,6 +155,13 @@ void main() {
 #endif
 }
 )";
+
+std::string MeshVertexShader(const std::string& custom) {
+    std::string s = kMeshVertexShader;
+    if (custom.empty()) return s;
+    s.insert(s.find("void main() {"), "#define CUSTOM_VERTEX 1\n" + custom + "\n");
+    return s;
+}
 
 namespace {
 // The defines go after the #version line, which must come first.

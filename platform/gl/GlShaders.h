@@ -23,6 +23,9 @@ enum Attribute : GLuint {
 // A fragment program is the prelude and a main: the engine's, built once for each texture mode
 // it is drawn with, or a custom shader's, once for each set of its switches.
 extern const char* const kMeshVertexShader;
+// The mesh vertex program with a custom shader's vertex stage: its functions and `void Vertex()`,
+// run last (the attributes and the outputs above are in hand).
+std::string MeshVertexShader(const std::string& custom);
 extern const char* const kMeshFragmentPrelude;
 extern const char* const kMeshFragmentShader;
 // Mirror surfaces: the reflection texture sampled at the fragment's screen position.

@@ -143,12 +143,29 @@ int TextureCache::pictureCount() const {
     return n;
 }
 
-bool TextureCache::Load(const std::string& path, Image& out) {
-    if (failed_.count(path)) return false;
+std::string TextureCache::SourceOf(const engine::Texture* texture) {
+    std::string path = engine::Resources::AssetFile(texture->file);
+    if (texture->frame.empty()) return path;
+    std::string frame = engine::Resources::AssetFile(texture->frame);
+    std::string source = frame + '\n' + path + '\n' + std::to_string(texture->frameInset);
+    framed_.try_emplace(source, Framed{std::move(frame), std::move(path), texture->frameInset});
+    return source;
+}
+
+bool TextureCache::Load(const std::string& source, Image& out) {
+    if (failed_.count(source)) return false;
+    auto inlay = framed_.find(source);
+    if (inlay != framed_.end()) {
+        // Without its picture the frame is still shown, as a surface missing its picture would be.
+        if (!Load(inlay->second.base, out)) return false;
+        Image overlay;
+        if (Load(inlay->second.overlay, overlay)) out = Inlay(out, overlay, inlay->second.inset);
+        return true;
+    }
     std::string error;
-    if (!LoadImage(path, out, &error)) {
-        failed_.insert(path);
-        engine::Log::Info("Picture not loaded: " + path + " (" + error + ")");
+    if (!LoadImage(source, out, &error)) {
+        failed_.insert(source);
+        engine::Log::Info("Picture not loaded: " + source + " (" + error + ")");
         return false;
     }
     return true;
@@ -157,8 +174,10 @@ bool TextureCache::Load(const std::string& path, Image& out) {
 TextureCache::Entry& TextureCache::EntryFor(const engine::Texture* texture) {
     Entry& e = byTexture_[texture];
     // A new texture may reuse a freed one's address: the file tells them apart.
-    if (e.file != texture->file) {
+    if (e.file != texture->file || e.frame != texture->frame || e.frameInset != texture->frameInset) {
         e.file = texture->file;
+        e.frame = texture->frame;
+        e.frameInset = texture->frameInset;
         e.picture = nullptr;
         e.layer = -2;
     }
@@ -168,14 +187,16 @@ TextureCache::Entry& TextureCache::EntryFor(const engine::Texture* texture) {
 const TextureCache::Entry* TextureCache::Find(const engine::Texture* texture) const {
     if (!texture) return nullptr;
     auto it = byTexture_.find(texture);
-    return it == byTexture_.end() || it->second.file != texture->file ? nullptr : &it->second;
+    if (it == byTexture_.end()) return nullptr;
+    const Entry& e = it->second;
+    return e.file != texture->file || e.frame != texture->frame || e.frameInset != texture->frameInset ? nullptr : &e;
 }
 
 void TextureCache::Want(const engine::Texture* texture, engine::Vector2 footprint) {
     if (!texture) return;
     Entry& e = EntryFor(texture);
     if (!e.picture) {
-        std::string path = engine::Resources::AssetFile(texture->file);
+        std::string path = SourceOf(texture);
         auto [it, added] = byFile_.try_emplace(path);
         Picture& p = it->second;
         if (added) {
@@ -210,7 +231,7 @@ void TextureCache::WantLayer(const engine::Texture* texture) {
     Entry& e = EntryFor(texture);
     if (e.layer >= 0) arrayState_ = State::Uploaded;
     if (e.layer != -2) return;
-    std::string path = engine::Resources::AssetFile(texture->file);
+    std::string path = SourceOf(texture);
     auto known = layerByFile_.find(path);
     if (known != layerByFile_.end()) {
         arrayState_ = State::Uploaded;

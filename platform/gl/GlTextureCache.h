@@ -85,13 +85,17 @@ private:
         std::vector<engine::Vector2> footprints;  // Wanted: where it is drawn
     };
     struct Entry {
-        std::string file;
+        std::string file, frame;  // the texture's, to tell a new texture at a freed one's address
+        float frameInset = 0.0f;
         Picture* picture = nullptr;  // in byFile_; null until wanted
         int layer = -2;              // -2 not asked for yet; -3 asked for, in the next Upload
     };
     Entry& EntryFor(const engine::Texture* texture);
     const Entry* Find(const engine::Texture* texture) const;
-    bool Load(const std::string& path, Image& out);
+    // The name its picture is known by here: the file's path, or for a framed picture both
+    // paths and the inset (remembered in framed_ for Load).
+    std::string SourceOf(const engine::Texture* texture);
+    bool Load(const std::string& source, Image& out);
     void UploadPictures();
     void UploadLayers();
     // Uploads the picture's levels from `base` on.
@@ -107,6 +111,11 @@ private:
     std::vector<std::string> newLayers_;                         // files wanted as layers, not in the array yet
     std::vector<std::pair<Entry*, std::string>> pendingLayers_;  // entries waiting for them, with their files
     std::unordered_set<std::string> failed_;
+    struct Framed {
+        std::string base, overlay;  // the frame, the picture in it
+        float inset = 0.0f;
+    };
+    std::unordered_map<std::string, Framed> framed_;
     GLuint white_ = 0;
     GLuint dot_ = 0;
     bool dotWanted_ = false;

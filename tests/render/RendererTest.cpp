@@ -351,22 +351,34 @@ namespace {
 
 // A picture of four colours, one a quarter: red top left, green top right, blue bottom left,
 // white bottom right.
-std::string QuartersPng() {
+// A 32x32 picture whose pixel at (x, y), rows from the top, `colour` writes.
+template <typename Colour>
+std::string TestPng(const std::string& name, Colour colour) {
     std::filesystem::path dir = std::filesystem::temp_directory_path() / "tritile_render_test";
     std::filesystem::create_directories(dir);
-    std::string path = (dir / "quarters.png").string();
+    std::string path = (dir / name).string();
     std::vector<uint8_t> px(32 * 32 * 4);
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) {
-            const bool right = x >= 16, bottom = y >= 16;  // rows top first, as PNGs store them
             uint8_t* p = &px[static_cast<size_t>(y * 32 + x) * 4];
-            p[0] = (!right && !bottom) || (right && bottom) ? 230 : 20;
-            p[1] = (right && !bottom) || (right && bottom) ? 230 : 20;
-            p[2] = (!right && bottom) || (right && bottom) ? 230 : 20;
+            colour(x, y, p);
             p[3] = 255;
         }
     platform::gl::WritePng(path, 32, 32, px.data());
     return path;
+}
+
+std::string QuartersPng() {
+    return TestPng("quarters.png", [](int x, int y, uint8_t* p) {
+        const bool right = x >= 16, bottom = y >= 16;  // rows top first, as PNGs store them
+        p[0] = (!right && !bottom) || (right && bottom) ? 230 : 20;
+        p[1] = (right && !bottom) || (right && bottom) ? 230 : 20;
+        p[2] = (!right && bottom) || (right && bottom) ? 230 : 20;
+    });
+}
+
+std::string GreyPng() {
+    return TestPng("grey.png", [](int, int, uint8_t* p) { p[0] = p[1] = p[2] = 128; });
 }
 
 class TilePictureTest : public render_test::RenderTest {};
@@ -378,7 +390,8 @@ class TilePictureTest : public render_test::RenderTest {};
 TEST_F(TilePictureTest, FrontSideShowsThePictureUnmirroredAndTopUp) {
     auto* camera = AddCamera(Vector3(0, 0, -14), Vector3(0, 0, 0), kBackground);
     auto face = Tile(Vector4(1));
-    face->mainTexture = std::make_shared<engine::Texture>("quarters", QuartersPng());
+    // Framed by a grey body picture, as the game's faces are by theirs.
+    face->mainTexture = resources::TileFacePicture("quarters", QuartersPng(), GreyPng(), 1.8f, 0.12f);
     auto body = Tile(Vector4(0.5f, 0.5f, 0.5f, 1));
     const Vector3 rotations[] = {{0, 0, 0}, {270, 0, 0}, {0, 0, 180}, {270, 90, 0}, {90, 0, 0}, {0, 0, 30}};
     std::vector<engine::GameObject*> tiles;
