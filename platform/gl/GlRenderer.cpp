@@ -176,9 +176,10 @@ void GlRenderer::DrawPass(const DrawList& list, const Pass& pass) {
     const int viewportWidth = static_cast<int>(area.z - area.x), viewportHeight = static_cast<int>(area.w - area.y);
     glViewport(static_cast<int>(area.x), static_cast<int>(area.y), viewportWidth, viewportHeight);
     glDepthMask(GL_TRUE);
-    // Only the viewport: other cameras may draw beside it, and a mirror samples a target only
-    // within it.
-    const bool part = viewportWidth != targetWidth || viewportHeight != targetHeight;
+    // A target whole (a software renderer clears all of one at once, faster than a part; a
+    // mirror samples only the viewport); the screen only within the viewport, as other
+    // cameras may draw beside it.
+    const bool part = !target && (viewportWidth != targetWidth || viewportHeight != targetHeight);
     if (part) {
         glEnable(GL_SCISSOR_TEST);
         glScissor(static_cast<int>(area.x), static_cast<int>(area.y), viewportWidth, viewportHeight);
