@@ -76,6 +76,7 @@ bool FrameLoop::Step(float dt, Frame frame) {
         engine::AppLifecycle::Closing();
         return false;
     }
+    drawWhole_ = frame.draw || drawing_ == Drawing::EveryFrame;
     mustDraw_ = frame.draw || host_.TakeRedraw() || (!drewOnce_ && drawing_ != Drawing::OnlyWhenAsked);
     drew_ = false;
     unchanged_ = false;
@@ -162,7 +163,10 @@ void FrameLoop::DrawIfChanged() {
     }
     lastDigest_ = digest;
     renderer_.Upload(list_);
-    renderer_.Render(list_);
+    // A picture asked for (or every one, when measuring) is drawn whole, as it costs; the game's
+    // own redraw what changed.
+    if (drawWhole_) renderer_.Render(list_);
+    else renderer_.RenderChanges(list_);
     builder_.ClearRequests();
     drew_ = true;
     sinceDraw_ = 0.0f;

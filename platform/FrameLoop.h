@@ -82,6 +82,7 @@ private:
     gl::GlRenderer renderer_;
     engine::InputQueue input_;
     bool mustDraw_ = false;
+    bool drawWhole_ = false;  // this frame's picture is drawn whole (asked for, or every one is)
     bool drew_ = false;
     bool unchanged_ = false;   // the frame found nothing to draw that had changed
     bool catchingUp_ = false;  // frames of CatchUp: nothing drawn

@@ -29,6 +29,7 @@ struct MaterialBlock {
     const Texture* textures[kLayers];  // null: colour only
     Vector4 colors[kLayers];
     Vector4 params[kLayers];
+    bool operator==(const MaterialBlock&) const = default;
 };
 
 // One submesh of one mesh renderer.
@@ -42,6 +43,7 @@ struct MeshDraw {
     MaterialBlock material;
     float depth;  // along the view, for ordering blended things
     int sortingOrder;
+    bool operator==(const MeshDraw&) const = default;
 };
 
 // What a run of quads is textured with.
@@ -56,6 +58,7 @@ struct QuadVertex {
     Vector3 position;
     Vector2 uv;
     Vector4 color;
+    bool operator==(const QuadVertex&) const = default;
 };
 
 // Consecutive quads drawn with one texture and blending.
@@ -64,6 +67,7 @@ struct QuadRun {
     uint32_t quadCount;
     QuadTexture texture;
     bool additive;
+    bool operator==(const QuadRun&) const = default;
 };
 
 // A blended thing of a pass, far to near: one mesh draw or a range of quad runs.
@@ -72,6 +76,7 @@ struct Blended {
     Kind kind;
     uint32_t first;  // Mesh: into DrawList::draws; Quads: into DrawList::runs
     uint32_t count;  // Quads: runs
+    bool operator==(const Blended&) const = default;
 };
 
 // One camera into its target (or the screen).
@@ -89,6 +94,7 @@ struct Pass {
     // Of a target: the part (x0, y0, x1, y1 from 0 to 1 of the viewport) that what the pass
     // draws may cover; the rest keeps the background. Empty (x0 > x1) when it draws nothing.
     Vector4 drawnArea{0.0f, 0.0f, 1.0f, 1.0f};
+    bool operator==(const Pass&) const = default;
 };
 
 struct DrawList {

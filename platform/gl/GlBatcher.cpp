@@ -171,14 +171,16 @@ Batcher::Instance Batcher::InstanceOf(const DrawList& list, uint32_t draw) const
     return inst;
 }
 
-void Batcher::DrawOpaque(const DrawList& list, const engine::render::Pass& pass, const engine::Vector4& viewport,
+void Batcher::DrawOpaque(const DrawList& list, const engine::render::Pass& pass,
+                         const engine::render::PixelRect& viewport, const engine::render::PixelRect& clip,
                          FrameStats& stats) {
     viewProj_ = pass.projection * pass.view;
     view_ = pass.view;
-    viewportX_ = static_cast<int>(viewport.x);
-    viewportY_ = static_cast<int>(viewport.y);
-    viewportWidth_ = static_cast<int>(viewport.z - viewport.x);
-    viewportHeight_ = static_cast<int>(viewport.w - viewport.y);
+    viewportX_ = viewport.x0;
+    viewportY_ = viewport.y0;
+    viewportWidth_ = viewport.x1 - viewport.x0;
+    viewportHeight_ = viewport.y1 - viewport.y0;
+    clip_ = clip;
 
     // Grouped so that each run is one instanced draw; within a run, nearest first, so that the
     // depth test spares the pixels of whatever lies behind (a software renderer shades every one
@@ -295,13 +297,21 @@ void Batcher::DrawMirror(const Resolved& head, const std::function<void()>& draw
         draw();
         return;
     }
-    // Scissor boxes are in the framebuffer's pixels.
+    // Each part, in the framebuffer's pixels, within what this frame draws of the viewport; that
+    // is clipped again after.
     const int ox = viewportX_, oy = viewportY_;
+    const bool clipped = clip_ != engine::render::PixelRect{ox, oy, ox + w, oy + h};
+    auto within = [&](int bx0, int by0, int bx1, int by1) {
+        bx0 = std::max(ox + bx0, clip_.x0);
+        by0 = std::max(oy + by0, clip_.y0);
+        bx1 = std::min(ox + bx1, clip_.x1);
+        by1 = std::min(oy + by1, clip_.y1);
+        if (bx1 <= bx0 || by1 <= by0) return false;
+        glScissor(bx0, by0, bx1 - bx0, by1 - by0);
+        return true;
+    };
     glEnable(GL_SCISSOR_TEST);
-    if (x1 > x0 && y1 > y0) {
-        glScissor(ox + x0, oy + y0, x1 - x0, y1 - y0);
-        draw();
-    }
+    if (within(x0, y0, x1, y1)) draw();
     // Around it the reflection holds its background, which the program without one shows as
     // exactly: the background as the texture stores it.
     Resolved plain = head;
@@ -311,13 +321,11 @@ void Batcher::DrawMirror(const Resolved& head, const std::function<void()>& draw
         glUniform3f(b->u.reflectionColor, stored(r.background.r), stored(r.background.g), stored(r.background.b));
         const int bands[4][4] = {
             {0, 0, w, y0}, {0, y1, w, h}, {0, y0, x0, y1}, {x1, y0, w, y1}};  // below, above, left, right
-        for (const auto& band : bands) {
-            if (band[2] <= band[0] || band[3] <= band[1]) continue;
-            glScissor(ox + band[0], oy + band[1], band[2] - band[0], band[3] - band[1]);
-            draw();
-        }
+        for (const auto& band : bands)
+            if (within(band[0], band[1], band[2], band[3])) draw();
     }
-    glDisable(GL_SCISSOR_TEST);
+    if (clipped) glScissor(clip_.x0, clip_.y0, clip_.x1 - clip_.x0, clip_.y1 - clip_.y0);
+    else glDisable(GL_SCISSOR_TEST);
 }
 
 void Batcher::DrawRun(uint32_t firstInstance, uint32_t count, uint32_t draw, FrameStats& stats) {

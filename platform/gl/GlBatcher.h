@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/render/ChangedArea.h"
 #include "engine/render/DrawList.h"
 
 namespace platform::gl {
@@ -46,9 +47,11 @@ public:
     void Prepare(const engine::render::DrawList& list, MeshCache& meshes, const TextureCache& textures,
                  ReflectionOf reflectionOf);
     // The pass's opaque draws, then returns; blended ones are drawn one by one with DrawBlended.
-    // viewport: x0, y0, x1, y1 in pixels of the framebuffer.
+    // The viewport and `clip` in the framebuffer's pixels: only what lies within `clip` of the
+    // viewport is drawn (the scissor test is on unless that is all of it).
     void DrawOpaque(const engine::render::DrawList& list, const engine::render::Pass& pass,
-                    const engine::Vector4& viewport, FrameStats& stats);
+                    const engine::render::PixelRect& viewport, const engine::render::PixelRect& clip,
+                    FrameStats& stats);
     void DrawBlended(uint32_t draw, FrameStats& stats);
 
 private:
@@ -124,6 +127,7 @@ private:
     engine::Matrix4 viewProj_{1.0f};
     engine::Matrix4 view_{1.0f};
     int viewportX_ = 0, viewportY_ = 0, viewportWidth_ = 1, viewportHeight_ = 1;
+    engine::render::PixelRect clip_{0, 0, 1, 1};
 };
 
 template <class ReflectionOf>

@@ -43,6 +43,7 @@ int MeshCache::Resolve(const std::shared_ptr<const engine::Mesh>& mesh) {
         if (ref.gpu >= 0 && meshes_[static_cast<size_t>(ref.gpu)]) --meshes_[static_cast<size_t>(ref.gpu)]->users;
         refs_.erase(it);
     }
+    ++changes_;
     const uint64_t print = Fingerprint(*mesh);
     auto known = byFingerprint_.find(print);
     const int gpu = known != byFingerprint_.end() && meshes_[static_cast<size_t>(known->second)] ? known->second

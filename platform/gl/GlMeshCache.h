@@ -35,6 +35,8 @@ public:
     const GpuMesh& operator[](int index) const { return *meshes_[static_cast<size_t>(index)]; }
     // Frees the buffers of meshes gone; call once a frame (it works every couple of seconds).
     void Sweep();
+    // Counts the meshes resolved anew (new, or their size changed): equal counts, equal buffers.
+    uint64_t changes() const { return changes_; }
 
 private:
     struct MeshRef {
@@ -49,6 +51,7 @@ private:
     std::unordered_map<const engine::Mesh*, MeshRef> refs_;
     std::unordered_map<uint64_t, int> byFingerprint_;
     int sweepCountdown_ = 0;
+    uint64_t changes_ = 0;
 };
 
 }  // namespace platform::gl

@@ -34,6 +34,19 @@ void GlRenderer::Resize(int width, int height) {
     height_ = std::max(1, height);
 }
 
+void GlRenderer::Forget() {
+    kept_.Release();
+    keptCurrent_ = false;
+    smallInARow_ = 0;
+    remembered_ = false;
+    last_.Clear();
+}
+
+void GlRenderer::Remember(const DrawList& list) {
+    last_ = list;
+    remembered_ = true;
+}
+
 void GlRenderer::DeleteTarget(RenderTarget& t) {
     glDeleteFramebuffers(1, &t.fbo);
     glDeleteTextures(1, &t.color);
@@ -63,6 +76,7 @@ GlRenderer::RenderTarget* GlRenderer::TargetFor(const std::shared_ptr<const engi
         it = targets_.end();
     }
     if (it != targets_.end()) return &it->second;
+    gpuChanged_ = true;  // a mirror showing it shows another picture
     RenderTarget t;
     t.texture = texture;
     t.width = std::clamp(texture->width, 1, 4096);
@@ -104,9 +118,19 @@ engine::Vector4 GlRenderer::PixelArea(const engine::Vector4& viewport, int width
             std::clamp(std::round(viewport.w * h), y0 + 1.0f, h)};
 }
 
+void GlRenderer::ClipScreen() const {
+    if (clip_ == engine::render::PixelRect{0, 0, width_, height_}) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(clip_.x0, clip_.y0, clip_.x1 - clip_.x0, clip_.y1 - clip_.y0);
+}
+
 void GlRenderer::ClearScreen() {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, screen_);
     glViewport(0, 0, width_, height_);
+    ClipScreen();
     glClearColor(0, 0, 0, 1);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -114,6 +138,7 @@ void GlRenderer::ClearScreen() {
 
 void GlRenderer::Upload(const DrawList& list) {
     if (!ready_) return;
+    gpuChanged_ = false;
     meshes_.Sweep();
     SweepTargets();
     for (const Pass& p : list.passes)
@@ -125,14 +150,60 @@ void GlRenderer::Upload(const DrawList& list) {
         }
     Batcher::Want(list, textures_);
     painter_.Want(list, textures_);
-    textures_.Upload();
+    if (textures_.Upload()) gpuChanged_ = true;
     batcher_.Prepare(list, meshes_, textures_, [this](const engine::RenderTexture* t) { return ReflectionOf(t); });
+    if (meshes_.changes() != meshChanges_) gpuChanged_ = true;
+    meshChanges_ = meshes_.changes();
     painter_.Upload(list);
 }
 
 void GlRenderer::Render(const DrawList& list) {
     if (!ready_) return;
+    keptCurrent_ = false;
+    // A picture kept for small changes that stopped coming goes.
+    if (kept_.Fits(width_, height_) && ++wholeInARow_ >= kWholeBeforeRelease) kept_.Release();
+    Draw(list, 0, {0, 0, width_, height_});
+    WaitForLastFrame();
+    Remember(list);
+}
+
+void GlRenderer::RenderChanges(const DrawList& list) {
+    if (!ready_) return;
+    const engine::render::PixelRect whole{0, 0, width_, height_};
+    engine::render::PixelRect changed = remembered_ && !gpuChanged_ && list.width == width_ && list.height == height_
+                                            ? engine::render::ChangedArea(last_, list)
+                                            : whole;
+    // The copy costs every pixel once more: worth it while what changed is a small part. A
+    // single small change is drawn whole as it comes; the picture is kept from the second in a
+    // row.
+    constexpr int64_t kSmallShare = 4;
+    const bool small = changed.area() * kSmallShare <= whole.area();
+    smallInARow_ = small ? smallInARow_ + 1 : 0;
+    if (!small || (!keptCurrent_ && smallInARow_ < 2)) {
+        Render(list);
+        return;
+    }
+    if (!kept_.Fits(width_, height_)) keptCurrent_ = false;  // made anew: nothing in it yet
+    if (!kept_.Prepare(width_, height_)) {
+        Render(list);
+        return;
+    }
+    wholeInARow_ = 0;
+    if (!keptCurrent_) changed = whole;
+    if (changed.empty()) stats_ = {};
+    else Draw(list, kept_.framebuffer(), changed);
+    kept_.Show(changed);
+    keptCurrent_ = true;
+    stats_.copied = true;
+    WaitForLastFrame();
+    Remember(list);
+}
+
+void GlRenderer::Draw(const DrawList& list, GLuint screen, const engine::render::PixelRect& clip) {
     stats_ = {};
+    stats_.redrawn = clip;
+    screen_ = screen;
+    clip_ = clip;
     bool screenCleared = false;
     for (const Pass& p : list.passes) {
         // Whatever the first screen camera keeps, nothing of the last frame may show through.
@@ -145,13 +216,19 @@ void GlRenderer::Render(const DrawList& list) {
     if (!screenCleared) ClearScreen();
 
     // The interface, over everything, in screen pixels from the bottom-left.
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, screen_);
     glViewport(0, 0, width_, height_);
+    ClipScreen();
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     Matrix4 ortho = glm::orthoRH_NO(0.0f, static_cast<float>(width_), 0.0f, static_cast<float>(height_), -1.0f, 1.0f);
     painter_.Draw(list, list.firstInterfaceRun, list.interfaceRunCount, ortho, textures_, stats_);
     glBindVertexArray(0);
+    glDisable(GL_SCISSOR_TEST);
+    screen_ = 0;
+}
+
+void GlRenderer::WaitForLastFrame() {
 #ifndef __EMSCRIPTEN__
     // At most one frame queued behind the one being drawn: a software renderer keeps the memory
     // of every frame it has in hand, and a window without a swap interval never waits otherwise.
@@ -171,33 +248,46 @@ void GlRenderer::DrawPass(const DrawList& list, const Pass& pass) {
     ++stats_.cameras;
     if (target) ++stats_.targetPasses;
     const int targetWidth = target ? target->width : width_, targetHeight = target ? target->height : height_;
-    glBindFramebuffer(GL_FRAMEBUFFER, target ? target->fbo : 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, target ? target->fbo : screen_);
     const engine::Vector4 area = PixelArea(pass.viewport, targetWidth, targetHeight);
-    const int viewportWidth = static_cast<int>(area.z - area.x), viewportHeight = static_cast<int>(area.w - area.y);
-    glViewport(static_cast<int>(area.x), static_cast<int>(area.y), viewportWidth, viewportHeight);
-    glDepthMask(GL_TRUE);
-    // A target whole (a software renderer clears all of one at once, faster than a part; a
-    // mirror samples only the viewport); the screen only within the viewport, as other
-    // cameras may draw beside it.
-    const bool part = !target && (viewportWidth != targetWidth || viewportHeight != targetHeight);
-    if (part) {
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(static_cast<int>(area.x), static_cast<int>(area.y), viewportWidth, viewportHeight);
+    const engine::render::PixelRect view{static_cast<int>(area.x), static_cast<int>(area.y), static_cast<int>(area.z),
+                                         static_cast<int>(area.w)};
+    glViewport(view.x0, view.y0, view.x1 - view.x0, view.y1 - view.y0);
+    // A target is drawn whole (mirrors show all of its viewport); the screen only within what
+    // this frame redraws of the viewport.
+    engine::render::PixelRect clip = view;
+    if (!target) {
+        clip.x0 = std::max(view.x0, clip_.x0);
+        clip.y0 = std::max(view.y0, clip_.y0);
+        clip.x1 = std::max(clip.x0, std::min(view.x1, clip_.x1));
+        clip.y1 = std::max(clip.y0, std::min(view.y1, clip_.y1));
     }
+    auto scissor = [](const engine::render::PixelRect& r) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+    };
+    glDepthMask(GL_TRUE);
+    // A target is cleared whole (a software renderer clears all of one at once, faster than a
+    // part; a mirror samples only the viewport); the screen only within the clip, as other
+    // cameras may draw beside the viewport.
+    if (target || clip == engine::render::PixelRect{0, 0, width_, height_}) glDisable(GL_SCISSOR_TEST);
+    else scissor(clip);
     if (pass.clearColor || target) {
         glClearColor(pass.background.r, pass.background.g, pass.background.b, pass.background.a);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
-    if (part) glDisable(GL_SCISSOR_TEST);
+    // Drawn within the clip: the viewport bounds the rest.
+    if (clip == view) glDisable(GL_SCISSOR_TEST);
+    else scissor(clip);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-    batcher_.DrawOpaque(list, pass, area, stats_);
+    batcher_.DrawOpaque(list, pass, view, clip, stats_);
 
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);

@@ -5,10 +5,12 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/render/ChangedArea.h"
 #include "engine/render/DrawList.h"
 #include "platform/gl/GlBatcher.h"
 #include "platform/gl/GlCanvasPainter.h"
 #include "platform/gl/GlImage.h"
+#include "platform/gl/GlKeptPicture.h"
 #include "platform/gl/GlMeshCache.h"
 #include "platform/gl/GlTextureCache.h"
 
@@ -26,8 +28,10 @@ struct FrameStats {
     int layeredDrawCalls = 0;  // of those, the instanced draws of custom shaders (pictures from the layer array)
     int instances = 0;         // mesh instances drawn, batched or not
     int cameras = 0;
-    int targetPasses = 0;  // of the cameras, those that drew into a render texture
-    int quads = 0;         // sprites, glyphs, particles and interface rectangles
+    int targetPasses = 0;               // of the cameras, those that drew into a render texture
+    int quads = 0;                      // sprites, glyphs, particles and interface rectangles
+    engine::render::PixelRect redrawn;  // of the screen, drawn anew (the rest kept from the last frame)
+    bool copied = false;                // shown from the kept picture
 };
 
 // Draws a frame's draw list: each pass into its target (or the screen), then the interface over
@@ -45,18 +49,29 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
 
-    void SetFont(std::shared_ptr<AtlasFont> font) { painter_.SetFont(std::move(font)); }
+    void SetFont(std::shared_ptr<AtlasFont> font) {
+        painter_.SetFont(std::move(font));
+        Forget();
+    }
 
     // Before drawing a list: reads and uploads the pictures it shows, makes its render targets
     // and fills the buffers of its meshes and quads.
     void Upload(const engine::render::DrawList& list);
     // The list, once uploaded, as a whole frame into the default framebuffer. Reads no file.
     void Render(const engine::render::DrawList& list);
+    // The same picture, drawing only what changed since the last list rendered when that is a
+    // small part of the screen two frames in a row: the frame goes into the kept picture, which
+    // is then copied to the default framebuffer. A frame that changes more is drawn whole,
+    // without the copy; after many such, the kept picture is freed.
+    void RenderChanges(const engine::render::DrawList& list);
 
     // Pictures go with the scene that used them: after BeginScene and a few frames of the new
     // scene, ReleaseUnusedTextures deletes what it has not drawn (they are read again when next
     // uploaded).
-    void BeginScene() { textures_.BeginScene(); }
+    void BeginScene() {
+        textures_.BeginScene();
+        Forget();
+    }
     int ReleaseUnusedTextures() { return textures_.ReleaseUnused(); }
     int pictureCount() const { return textures_.pictureCount(); }
     int layerCapacity() const { return textures_.layerCapacity(); }
@@ -84,8 +99,15 @@ private:
     void DeleteTarget(RenderTarget& t);
     void SweepTargets();
     static engine::Vector4 PixelArea(const engine::Vector4& viewport, int width, int height);
+    // Into `screen` (0: the default framebuffer), only within `clip` on the screen.
+    void Draw(const engine::render::DrawList& list, GLuint screen, const engine::render::PixelRect& clip);
     void ClearScreen();
     void DrawPass(const engine::render::DrawList& list, const engine::render::Pass& pass);
+    void ClipScreen() const;
+    void WaitForLastFrame();
+    void Remember(const engine::render::DrawList& list);
+    // No picture in hand any more: the next frame is drawn whole.
+    void Forget();
 
     bool ready_ = false;
     GLsync lastFrame_ = nullptr;  // the previous frame's commands, done when signalled
@@ -97,6 +119,21 @@ private:
     std::unordered_map<const engine::RenderTexture*, RenderTarget> targets_;
     int sweepCountdown_ = 0;
     FrameStats stats_;
+
+    // Where this frame's screen passes and interface go.
+    GLuint screen_ = 0;
+    engine::render::PixelRect clip_;
+    // What was rendered last, to tell what a frame changes, and whether the kept picture shows
+    // it; whether the last upload changed what a list draws with (a picture, a mesh, a target).
+    engine::render::DrawList last_;
+    bool remembered_ = false;
+    KeptPicture kept_;
+    bool keptCurrent_ = false;
+    int smallInARow_ = 0;  // frames of RenderChanges that changed a small part
+    int wholeInARow_ = 0;  // frames drawn whole since the kept picture was last drawn into
+    static constexpr int kWholeBeforeRelease = 60;
+    bool gpuChanged_ = false;
+    uint64_t meshChanges_ = 0;
 };
 
 }  // namespace platform::gl

@@ -156,6 +156,19 @@ void main() {
 }
 )";
 
+const char* const kCopyVertexShader = R"(#version 300 es
+void main() {
+    gl_Position = vec4(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kCopyFragmentShader = R"(#version 300 es
+precision mediump float;
+uniform sampler2D uPicture;
+out vec4 fragColor;
+void main() { fragColor = texelFetch(uPicture, ivec2(gl_FragCoord.xy), 0); }
+)";
+
 std::string MeshVertexShader(const std::string& custom) {
     std::string s = kMeshVertexShader;
     if (custom.empty()) return s;

@@ -33,6 +33,9 @@ extern const char* const kMirrorFragmentShader;
 // Textured, coloured quads: sprites, texts, particles and the interface.
 extern const char* const kQuadVertexShader;
 extern const char* const kQuadFragmentShader;
+// The kept picture onto the screen: one triangle over it, each pixel its texel.
+extern const char* const kCopyVertexShader;
+extern const char* const kCopyFragmentShader;
 
 // Compiles and links, with lines of "#define NAME VALUE" put before both sources; 0 with the
 // driver's message on failure.

@@ -247,11 +247,14 @@ void TextureCache::WantLayer(const engine::Texture* texture) {
     pendingLayers_.push_back({&e, std::move(path)});
 }
 
-void TextureCache::Upload() {
+bool TextureCache::Upload() {
+    const bool work =
+        !white_ || (dotWanted_ && !dot_) || !pending_.empty() || !newLayers_.empty() || !pendingLayers_.empty();
     if (!white_) white_ = UploadTexture(WhitePicture(), false);
     if (dotWanted_ && !dot_) dot_ = UploadTexture(DotPicture(), true);
     UploadPictures();
     UploadLayers();
+    return work;
 }
 
 void TextureCache::UploadPicture(Picture& p, Image& img, int base) {

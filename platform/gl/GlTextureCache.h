@@ -49,8 +49,8 @@ public:
     // The soft dot of particles without a texture is wanted.
     void WantDot() { dotWanted_ = true; }
     // Reads and uploads what was wanted since the last call: the array is made (or grown) once
-    // for all of its new layers.
-    void Upload();
+    // for all of its new layers. False when there was nothing to do: every picture is as before.
+    bool Upload();
 
     // While drawing. The picture's texture; the white one when it has none.
     GLuint Get(const engine::Texture* texture) const;
