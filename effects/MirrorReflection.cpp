@@ -40,6 +40,7 @@ void MirrorReflection::OnWillRenderObject() {
     const Vector4 clipPlane = CameraSpacePlane(*reflectionCamera, pos, normal, 1.0f, m_ClipPlaneOffset);
     reflectionCamera->SetProjectionMatrix(cam->CalculateObliqueMatrix(clipPlane));
 
+    reflectionCamera->rect = ViewportFor(cam->aspect());
     reflectionCamera->cullingMask = ~kNeverReflectedLayers & m_ReflectLayers;
     reflectionCamera->targetTexture = m_ReflectionTexture;
 
@@ -136,6 +137,11 @@ Vector4 MirrorReflection::CameraSpacePlane(const engine::Camera& camera, const V
     const float length = glm::length(cnormal);
     cnormal = length > 0.00001f ? cnormal / length * sideSign : Vector3(0.0f);
     return Vector4(cnormal, -glm::dot(cpos, cnormal));
+}
+
+Vector4 MirrorReflection::ViewportFor(float aspect) {
+    if (!(aspect > 0.0f)) return Vector4(0.0f, 0.0f, 1.0f, 1.0f);
+    return aspect < 1.0f ? Vector4(0.0f, 0.0f, aspect, 1.0f) : Vector4(0.0f, 0.0f, 1.0f, 1.0f / aspect);
 }
 
 void MirrorReflection::ResetStatics() { s_InsideRendering = false; }

@@ -15,8 +15,9 @@ namespace effects {
 
 // Makes the flat surface it is placed on reflect the scene. Just before the surface is drawn for
 // a camera, the scene is drawn once more from that camera's mirror image into a square texture,
-// which the surface's materials show as "_ReflectionTex". The mirror plane passes through the
-// object's position with the object's up direction as its normal.
+// which the surface's materials show as "_ReflectionTex" (the view keeps its proportions in the
+// square: ViewportFor). The mirror plane passes through the object's position with the object's
+// up direction as its normal.
 class MirrorReflection : public engine::Behaviour {
 public:
     // Our renderer lights every shader with one fixed directional light and has no per-pixel
@@ -48,6 +49,11 @@ public:
     // camera's space as (normal, distance).
     static engine::Vector4 CameraSpacePlane(const engine::Camera& camera, const engine::Vector3& pos,
                                             const engine::Vector3& normal, float sideSign, float clipPlaneOffset);
+
+    // The part of the square texture a view of this aspect (width over height) draws into: the
+    // largest with the view's proportions, so that the reflection's texels are square on the
+    // screen (a tall view stretched over all of it drew about twice as many texels across as up).
+    static engine::Vector4 ViewportFor(float aspect);
 
     static void ResetStatics();
 

@@ -48,11 +48,15 @@ Camera* Camera::main() {
     return nullptr;
 }
 
-float Camera::pixelWidth() const {
+float Camera::pixelWidth() const { return TargetWidth() * rect.z; }
+
+float Camera::pixelHeight() const { return TargetHeight() * rect.w; }
+
+float Camera::TargetWidth() const {
     return targetTexture ? static_cast<float>(targetTexture->width) : static_cast<float>(Screen::width());
 }
 
-float Camera::pixelHeight() const {
+float Camera::TargetHeight() const {
     return targetTexture ? static_cast<float>(targetTexture->height) : static_cast<float>(Screen::height());
 }
 
@@ -101,8 +105,8 @@ Matrix4 Camera::CalculateObliqueMatrix(const Vector4& plane) const {
 
 Ray Camera::ScreenPointToRay(const Vector3& sp) const {
     float w = pixelWidth(), h = pixelHeight();
-    float nx = sp.x / w * 2.0f - 1.0f;
-    float ny = sp.y / h * 2.0f - 1.0f;
+    float nx = (sp.x - rect.x * TargetWidth()) / w * 2.0f - 1.0f;
+    float ny = (sp.y - rect.y * TargetHeight()) / h * 2.0f - 1.0f;
     Matrix4 inv = glm::inverse(projectionMatrix() * worldToCameraMatrix());
     Vector4 nearP = inv * Vector4(nx, ny, -1.0f, 1.0f);
     Vector4 farP = inv * Vector4(nx, ny, 1.0f, 1.0f);
@@ -119,7 +123,8 @@ Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
     Vector4 clip = projectionMatrix() * viewP;
     if (clip.w == 0.0f) clip.w = 1e-6f;
     Vector3 ndc = Vector3(clip) / clip.w;
-    return Vector3((ndc.x + 1.0f) * 0.5f * pixelWidth(), (ndc.y + 1.0f) * 0.5f * pixelHeight(), -viewP.z);
+    return Vector3(rect.x * TargetWidth() + (ndc.x + 1.0f) * 0.5f * pixelWidth(),
+                   rect.y * TargetHeight() + (ndc.y + 1.0f) * 0.5f * pixelHeight(), -viewP.z);
 }
 
 }  // namespace engine

@@ -28,8 +28,11 @@ public:
     Vector4 backgroundColor{0.12f, 0.2f, 0.22f, 1.0f};
     bool clearColor = true;  // false: keep what earlier cameras drew, clear depth only
     std::shared_ptr<RenderTexture> targetTexture;
+    // The part of its target (or the screen) it draws into: x, y, width, height from 0 to 1,
+    // from the bottom-left corner.
+    Vector4 rect{0.0f, 0.0f, 1.0f, 1.0f};
 
-    // Width over height of what it draws into: the render target, else the screen.
+    // Width over height of what it draws into: its rect of the render target, else of the screen.
     float aspect() const;
 
     Matrix4 worldToCameraMatrix() const;
@@ -39,10 +42,11 @@ public:
     // Projection whose near plane is the given camera-space plane (x, y, z, w), for mirrors.
     Matrix4 CalculateObliqueMatrix(const Vector4& clipPlaneCameraSpace) const;
 
-    // Screen points are pixels from the bottom-left corner of the target.
+    // Screen points are pixels from the bottom-left corner of the target (not of the rect).
     Ray ScreenPointToRay(const Vector3& screenPoint) const;
     // x, y in pixels from the bottom-left; z the distance in front of the camera in world units.
     Vector3 WorldToScreenPoint(const Vector3& world) const;
+    // Of its rect.
     float pixelWidth() const;
     float pixelHeight() const;
 
@@ -59,6 +63,9 @@ public:
     static void SetCurrent(Camera* c) { current_ = c; }
 
 private:
+    float TargetWidth() const;
+    float TargetHeight() const;
+
     bool customView_ = false;
     bool customProjection_ = false;
     Matrix4 view_{1.0f};

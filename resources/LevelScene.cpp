@@ -72,8 +72,9 @@ void BuildLevelScene() {
     // Darker than the background: a dark glossy floor with a softened reflection.
     glass->color = Vector4(0.6f, 0.7f, 0.72f, 1.0f);
     floorRenderer->SetMaterial(glass);
-    // About a texel a screen pixel across: the reflection looks the same in every window, and a
-    // small one draws a small reflection (512 at 540 wide, 1024 at a phone's 1080).
+    // The reflection keeps the view's proportions in the square texture: a texel for about two
+    // screen pixels each way (512 at 540 by 960, 1024 at a phone's 1080 by 1920), soft as a dark
+    // glossy floor shows it, and a small window draws a small reflection.
     floor->AddComponent<effects::MirrorReflection>()->m_TextureSize = std::clamp(
         static_cast<int>(std::bit_floor(static_cast<unsigned>(std::max(1, engine::Screen::width())))), 256, 1024);
     // The preview never stops turning: 30 pictures a second show it smoothly at half the cost.

@@ -23,7 +23,7 @@ uint64_t DrawList::Digest() const {
     for (const auto& m : meshes) h.Add(m.get()).Add(m->vertices.size());
     for (const Pass& p : passes) {
         h.Add(p.target.get()).Add(p.requested).Add(p.clearColor).Add(p.background).Add(p.view).Add(p.projection);
-        h.Add(p.firstOpaque).Add(p.opaqueCount).Add(p.firstBlended).Add(p.blendedCount);
+        h.Add(p.firstOpaque).Add(p.opaqueCount).Add(p.firstBlended).Add(p.blendedCount).Add(p.viewport);
     }
     for (const MeshDraw& d : draws) {
         h.Add(d.mesh).Add(d.submesh).Add(d.shader).Add(d.frontClockwise).Add(d.reflection);

@@ -89,8 +89,10 @@ struct Pass {
     Matrix4 projection;
     uint32_t firstOpaque, opaqueCount;    // into draws
     uint32_t firstBlended, blendedCount;  // into blended
-    // Of a target: the part (x0, y0, x1, y1 from 0 to 1) that what the pass draws may cover;
-    // the rest keeps the background. Empty (x0 > x1) when it draws nothing.
+    // The part of its target (or the screen) it draws into: x0, y0, x1, y1 from 0 to 1.
+    Vector4 viewport{0.0f, 0.0f, 1.0f, 1.0f};
+    // Of a target: the part (x0, y0, x1, y1 from 0 to 1 of the viewport) that what the pass
+    // draws may cover; the rest keeps the background. Empty (x0 > x1) when it draws nothing.
     Vector4 drawnArea{0.0f, 0.0f, 1.0f, 1.0f};
     bool operator==(const Pass&) const = default;
 };

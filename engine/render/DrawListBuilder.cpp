@@ -55,14 +55,13 @@ float MaxScale(const Matrix4& m) {
     return std::max({glm::length(Vector3(m[0])), glm::length(Vector3(m[1])), glm::length(Vector3(m[2]))});
 }
 
-// The part of the view (0..1 across and up) that a sphere may cover: the corners of the cube
-// around it, projected; all of it when one lies behind the eye.
-Vector4 AreaOf(const Matrix4& viewProj, const Vector3& centre, float radius) {
+// The part of the view (0..1 across and up) that a mesh may cover: the corners of the box around
+// its vertices (lo to hi in its own space), projected; all of it when one lies behind the eye.
+Vector4 AreaOf(const Matrix4& modelViewProj, const Vector3& lo, const Vector3& hi) {
     Vector4 area(1.0f, 1.0f, 0.0f, 0.0f);
     for (int i = 0; i < 8; ++i) {
-        const Vector3 corner =
-            centre + radius * Vector3(i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 4 ? 1.0f : -1.0f);
-        const Vector4 clip = viewProj * Vector4(corner, 1.0f);
+        const Vector3 corner(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z);
+        const Vector4 clip = modelViewProj * Vector4(corner, 1.0f);
         if (clip.w <= 1e-4f) return Vector4(0.0f, 0.0f, 1.0f, 1.0f);
         const Vector2 at = (Vector2(clip) / clip.w + 1.0f) * 0.5f;
         area = Vector4(glm::min(Vector2(area), at), glm::max(Vector2(area.z, area.w), at));
@@ -179,6 +178,9 @@ void DrawListBuilder::AddPass(DrawList& list, Camera& camera, bool requested) {
     pass.background = camera.backgroundColor;
     pass.view = camera.worldToCameraMatrix();
     pass.projection = camera.projectionMatrix();
+    const Vector2 from = glm::clamp(Vector2(camera.rect), 0.0f, 1.0f);
+    pass.viewport =
+        Vector4(from, glm::clamp(Vector2(camera.rect) + Vector2(camera.rect.z, camera.rect.w), from, Vector2(1.0f)));
     view_ = pass.view;
     cameraRight_ = Vector3(view_[0][0], view_[1][0], view_[2][0]);
     cameraUp_ = Vector3(view_[0][1], view_[1][1], view_[2][1]);
@@ -206,7 +208,7 @@ void DrawListBuilder::AddPass(DrawList& list, Camera& camera, bool requested) {
                 const Vector3 centre(model * Vector4(b.centre, 1.0f));
                 const float radius = b.radius * MaxScale(model);
                 if (!frustum.Sees(centre, radius)) continue;
-                if (measure) drawn = Union(drawn, AreaOf(viewProj, centre, radius));
+                if (measure) drawn = Union(drawn, AreaOf(viewProj * model, b.lo, b.hi));
                 const bool clockwise = viewDet * Det3(model) < 0.0f;
                 const float depth = -Vector3(pass.view * model[3]).z;
                 const auto& materials = mr->sharedMaterials();
@@ -307,6 +309,8 @@ DrawListBuilder::Bounds& DrawListBuilder::BoundsFor(DrawList& list, const std::s
         Vector3 lo = mesh->boundsMin(), hi = mesh->boundsMax();
         b.mesh = mesh;
         b.vertexCount = mesh->vertices.size();
+        b.lo = lo;
+        b.hi = hi;
         b.centre = (lo + hi) * 0.5f;
         b.radius = glm::length(hi - lo) * 0.5f;
         b.frame = 0;

@@ -39,6 +39,7 @@ private:
     struct Bounds {
         std::weak_ptr<Mesh> mesh;
         size_t vertexCount = 0;
+        Vector3 lo{0.0f}, hi{0.0f};  // the box around its vertices
         Vector3 centre{0.0f};
         float radius = 0.0f;
         uint32_t index = 0;  // in this frame's list

@@ -100,7 +100,8 @@ bool Batcher::Build(size_t slot, std::string* error) {
     u.ambient = glGetUniformLocation(p, "uAmbient");
     u.reflection = glGetUniformLocation(p, "uReflection");
     u.reflectionColor = glGetUniformLocation(p, "uReflectionColor");
-    u.viewportSize = glGetUniformLocation(p, "uViewportSize");
+    u.reflectionMap = glGetUniformLocation(p, "uReflectionMap");
+    u.reflectionClamp = glGetUniformLocation(p, "uReflectionClamp");
     glUseProgram(p);
     if (u.texture >= 0) glUniform1i(u.texture, 0);
     if (u.layers >= 0) glUniform1i(u.layers, 1);
@@ -170,12 +171,15 @@ Batcher::Instance Batcher::InstanceOf(const DrawList& list, uint32_t draw) const
     return inst;
 }
 
-void Batcher::DrawOpaque(const DrawList& list, const engine::render::Pass& pass, int viewportWidth, int viewportHeight,
-                         const engine::render::PixelRect& clip, FrameStats& stats) {
+void Batcher::DrawOpaque(const DrawList& list, const engine::render::Pass& pass,
+                         const engine::render::PixelRect& viewport, const engine::render::PixelRect& clip,
+                         FrameStats& stats) {
     viewProj_ = pass.projection * pass.view;
     view_ = pass.view;
-    viewportWidth_ = viewportWidth;
-    viewportHeight_ = viewportHeight;
+    viewportX_ = viewport.x0;
+    viewportY_ = viewport.y0;
+    viewportWidth_ = viewport.x1 - viewport.x0;
+    viewportHeight_ = viewport.y1 - viewport.y0;
     clip_ = clip;
 
     // Grouped so that each run is one instanced draw; within a run, nearest first, so that the
@@ -258,8 +262,19 @@ const Batcher::Built* Batcher::Use(const Resolved& head) {
     if (u.lightDirection >= 0) glUniform3f(u.lightDirection, light.x, light.y, light.z);
     if (u.lightColor >= 0) glUniform3f(u.lightColor, kLightColor.x, kLightColor.y, kLightColor.z);
     if (u.ambient >= 0) glUniform3f(u.ambient, kAmbient.x, kAmbient.y, kAmbient.z);
-    if (u.viewportSize >= 0)
-        glUniform2f(u.viewportSize, static_cast<float>(viewportWidth_), static_cast<float>(viewportHeight_));
+    if (u.reflectionMap >= 0) {
+        // From this viewport's pixels to the part of the reflection its view took, kept half a
+        // texel inside it: filtering further out would blend in texels that view never drew.
+        const engine::Vector4& area = head.reflection.viewport;
+        const float sx = (area.z - area.x) / static_cast<float>(viewportWidth_);
+        const float sy = (area.w - area.y) / static_cast<float>(viewportHeight_);
+        glUniform4f(u.reflectionMap, sx, sy, area.x - static_cast<float>(viewportX_) * sx,
+                    area.y - static_cast<float>(viewportY_) * sy);
+        const float hx = 0.5f / static_cast<float>(head.reflection.width);
+        const float hy = 0.5f / static_cast<float>(head.reflection.height);
+        glUniform4f(u.reflectionClamp, area.x + hx, area.y + hy, std::max(area.x + hx, area.z - hx),
+                    std::max(area.y + hy, area.w - hy));
+    }
     // A mirror without a reflection shows half its colour.
     if (u.reflectionColor >= 0) glUniform3f(u.reflectionColor, 0.5f, 0.5f, 0.5f);
     return &b;
@@ -270,7 +285,9 @@ void Batcher::DrawMirror(const Resolved& head, const std::function<void()>& draw
     const int w = viewportWidth_, h = viewportHeight_;
     // The drawn area in this viewport's pixels, widened by a texel of the reflection and a pixel
     // more: filtering reaches that far.
-    const int mx = (w + r.width - 1) / r.width + 1, my = (h + r.height - 1) / r.height + 1;
+    const int texelsAcross = std::max(1, static_cast<int>(std::lround((r.viewport.z - r.viewport.x) * r.width)));
+    const int texelsUp = std::max(1, static_cast<int>(std::lround((r.viewport.w - r.viewport.y) * r.height)));
+    const int mx = (w + texelsAcross - 1) / texelsAcross + 1, my = (h + texelsUp - 1) / texelsUp + 1;
     const bool empty = r.drawnArea.x > r.drawnArea.z || r.drawnArea.y > r.drawnArea.w;
     const int x0 = empty ? 0 : std::max(0, static_cast<int>(std::floor(r.drawnArea.x * static_cast<float>(w))) - mx);
     const int y0 = empty ? 0 : std::max(0, static_cast<int>(std::floor(r.drawnArea.y * static_cast<float>(h))) - my);
@@ -280,13 +297,15 @@ void Batcher::DrawMirror(const Resolved& head, const std::function<void()>& draw
         draw();
         return;
     }
-    // Each part within what this frame draws of the viewport; that is clipped again after.
-    const bool clipped = clip_ != engine::render::PixelRect{0, 0, w, h};
+    // Each part, in the framebuffer's pixels, within what this frame draws of the viewport; that
+    // is clipped again after.
+    const int ox = viewportX_, oy = viewportY_;
+    const bool clipped = clip_ != engine::render::PixelRect{ox, oy, ox + w, oy + h};
     auto within = [&](int bx0, int by0, int bx1, int by1) {
-        bx0 = std::max(bx0, clip_.x0);
-        by0 = std::max(by0, clip_.y0);
-        bx1 = std::min(bx1, clip_.x1);
-        by1 = std::min(by1, clip_.y1);
+        bx0 = std::max(ox + bx0, clip_.x0);
+        by0 = std::max(oy + by0, clip_.y0);
+        bx1 = std::min(ox + bx1, clip_.x1);
+        by1 = std::min(oy + by1, clip_.y1);
         if (bx1 <= bx0 || by1 <= by0) return false;
         glScissor(bx0, by0, bx1 - bx0, by1 - by0);
         return true;

@@ -17,12 +17,14 @@ class MeshCache;
 class TextureCache;
 struct FrameStats;
 
-// What a mirror shows: the colour texture a camera drew for it, the part of it that camera drew
-// things into, and the background it cleared the rest to.
+// What a mirror shows: the colour texture a camera drew for it, the part of the texture that
+// camera's view took, the part of the view it drew things into, and the background it cleared
+// the rest to.
 struct Reflection {
     GLuint texture = 0;  // 0: none yet
     int width = 1, height = 1;
-    engine::Vector4 drawnArea{0.0f, 0.0f, 1.0f, 1.0f};  // x0, y0, x1, y1 from 0 to 1
+    engine::Vector4 viewport{0.0f, 0.0f, 1.0f, 1.0f};   // x0, y0, x1, y1 from 0 to 1 of the texture
+    engine::Vector4 drawnArea{0.0f, 0.0f, 1.0f, 1.0f};  // x0, y0, x1, y1 from 0 to 1 of the view
     engine::Vector3 background{0.0f};
 };
 
@@ -45,10 +47,11 @@ public:
     void Prepare(const engine::render::DrawList& list, MeshCache& meshes, const TextureCache& textures,
                  ReflectionOf reflectionOf);
     // The pass's opaque draws, then returns; blended ones are drawn one by one with DrawBlended.
-    // Only what lies within `clip` of the viewport is drawn (the scissor test is on unless that
-    // is all of it).
-    void DrawOpaque(const engine::render::DrawList& list, const engine::render::Pass& pass, int viewportWidth,
-                    int viewportHeight, const engine::render::PixelRect& clip, FrameStats& stats);
+    // The viewport and `clip` in the framebuffer's pixels: only what lies within `clip` of the
+    // viewport is drawn (the scissor test is on unless that is all of it).
+    void DrawOpaque(const engine::render::DrawList& list, const engine::render::Pass& pass,
+                    const engine::render::PixelRect& viewport, const engine::render::PixelRect& clip,
+                    FrameStats& stats);
     void DrawBlended(uint32_t draw, FrameStats& stats);
 
 private:
@@ -76,7 +79,7 @@ private:
     };
     struct Uniforms {
         GLint viewProj = -1, texture = -1, layers = -1, lightDirection = -1, lightColor = -1, ambient = -1,
-              reflection = -1, reflectionColor = -1, viewportSize = -1;
+              reflection = -1, reflectionColor = -1, reflectionMap = -1, reflectionClamp = -1;
     };
     struct Built {
         Built() = default;
@@ -123,7 +126,7 @@ private:
     uint32_t blendedFirstDraw_ = 0, blendedFirstInstance_ = 0;
     engine::Matrix4 viewProj_{1.0f};
     engine::Matrix4 view_{1.0f};
-    int viewportWidth_ = 1, viewportHeight_ = 1;
+    int viewportX_ = 0, viewportY_ = 0, viewportWidth_ = 1, viewportHeight_ = 1;
     engine::render::PixelRect clip_{0, 0, 1, 1};
 };
 

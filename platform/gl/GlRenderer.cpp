@@ -105,7 +105,17 @@ Reflection GlRenderer::ReflectionOf(const engine::RenderTexture* texture) const 
     auto it = texture ? targets_.find(texture) : targets_.end();
     if (it == targets_.end() || it->second.texture.expired()) return {};
     const RenderTarget& t = it->second;
-    return {t.color, t.width, t.height, t.drawnArea, t.background};
+    return {t.color, t.width, t.height, t.viewport, t.drawnArea, t.background};
+}
+
+// A pass's viewport (x0, y0, x1, y1 from 0 to 1) in whole pixels of a target of this size, at
+// least one across.
+engine::Vector4 GlRenderer::PixelArea(const engine::Vector4& viewport, int width, int height) {
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    const float x0 = std::clamp(std::round(viewport.x * w), 0.0f, w - 1.0f);
+    const float y0 = std::clamp(std::round(viewport.y * h), 0.0f, h - 1.0f);
+    return {x0, y0, std::clamp(std::round(viewport.z * w), x0 + 1.0f, w),
+            std::clamp(std::round(viewport.w * h), y0 + 1.0f, h)};
 }
 
 void GlRenderer::ClipScreen() const {
@@ -133,6 +143,8 @@ void GlRenderer::Upload(const DrawList& list) {
     SweepTargets();
     for (const Pass& p : list.passes)
         if (RenderTarget* t = TargetFor(p.target)) {  // drawn into before any mirror shows it
+            const float w = static_cast<float>(t->width), h = static_cast<float>(t->height);
+            t->viewport = PixelArea(p.viewport, t->width, t->height) / engine::Vector4(w, h, w, h);
             t->drawnArea = p.drawnArea;
             t->background = engine::Vector3(p.background);
         }
@@ -235,34 +247,47 @@ void GlRenderer::DrawPass(const DrawList& list, const Pass& pass) {
     if (pass.target && !target) return;  // not uploaded
     ++stats_.cameras;
     if (target) ++stats_.targetPasses;
-    int viewportWidth = width_, viewportHeight = height_;
-    engine::render::PixelRect clip = clip_;
-    if (target) {
-        // A target is drawn whole: mirrors show all of it.
-        glBindFramebuffer(GL_FRAMEBUFFER, target->fbo);
-        viewportWidth = target->width;
-        viewportHeight = target->height;
-        clip = {0, 0, viewportWidth, viewportHeight};
-        glDisable(GL_SCISSOR_TEST);
-    } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, screen_);
-        ClipScreen();
+    const int targetWidth = target ? target->width : width_, targetHeight = target ? target->height : height_;
+    glBindFramebuffer(GL_FRAMEBUFFER, target ? target->fbo : screen_);
+    const engine::Vector4 area = PixelArea(pass.viewport, targetWidth, targetHeight);
+    const engine::render::PixelRect view{static_cast<int>(area.x), static_cast<int>(area.y), static_cast<int>(area.z),
+                                         static_cast<int>(area.w)};
+    glViewport(view.x0, view.y0, view.x1 - view.x0, view.y1 - view.y0);
+    // A target is drawn whole (mirrors show all of its viewport); the screen only within what
+    // this frame redraws of the viewport.
+    engine::render::PixelRect clip = view;
+    if (!target) {
+        clip.x0 = std::max(view.x0, clip_.x0);
+        clip.y0 = std::max(view.y0, clip_.y0);
+        clip.x1 = std::max(clip.x0, std::min(view.x1, clip_.x1));
+        clip.y1 = std::max(clip.y0, std::min(view.y1, clip_.y1));
     }
-    glViewport(0, 0, viewportWidth, viewportHeight);
+    auto scissor = [](const engine::render::PixelRect& r) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+    };
     glDepthMask(GL_TRUE);
+    // A target is cleared whole (a software renderer clears all of one at once, faster than a
+    // part; a mirror samples only the viewport); the screen only within the clip, as other
+    // cameras may draw beside the viewport.
+    if (target || clip == engine::render::PixelRect{0, 0, width_, height_}) glDisable(GL_SCISSOR_TEST);
+    else scissor(clip);
     if (pass.clearColor || target) {
         glClearColor(pass.background.r, pass.background.g, pass.background.b, pass.background.a);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
+    // Drawn within the clip: the viewport bounds the rest.
+    if (clip == view) glDisable(GL_SCISSOR_TEST);
+    else scissor(clip);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-    batcher_.DrawOpaque(list, pass, viewportWidth, viewportHeight, clip, stats_);
+    batcher_.DrawOpaque(list, pass, view, clip, stats_);
 
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);

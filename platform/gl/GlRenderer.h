@@ -89,6 +89,7 @@ private:
         GLuint fbo = 0, color = 0, depth = 0;
         int width = 0, height = 0;
         // Of the last pass drawn into it (none yet: all of it unknown).
+        engine::Vector4 viewport{0.0f, 0.0f, 1.0f, 1.0f};
         engine::Vector4 drawnArea{0.0f, 0.0f, 1.0f, 1.0f};
         engine::Vector3 background{0.0f};
     };
@@ -97,6 +98,7 @@ private:
     Reflection ReflectionOf(const engine::RenderTexture* texture) const;
     void DeleteTarget(RenderTarget& t);
     void SweepTargets();
+    static engine::Vector4 PixelArea(const engine::Vector4& viewport, int width, int height);
     // Into `screen` (0: the default framebuffer), only within `clip` on the screen.
     void Draw(const engine::render::DrawList& list, GLuint screen, const engine::render::PixelRect& clip);
     void ClearScreen();

@@ -100,7 +100,9 @@ in vec4 vColor0;
 uniform sampler2D uTexture;
 uniform sampler2D uReflection;
 uniform vec3 uReflectionColor;  // without a reflection: what it shows instead
-uniform vec2 uViewportSize;
+// In full precision: a phone's medium one is off by pixels across a large framebuffer.
+uniform highp vec4 uReflectionMap;    // from framebuffer pixels to the reflection: scale xy, offset zw
+uniform highp vec4 uReflectionClamp;  // the part of the reflection it may sample: x0, y0, x1, y1
 out vec4 fragColor;
 // Built for each texture mode (0, 1) and with or without a reflection, so that a floor covering
 // the whole view samples only what it shows.
@@ -111,8 +113,9 @@ void main() {
 #endif
 #if REFLECTION
     // The reflection was drawn with the mirrored view and the same projection, so each point of
-    // the surface finds its reflection at its own screen position.
-    vec3 reflection = texture(uReflection, gl_FragCoord.xy / uViewportSize).rgb;
+    // the surface finds its reflection at its own place in the view.
+    highp vec2 at = clamp(gl_FragCoord.xy * uReflectionMap.xy + uReflectionMap.zw, uReflectionClamp.xy, uReflectionClamp.zw);
+    vec3 reflection = texture(uReflection, at).rgb;
 #else
     vec3 reflection = uReflectionColor;
 #endif

@@ -78,6 +78,23 @@ TEST(MirrorMath, ReflectionMatrixAgainstHandValues) {
     }
 }
 
+// The square texture holds the view with its own proportions, along its longer side.
+TEST(MirrorMath, TheReflectionKeepsTheViewsProportionsInTheSquareTexture) {
+    const struct {
+        float aspect;
+        Vector4 rect;
+    } cases[] = {
+        {540.0f / 960.0f, {0, 0, 0.5625f, 1}},
+        {1.0f, {0, 0, 1, 1}},
+        {16.0f / 9.0f, {0, 0, 1, 0.5625f}},
+        {0.0f, {0, 0, 1, 1}},  // a window not sized yet
+    };
+    for (const auto& c : cases) {
+        const Vector4 rect = effects::MirrorReflection::ViewportFor(c.aspect);
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR(rect[i], c.rect[i], 1e-6f) << c.aspect << " " << i;
+    }
+}
+
 class MirrorScene : public EffectsTest {
 protected:
     engine::Camera* MakeCamera(const std::string& name, Vector3 at, Vector3 lookAt, bool main = true) {
@@ -107,6 +124,7 @@ protected:
         Matrix4 view, projection;
         Vector3 position, euler;
         unsigned mask;
+        Vector4 rect;
         std::shared_ptr<engine::RenderTexture> target;
         int depth;
         bool guardSet;
@@ -119,8 +137,8 @@ protected:
     void RenderSynchronously() {
         engine::Camera::SetRenderHandler([this](engine::Camera& c) {
             renders.push_back({&c, c.gameObject()->name(), c.worldToCameraMatrix(), c.projectionMatrix(),
-                               c.transform()->position(), c.transform()->eulerAngles(), c.cullingMask, c.targetTexture,
-                               depth, effects::MirrorReflection::s_InsideRendering});
+                               c.transform()->position(), c.transform()->eulerAngles(), c.cullingMask, c.rect,
+                               c.targetTexture, depth, effects::MirrorReflection::s_InsideRendering});
             ++depth;
             engine::Camera* outer = engine::Camera::current();
             engine::Camera::SetCurrent(&c);
@@ -192,6 +210,8 @@ TEST_F(MirrorScene, AFloorMirrorRendersTheMirroredViewIntoItsTexture) {
         EXPECT_NEAR(clip.z / clip.w, -1.0f, 1e-3f);
     }
     EXPECT_EQ(r.mask, ~0x10u);
+    const Vector4 rect = effects::MirrorReflection::ViewportFor(camera->aspect());
+    for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(r.rect[i], rect[i]);
 
     ASSERT_TRUE(r.target);
     EXPECT_EQ(r.target, mirror->m_ReflectionTexture);

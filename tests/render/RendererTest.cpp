@@ -112,50 +112,62 @@ TEST_F(RendererTest, WorldIsLeftHandedAndBackFacesAreCulled) {
     EXPECT_LT(Distance(PixelAt(f.x, kHeight - f.y), kBackground), 0.05f);
 }
 
+// The other camera draws into all of its target or into a part of it (as a mirror's does, to
+// keep the view's proportions): either way the mirror finds each point at its screen position.
 TEST_F(RendererTest, CameraTargetsRenderFirstAndMirrorsShowThemAtScreenPosition) {
-    auto* main = AddCamera(Vector3(0, 0, -10), Vector3(0, 0, 0), kBackground);
-    main->cullingMask = ~(1u << 8);  // the red cube is on layer 8: only the other camera sees it
-    main->depth = 0;
-    auto* reflObj = engine::GameObject::Create("Reflection Camera");
-    auto* refl = reflObj->AddComponent<engine::Camera>();
-    refl->depth = 5;  // drawn before the screen camera all the same, because it has a target
-    refl->backgroundColor = Vector4(0, 0, 0, 1);
-    refl->cullingMask = ~(1u << 4);  // never the mirror itself
-    refl->targetTexture = std::make_shared<engine::RenderTexture>(128, 128);
-    reflObj->transform()->SetPosition(Vector3(0, 0, -10));
-    reflObj->transform()->LookAt(Vector3(0, 0, 0));
-    refl->SetProjectionMatrix(main->projectionMatrix());
+    for (const Vector4 rect : {Vector4(0, 0, 1, 1), Vector4(0, 0, 0.5f, 1), Vector4(0.25f, 0.5f, 0.75f, 0.5f)}) {
+        SCOPED_TRACE(testing::Message() << "rect " << rect.x << " " << rect.y << " " << rect.z << " " << rect.w);
+        engine::World::Current().Reset();
+        auto* main = AddCamera(Vector3(0, 0, -10), Vector3(0, 0, 0), kBackground);
+        main->cullingMask = ~(1u << 8);  // the red cube is on layer 8: only the other camera sees it
+        main->depth = 0;
+        auto* reflObj = engine::GameObject::Create("Reflection Camera");
+        auto* refl = reflObj->AddComponent<engine::Camera>();
+        refl->depth = 5;  // drawn before the screen camera all the same, because it has a target
+        refl->backgroundColor = Vector4(0, 0, 0, 1);
+        refl->cullingMask = ~(1u << 4);  // never the mirror itself
+        refl->targetTexture = std::make_shared<engine::RenderTexture>(128, 128);
+        refl->rect = rect;
+        reflObj->transform()->SetPosition(Vector3(0, 0, -10));
+        reflObj->transform()->LookAt(Vector3(0, 0, 0));
+        refl->SetProjectionMatrix(main->projectionMatrix());
 
-    AddCube(Vector3(0, 0, 5), Colour(Vector4(1, 0, 0, 1)), 2.0f)->SetLayer(8);
-    auto mirror = Colour(Vector4(1), "mirror");
-    mirror->SetTexture("_ReflectionTex", refl->targetTexture);
-    auto* surface = engine::GameObject::Create("Mirror");
-    surface->SetLayer(4);
-    surface->transform()->SetLocalScale(Vector3(6, 6, 1));
-    auto* r = surface->AddComponent<engine::MeshRenderer>();
-    r->mesh = engine::Mesh::Quad();
-    r->SetMaterial(mirror);
-    Draw();
+        AddCube(Vector3(0, 0, 5), Colour(Vector4(1, 0, 0, 1)), 2.0f)->SetLayer(8);
+        auto mirror = Colour(Vector4(1), "mirror");
+        mirror->SetTexture("_ReflectionTex", refl->targetTexture);
+        auto* surface = engine::GameObject::Create("Mirror");
+        surface->SetLayer(4);
+        surface->transform()->SetLocalScale(Vector3(6, 6, 1));
+        auto* r = surface->AddComponent<engine::MeshRenderer>();
+        r->mesh = engine::Mesh::Quad();
+        r->SetMaterial(mirror);
+        Draw();
 
-    EXPECT_EQ(renderer->stats().cameras, 2);
-    Vector3 centre = main->WorldToScreenPoint(Vector3(0, 0, 5));
-    Vector4 c = PixelAt(centre.x, centre.y);
-    EXPECT_GT(c.r, 0.5f);
-    EXPECT_LT(c.g, 0.2f);
-    // Its reflection is whole to the edges (the mirror samples only where the other camera drew).
-    Vector3 corner = main->WorldToScreenPoint(Vector3(0.9f, 0.9f, 4.0f));
-    EXPECT_GT(PixelAt(corner.x, corner.y).r, 0.5f);
-    // Off the cube the mirror shows the other camera's black background, not ours.
-    Vector3 edge = main->WorldToScreenPoint(Vector3(2.6f, 2.6f, 0));
-    EXPECT_LT(Distance(PixelAt(edge.x, edge.y), Vector4(0, 0, 0, 1)), 0.1f);
-    EXPECT_EQ(renderer->stats().targetPasses, 1);
+        EXPECT_EQ(renderer->stats().cameras, 2);
+        Vector3 centre = main->WorldToScreenPoint(Vector3(0, 0, 5));
+        Vector4 c = PixelAt(centre.x, centre.y);
+        EXPECT_GT(c.r, 0.5f);
+        EXPECT_LT(c.g, 0.2f);
+        // Its reflection is whole to the edges (the mirror samples only where the other camera drew).
+        for (const Vector3 at : {Vector3(0.9f, 0.9f, 4.0f), Vector3(-0.9f, -0.9f, 4.0f)}) {
+            Vector3 corner = main->WorldToScreenPoint(at);
+            EXPECT_GT(PixelAt(corner.x, corner.y).r, 0.5f);
+        }
+        // Off the cube the mirror shows the other camera's black background, not ours.
+        for (const Vector3 at : {Vector3(2.6f, 2.6f, 0), Vector3(-2.6f, -2.6f, 0), Vector3(1.6f, 0, 4)}) {
+            Vector3 edge = main->WorldToScreenPoint(at);
+            EXPECT_LT(Distance(PixelAt(edge.x, edge.y), Vector4(0, 0, 0, 1)), 0.1f);
+        }
+        EXPECT_EQ(renderer->stats().targetPasses, 1);
 
-    // Before it has a reflection a mirror shows half its own colour, not an unbound texture.
-    auto bare = Colour(Vector4(0.8f, 0.4f, 1.0f, 1.0f), "mirror");
-    r->SetMaterial(bare);
-    refl->SetEnabled(false);
-    Draw();
-    EXPECT_LT(Distance(PixelAt(edge.x, edge.y), Vector4(0.4f, 0.2f, 0.5f, 1.0f)), 0.03f);
+        // Before it has a reflection a mirror shows half its own colour, not an unbound texture.
+        auto bare = Colour(Vector4(0.8f, 0.4f, 1.0f, 1.0f), "mirror");
+        r->SetMaterial(bare);
+        refl->SetEnabled(false);
+        Draw();
+        Vector3 edge = main->WorldToScreenPoint(Vector3(2.6f, 2.6f, 0));
+        EXPECT_LT(Distance(PixelAt(edge.x, edge.y), Vector4(0.4f, 0.2f, 0.5f, 1.0f)), 0.03f);
+    }
 }
 
 // A shader the game brings sees both layers of a draw, its parameters by name and a program
