@@ -311,19 +311,19 @@ void Batcher::DrawMirror(const Resolved& head, const std::function<void()>& draw
         return true;
     };
     glEnable(GL_SCISSOR_TEST);
-    if (within(x0, y0, x1, y1)) draw();
-    // Around it the reflection holds its background, which the program without one shows as
-    // exactly: the background as the texture stores it.
+    // Around the drawn area the reflection holds its background, which the program without one
+    // shows as exactly: the background as the texture stores it. That program draws the whole
+    // mirror, then the area is drawn over it at the same depth (the depth test passes equal
+    // depths, and gl_Position is invariant): two draws rather than the area and four bands
+    // around it, as a software renderer spends more on a draw than on the pixels drawn twice.
     Resolved plain = head;
     plain.reflection.texture = 0;
     if (const Built* b = Use(plain)) {
         auto stored = [](float c) { return std::round(std::clamp(c, 0.0f, 1.0f) * 255.0f) / 255.0f; };
         glUniform3f(b->u.reflectionColor, stored(r.background.r), stored(r.background.g), stored(r.background.b));
-        const int bands[4][4] = {
-            {0, 0, w, y0}, {0, y1, w, h}, {0, y0, x0, y1}, {x1, y0, w, y1}};  // below, above, left, right
-        for (const auto& band : bands)
-            if (within(band[0], band[1], band[2], band[3])) draw();
+        if (within(0, 0, w, h)) draw();
     }
+    if (within(x0, y0, x1, y1) && Use(head)) draw();
     if (clipped) glScissor(clip_.x0, clip_.y0, clip_.x1 - clip_.x0, clip_.y1 - clip_.y0);
     else glDisable(GL_SCISSOR_TEST);
 }

@@ -20,13 +20,15 @@ layout(location = 9) in vec4 iParams0;
 layout(location = 10) in vec4 iParams1;
 layout(location = 11) in vec4 iLayers;
 uniform mat4 uViewProj;
+// The same position from every program: a mirror's parts are drawn by two over each other.
+invariant gl_Position;
 uniform mediump vec3 uLightDirection;
 uniform mediump vec3 uLightColor;
 uniform mediump vec3 uAmbient;
 out vec3 vNormal;
 out vec3 vLight;
 out vec2 vUv;
-out vec4 vColor0;
+flat out vec4 vColor0;
 flat out vec4 vColor1;
 flat out vec4 vParams0;
 flat out vec4 vParams1;
@@ -61,7 +63,7 @@ precision mediump float;
 precision mediump sampler2DArray;
 in vec3 vNormal;
 in vec2 vUv;
-in vec4 vColor0;
+flat in vec4 vColor0;
 flat in vec4 vColor1;
 flat in vec4 vParams0;
 flat in vec4 vParams1;
@@ -96,7 +98,7 @@ const char* const kMirrorFragmentShader = R"(#version 300 es
 precision mediump float;
 in vec3 vNormal;
 in vec2 vUv;
-in vec4 vColor0;
+flat in vec4 vColor0;
 uniform sampler2D uTexture;
 uniform sampler2D uReflection;
 uniform vec3 uReflectionColor;  // without a reflection: what it shows instead
