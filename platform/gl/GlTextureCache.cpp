@@ -159,7 +159,13 @@ bool TextureCache::Load(const std::string& source, Image& out) {
     auto inlay = framed_.find(source);
     if (inlay != framed_.end()) {
         // Without its picture the frame is still shown, as a surface missing its picture would be.
-        if (!Load(inlay->second.base, out)) return false;
+        auto frame = framesRead_.find(inlay->second.base);
+        if (frame == framesRead_.end()) {
+            Image read;
+            if (!Load(inlay->second.base, read)) return false;
+            frame = framesRead_.emplace(inlay->second.base, std::move(read)).first;
+        }
+        out = frame->second;
         Image overlay;
         if (Load(inlay->second.overlay, overlay)) out = Inlay(out, overlay, inlay->second.inset);
         return true;
@@ -256,6 +262,7 @@ bool TextureCache::Upload() {
     if (dotWanted_ && !dot_) dot_ = UploadTexture(DotPicture(), true);
     UploadPictures();
     UploadLayers();
+    framesRead_.clear();
     return work;
 }
 

@@ -116,6 +116,8 @@ private:
         float inset = 0.0f;
     };
     std::unordered_map<std::string, Framed> framed_;
+    // Frames read during one Upload: every face of a style shares one body, read once.
+    std::unordered_map<std::string, Image> framesRead_;
     GLuint white_ = 0;
     GLuint dot_ = 0;
     bool dotWanted_ = false;

@@ -8,8 +8,7 @@ const assert = require('assert');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { chromium } = require('playwright-core');
-const { chromiumPath, startServer, chromiumFlags, newProfile } = require('./harness');
+const { withBrowser } = require('./harness');
 
 const site = path.resolve(process.argv[2] || 'build-web/test-site');
 const root = path.join(__dirname, '..', '..');
@@ -32,14 +31,9 @@ function faceNames() {
 async function main() {
   assert.ok(fs.existsSync(path.join(site, 'index.html')), 'no page at ' + site + ' (scripts/web.sh --tests builds it)');
   const names = faceNames();
-  const { server, url } = await startServer(site);
-  const args = chromiumFlags();
-  const profile = newProfile('tritile-announce-');
-  const context = await chromium.launchPersistentContext(profile, {
-    executablePath: chromiumPath, args, viewport: { width: 390, height: 844 }, deviceScaleFactor: 1,
-    hasTouch: true, isMobile: true, reducedMotion: 'reduce',
-  });
-  try {
+  await withBrowser(site, 'tritile-announce-', {
+    viewport: { width: 390, height: 844 }, deviceScaleFactor: 1, hasTouch: true, isMobile: true, reducedMotion: 'reduce',
+  }, async (context, url) => {
     const page = context.pages()[0] || await context.newPage();
     const problems = [];
     page.on('pageerror', (e) => problems.push('page error: ' + e.message));
@@ -173,11 +167,7 @@ async function main() {
     log('the match is said: "' + want + '"');
     assert.deepStrictEqual(problems, []);
     log('passed');
-  } finally {
-    await context.close();
-    server.kill();
-    fs.rmSync(profile, { recursive: true, force: true });
-  }
+  });
 }
 
 main().catch((e) => {

@@ -13,8 +13,7 @@ const assert = require('assert');
 const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
-const { chromium } = require('playwright-core');
-const { chromiumPath, startServer, chromiumFlags, newProfile, driver } = require('./harness');
+const { withBrowser, driver } = require('./harness');
 
 const site = path.resolve(process.argv[2] || 'build-web/site');
 const shotPath = process.argv[3] || path.join(site, '..', 'play-scene.png');
@@ -82,15 +81,11 @@ function distinctColours(png) {
 
 async function main() {
   assert.ok(fs.existsSync(path.join(site, 'index.html')), 'no page at ' + site + ' (scripts/web.sh builds it)');
-  const { server, url } = await startServer(site);
-  const args = chromiumFlags();
-  const profile = newProfile('tritile-chromium-');
   // One profile for the whole test: the reload must find what the first visit stored.
-  const context = await chromium.launchPersistentContext(profile, {
-    executablePath: chromiumPath, args, viewport: kViewport, deviceScaleFactor: 2, hasTouch: true, isMobile: true,
-  });
-  const started = Date.now();
-  try {
+  await withBrowser(site, 'tritile-chromium-', {
+    viewport: kViewport, deviceScaleFactor: 2, hasTouch: true, isMobile: true, failureShot: shotPath + '.failed.png',
+  }, async (context, url) => {
+    const started = Date.now();
     const page = context.pages()[0] || await context.newPage();
     const problems = [];
     // Error lines a step provokes on purpose, while it runs.
@@ -520,16 +515,7 @@ async function main() {
     log('first load: ' + firstLoad + ' bytes transferred (target at most ' + kMaxFirstLoad + ')');
     assert.ok(firstLoad <= kMaxFirstLoad, 'the first load transferred ' + firstLoad + ' bytes, more than ' + kMaxFirstLoad);
     log('passed in ' + ((Date.now() - started) / 1000).toFixed(1) + ' s');
-  } catch (e) {
-    // What the page showed when it went wrong.
-    const page = context.pages()[0];
-    if (page) await page.screenshot({ path: shotPath + '.failed.png' }).catch(() => {});
-    throw e;
-  } finally {
-    await context.close();
-    server.kill();
-    fs.rmSync(profile, { recursive: true, force: true });
-  }
+  });
 }
 
 main().catch((e) => {

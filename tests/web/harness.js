@@ -33,6 +33,32 @@ function chromiumFlags(headless = '--headless') {
 // A fresh browser profile, so no run sees what another stored.
 function newProfile(prefix) { return fs.mkdtempSync(path.join(os.tmpdir(), prefix)); }
 
+// Serves `site` and starts Chromium in a fresh profile (named from `prefix`) with Playwright's
+// `options`; runs `use(context, url)` and then closes the browser, the server and the profile,
+// whatever happened. With `failureShot`, a failure first saves what the page showed there.
+async function withBrowser(site, prefix, { failureShot, ...options }, use) {
+  const { chromium } = require('playwright-core');
+  const { server, url } = await startServer(site);
+  const profile = newProfile(prefix);
+  try {
+    const context = await chromium.launchPersistentContext(profile, {
+      executablePath: chromiumPath, args: chromiumFlags(), ...options,
+    });
+    try {
+      return await use(context, url);
+    } catch (e) {
+      const page = failureShot && context.pages()[0];
+      if (page) await page.screenshot({ path: failureShot }).catch(() => {});
+      throw e;
+    } finally {
+      await context.close();
+    }
+  } finally {
+    server.kill();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
 // The game in one tab: its probe, its frames, and taps and drags through real touch events.
 function driver(page, cdp) {
   const probe = (what) => page.evaluate((w) => JSON.parse(Module.ccall('tritile_probe', 'string', ['string'], [w])), what);
@@ -109,4 +135,4 @@ function driver(page, cdp) {
   return { probe, state, frames, waitFor, canvasRect, css, tapPoint, where, tap, drag, startFirstLevel };
 }
 
-module.exports = { chromiumPath, startServer, chromiumFlags, newProfile, driver };
+module.exports = { chromiumPath, startServer, chromiumFlags, newProfile, withBrowser, driver };

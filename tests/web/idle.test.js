@@ -9,8 +9,7 @@
 const assert = require('assert');
 const fs = require('fs');
 const path = require('path');
-const { chromium } = require('playwright-core');
-const { chromiumPath, startServer, chromiumFlags, newProfile, driver } = require('./harness');
+const { withBrowser, driver } = require('./harness');
 
 const site = path.resolve(process.argv[2] || 'build-web/test-site');
 const kViewport = { width: 390, height: 844 };
@@ -20,13 +19,9 @@ function log(text) { console.log('idle test: ' + text); }
 
 async function main() {
   assert.ok(fs.existsSync(path.join(site, 'index.html')), 'no page at ' + site + ' (scripts/web.sh builds it)');
-  const { server, url } = await startServer(site);
-  const profile = newProfile('tritile-chromium-');
-  const context = await chromium.launchPersistentContext(profile, {
-    executablePath: chromiumPath, args: chromiumFlags(), viewport: kViewport, deviceScaleFactor: 2, hasTouch: true,
-    isMobile: true,
-  });
-  try {
+  await withBrowser(site, 'tritile-chromium-', {
+    viewport: kViewport, deviceScaleFactor: 2, hasTouch: true, isMobile: true,
+  }, async (context, url) => {
     const page = context.pages()[0] || await context.newPage();
     const problems = [];
     const lines = [];
@@ -144,11 +139,7 @@ async function main() {
 
     assert.deepStrictEqual(problems, [], 'the page reported problems');
     log('passed');
-  } finally {
-    await context.close();
-    server.kill();
-    fs.rmSync(profile, { recursive: true, force: true });
-  }
+  });
 }
 
 main().catch((e) => {

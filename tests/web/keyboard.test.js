@@ -8,8 +8,7 @@
 const assert = require('assert');
 const fs = require('fs');
 const path = require('path');
-const { chromium } = require('playwright-core');
-const { chromiumPath, startServer, chromiumFlags, newProfile, driver } = require('./harness');
+const { withBrowser, driver } = require('./harness');
 
 const site = path.resolve(process.argv[2] || 'build-web/test-site');
 
@@ -28,13 +27,9 @@ function fakeGamepad() {
 
 async function main() {
   assert.ok(fs.existsSync(path.join(site, 'index.html')), 'no page at ' + site + ' (scripts/web.sh builds it)');
-  const { server, url } = await startServer(site);
-  const args = chromiumFlags();
-  const profile = newProfile('tritile-chromium-');
-  const context = await chromium.launchPersistentContext(profile, {
-    executablePath: chromiumPath, args, viewport: { width: 540, height: 900 },
-  });
-  try {
+  await withBrowser(site, 'tritile-chromium-', {
+    viewport: { width: 540, height: 900 },
+  }, async (context, url) => {
     const page = context.pages()[0] || await context.newPage();
     const problems = [];
     page.on('pageerror', (e) => problems.push('page error: ' + e.message));
@@ -152,11 +147,7 @@ async function main() {
     log('a gamepad asked to leave the level with B, moved to Leave with the D-pad and left with A');
 
     assert.deepStrictEqual(problems, [], 'errors in the page');
-  } finally {
-    await context.close();
-    server.kill();
-    fs.rmSync(profile, { recursive: true, force: true });
-  }
+  });
 }
 
 main().then(() => log('passed'), (e) => {
